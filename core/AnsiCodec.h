@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The ANSI code page in which records keep names and IDs. Only
+// Windows-1252 (Western European Windows) is built in; it is the default and
+// the code page of files written by TomTom's own tools. Conversion to ANSI
+// follows Windows: a character outside the code page becomes its best-fit
+// letter where Windows has one (Ł -> L), else '?'.
+namespace ansi {
+
+QByteArray fromUnicode(QStringView text);
+QString toUnicode(QByteArrayView bytes);
+
+// True when toUnicode(fromUnicode(text)) == text, i.e. every character of
+// `text` exists in the code page. Rows whose text fails this keep their own
+// text beside the record (see TRowList).
+bool roundTrips(QStringView text);
+
+} // namespace ansi
+
+namespace quillmere::cp1252 {
+struct BestFit {
+    char16_t codePoint;
+    unsigned char byte;
+};
+extern const char16_t kDecode[256];
+extern const BestFit kBestFit[];
+extern const int kBestFitCount;
+} // namespace quillmere::cp1252

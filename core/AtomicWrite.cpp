@@ -1,0 +1,36 @@
+#include "AtomicWrite.h"
+
+#include "QuillmereError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool WriteAll(QIODevice &device, const QByteArray &data)
+{
+    constexpr qsizetype chunk = qsizetype(1) << 20;
+    for (qsizetype done = 0; done < data.size();) {
+        const qint64 n = device.write(data.constData() + done, std::min(chunk, data.size() - done));
+        if (n <= 0)
+            return false;
+        done += qsizetype(n);
+    }
+    return true;
+}
+
+void WriteFileAtomically(const QString &fileName, const QByteArray &data)
+{
+    const QFileInfo target(fileName);
+    if (target.exists() && target.isFile() && !target.isWritable())
+        throw QuillmereError(QCoreApplication::translate("Quillmere", "Cannot write \"%1\": the file is read-only.")
+                                 .arg(fileName));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw QuillmereError(
+            QCoreApplication::translate("Quillmere", "Cannot create \"%1\": %2").arg(fileName, file.errorString()));
+    if (!WriteAll(file, data) || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw QuillmereError(QCoreApplication::translate("Quillmere", "Cannot write \"%1\": %2").arg(fileName, reason));
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TPOIList.h"
+#include "TRowList.h"
+
+#include <QString>
+#include <QStringView>
+
+// The list commands of the window that need no dialog. Each works on rows
+// and records only, keeps the row-record binding intact and reports to the
+// rows' observer once.
+
+// Checks every row of both views, then, when both lists exist, unchecks the
+// entries that have a partner on the other side: for each POI (in list
+// order) the first dump record with the same ID, else with the same name;
+// then the same from the dump side. Names and IDs are compared as bytes.
+// O(n + m): each side is indexed once by first occurrence.
+void CompareLists(TRowList &dumpRows, const TPOIList *dump, TRowList &poiRows, const TPOIList *pois);
+
+// Appends a copy of every checked left row (display order) to the right
+// side, unchecked, and unchecks the left row. Returns how many were copied.
+qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows, TPOIList &to);
+
+// Removes the records of the checked rows and their rows; the remaining rows
+// keep their display order and stay bound to their own records. O(n).
+qsizetype DeleteChecked(TRowList &rows, TPOIList &list);
+
+// Sorting moves rows only. By name: ASCII a-z folded to A-Z, then UTF-16
+// code units, a shorter text first. By appearance: by Tag.
+void SortByName(TRowList &rows, const TPOIList &list);
+void SortByAppearance(TRowList &rows);
+// Re-sorts by the rows' sort mode (Tag): 0 appearance, else name.
+void Sort(TRowList &rows, const TPOIList &list);
+// The name comparison: negative, zero or positive.
+int CompareNames(QStringView a, QStringView b);
+
+// Every "*" of the template replaced by `name`, in one pass.
+QString ApplyNameTemplate(QStringView templ, QStringView name);
+// Renames every checked row (display order) by the template; the records get
+// the new names in the ANSI code page, untrimmed. Then re-sorts.
+void RenameChecked(TRowList &rows, TPOIList &list, QStringView templ);
+
+// Writes back the single-POI edit of record `tag`: name and ID converted to
+// the ANSI code page and trimmed, coordinates from degrees (rounded, ties to
+// even); the row shows the stored values. Then re-sorts.
+void EditRecord(TRowList &rows, TPOIList &list, qsizetype tag, const QString &name, double lonDegrees,
+                double latDegrees, const QString &id);

@@ -1,0 +1,35 @@
+#include "PoiAppend.h"
+
+#include "AnsiCodec.h"
+#include "PoiText.h"
+
+void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,
+                        bool checked)
+{
+    const qsizetype tag = list.append(std::move(record));
+    rows.appendRow(tag, checked, text, detail, list.at(tag));
+}
+
+void appendPoi(TRowList &rows, TPOIList &list, QStringView name, QStringView id, qint32 lon, qint32 lat)
+{
+    const QStringView text = poi::trimmed(name);
+    const QStringView detail = poi::trimmed(id);
+    TPOIData record{ansi::fromUnicode(text), ansi::fromUnicode(detail), lon, lat};
+    if (ansi::roundTrips(text) && ansi::roundTrips(detail)) {
+        // The usual case: the row shows exactly the decoded record.
+        const qsizetype tag = list.append(std::move(record));
+        rows.appendPlainRow(tag, true);
+        return;
+    }
+    appendRowAndRecord(rows, list, text.toString(), detail.toString(), std::move(record));
+}
+
+void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
+{
+    // Bytes 0x00-0x20 decode to U+0000-U+0020 and every byte decodes to one
+    // character that encodes back to it, so trimming the bytes is trimming
+    // the text, and the row needs no text of its own.
+    TPOIData record{poi::trimmed(name).toByteArray(), poi::trimmed(id).toByteArray(), lon, lat};
+    const qsizetype tag = list.append(std::move(record));
+    rows.appendPlainRow(tag, true);
+}

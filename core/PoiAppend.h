@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TPOIList.h"
+#include "TRowList.h"
+
+#include <QByteArrayView>
+#include <QStringView>
+
+// The one way every reader adds a POI: a checked row at the end of the view
+// whose Text and Detail are the trimmed name and ID, and a record made from
+// those texts converted to the ANSI code page; the row's Tag is the index
+// the list returned.
+void appendPoi(TRowList &rows, TPOIList &list, QStringView name, QStringView id, qint32 lon, qint32 lat);
+
+// The same for names and IDs that already are ANSI bytes (OV2 files): the
+// row shows the trimmed bytes decoded, the record holds them trimmed.
+void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
+
+// The general form: the row shows `text` and `detail` as given, the record
+// is taken as it is (for dump entries whose Detail is an untrimmed key).
+void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,
+                        bool checked = true);

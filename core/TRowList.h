@@ -1,0 +1,104 @@
+#pragma once
+
+#include "TPOIList.h"
+
+#include <QString>
+
+#include <vector>
+
+// Receives the changes of a TRowList; the window's list model adapts them to
+// Qt's model signals. A reset brackets structural changes (rows added,
+// removed or moved); dataChanged reports check marks or texts changed
+// outside a batch update.
+class TRowObserver {
+public:
+    virtual ~TRowObserver() = default;
+    virtual void rowsAboutToReset() = 0;
+    virtual void rowsReset() = 0;
+    virtual void rowDataChanged() = 0;
+};
+
+// The rows of one check-list view, as plain data. A row shows its record's
+// name (`Text`) and ID (`Detail`), has a check mark, and its `Tag` is the
+// index of its record in the view's TPOIList. The display order is a
+// permutation of the tags, so sorting moves rows and never records.
+//
+// A row is identified by its tag: check marks are stored per record, which
+// makes the record-to-row binding free (compare and delete need no search).
+// The texts are not stored: they are the record's bytes decoded from the
+// ANSI code page, except for the few rows whose text holds characters the
+// code page lacks (or, for stored dump entries, an untrimmed key); those keep
+// their own text beside the record. A row costs 5 bytes plus its record.
+class TRowList {
+public:
+    // The view's own Tag: its sort mode, 0 = appearance, anything else = by name.
+    int Tag = 0;
+
+    qsizetype count() const { return qsizetype(order_.size()); }
+    qsizetype tag(qsizetype pos) const { return order_[std::size_t(pos)]; }
+    bool checked(qsizetype pos) const { return checked_[std::size_t(order_[std::size_t(pos)])] != 0; }
+    void setChecked(qsizetype pos, bool on) { checked_[std::size_t(order_[std::size_t(pos)])] = on; }
+    bool isRecordChecked(qsizetype tag) const { return checked_[std::size_t(tag)] != 0; }
+    void setRecordChecked(qsizetype tag, bool on) { checked_[std::size_t(tag)] = on; }
+
+    QString text(qsizetype pos, const TPOIList &list) const { return textOfRecord(tag(pos), list); }
+    QString detail(qsizetype pos, const TPOIList &list) const { return detailOfRecord(tag(pos), list); }
+    QString textOfRecord(qsizetype tag, const TPOIList &list) const;
+    QString detailOfRecord(qsizetype tag, const TPOIList &list) const;
+
+    // Appends a row at the end of the display for the record just appended
+    // at index `tag` (= count()). `text` and `detail` are what the row shows.
+    void appendRow(qsizetype tag, bool checked, const QString &text, const QString &detail, const TPOIData &record);
+    // Fast path for a row that shows exactly its record's decoded bytes.
+    void appendPlainRow(qsizetype tag, bool checked);
+    void reserve(qsizetype n);
+
+    // Sets the row texts of record `tag` (after an edit or a rename).
+    void setTexts(qsizetype tag, const QString &text, const QString &detail, const TPOIData &record);
+
+    void clear();
+    void setAllChecked(bool on);
+    qsizetype checkedCount() const;
+    // Display position of the first checked row, -1 if none.
+    qsizetype firstChecked() const;
+
+    // Removes the rows of the records flagged in `removeByTag` and renumbers
+    // the remaining tags as TPOIList::retain renumbers the records. O(n).
+    void removeRecords(const std::vector<bool> &removeByTag);
+
+    // Replaces the display order (a permutation of 0..count()-1).
+    std::vector<qint32> &displayOrder() { return order_; }
+    const std::vector<qint32> &displayOrder() const { return order_; }
+
+    // Batch updates: the observer sees one reset around all changes. They
+    // nest; readers begin one and leave it open for the caller to end.
+    void beginUpdate();
+    void endUpdate();
+    bool inUpdate() const { return updateDepth_ > 0; }
+    // Reports check or text changes made outside a batch update.
+    void notifyDataChanged();
+    void setObserver(TRowObserver *observer) { observer_ = observer; }
+
+private:
+    void setOverride(qsizetype tag, const QString &text, const QString &detail, const TPOIData &record);
+
+    std::vector<qint32> order_;   // display position -> tag
+    std::vector<quint8> checked_; // by tag
+    // Texts that differ from the decoded record, by tag; empty until needed.
+    std::vector<QString> textOverride_;
+    std::vector<QString> detailOverride_;
+    int updateDepth_ = 0;
+    TRowObserver *observer_ = nullptr;
+};
+
+// RAII form of beginUpdate/endUpdate.
+class TRowUpdate {
+public:
+    explicit TRowUpdate(TRowList &rows) : rows_(rows) { rows_.beginUpdate(); }
+    ~TRowUpdate() { rows_.endUpdate(); }
+    TRowUpdate(const TRowUpdate &) = delete;
+    TRowUpdate &operator=(const TRowUpdate &) = delete;
+
+private:
+    TRowList &rows_;
+};

@@ -1,0 +1,143 @@
+#include "CliArguments.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text, int n = -1) { return QCoreApplication::translate("quillmere-cli", text, nullptr, n); }
+
+struct TCommandShape {
+    const char *name;
+    TCliCommand command;
+    int files;
+    bool takesOutput;
+};
+
+constexpr TCommandShape kCommands[] = {
+    {"list", TCliCommand::List, 1, false},
+    {"convert", TCliCommand::Convert, 2, false},
+    {"missing", TCliCommand::Missing, 2, true},
+};
+
+TCliArguments usageError(const QString &what)
+{
+    TCliArguments a;
+    a.usageError = what;
+    return a;
+}
+
+} // namespace
+
+TCliArguments ParseCliArguments(const QStringList &args)
+{
+    for (const QString &arg : args) {
+        if (arg == u"--")
+            break;
+        if (arg == u"-h" || arg == u"--help")
+            return {};
+        if (arg == u"--version") {
+            TCliArguments a;
+            a.command = TCliCommand::Version;
+            return a;
+        }
+    }
+    if (args.isEmpty())
+        return usageError(tr("No command given."));
+
+    const TCommandShape *shape = nullptr;
+    for (const TCommandShape &c : kCommands)
+        if (args.first() == QLatin1String(c.name))
+            shape = &c;
+    if (!shape)
+        return usageError(tr("Unknown command \"%1\".").arg(args.first()));
+
+    TCliArguments a;
+    a.command = shape->command;
+    bool optionsEnded = false;
+    bool outputSeen = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (!optionsEnded && arg == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && arg.startsWith(u'-') && arg.size() > 1) {
+            QString value;
+            bool isOutput = false;
+            if (arg == u"-o" || arg == u"--output") {
+                isOutput = true;
+                if (i + 1 >= args.size())
+                    return usageError(tr("The option %1 needs a file name.").arg(arg));
+                value = args[++i];
+            } else if (arg.startsWith(u"--output=")) {
+                isOutput = true;
+                value = arg.mid(9);
+            } else if (arg.startsWith(u"-o")) {
+                isOutput = true;
+                value = arg.mid(2);
+            }
+            if (!isOutput || !shape->takesOutput)
+                return usageError(tr("Unknown option \"%1\" for the command %2.").arg(arg, QLatin1String(shape->name)));
+            if (outputSeen)
+                return usageError(tr("The option -o is given twice."));
+            if (value.isEmpty())
+                return usageError(tr("The option -o needs a file name."));
+            outputSeen = true;
+            a.output = value;
+            continue;
+        }
+        a.files << arg;
+    }
+    if (a.files.size() != shape->files)
+        return usageError(tr("The command %1 takes %n file name(s), not %2.", shape->files)
+                              .arg(QLatin1String(shape->name))
+                              .arg(a.files.size()));
+    return a;
+}
+
+QString CliUsage()
+{
+    return tr(R"(Usage: quillmere-cli COMMAND ARGUMENTS
+
+Reads TomTom MyDrive backups and POI files, and writes POI files, with the
+same rules as the Quillmere window.
+
+Commands:
+  list FILE
+      Prints one line per POI of FILE, in file order:
+        name<TAB>id<TAB>longitude<TAB>latitude
+      Coordinates are integers in 0.00001 degree; name and ID are UTF-8, with
+      backslash, tab, CR and LF written as \\, \t, \r and \n.
+  convert IN OUT
+      Writes all POIs of IN to OUT.
+  missing DUMP POIFILE [-o OUT]
+      Prints, like list, the entries of DUMP that POIFILE lacks (an entry is
+      present when POIFILE has a POI with the same ID, or else the same name).
+      With -o, also writes POIFILE's POIs followed by those entries to OUT.
+
+Files are told apart by their extension (letter case ignored):
+  .txt .json .gz   MyDrive backup (JSON, plain or gzip-compressed); read
+  .ov2             TomTom POI file; read and written
+  .gpx             GPX file (waypoints); read and written
+  FILE, IN and DUMP may be any of these; POIFILE must be .ov2 or .gpx.
+  An existing OUT is replaced only once the new file is complete. GPX files
+  record the time of writing; set SOURCE_DATE_EPOCH (seconds since 1970,
+  UTC) to fix it.
+
+Options:
+  -o, --output OUT   the file that missing writes
+  -h, --help         shows this text
+      --version      shows the version
+  --                 ends the options (for file names beginning with "-")
+
+Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.
+A damaged OV2 file is read as far as possible, with a warning on stderr.
+
+Examples:
+  quillmere-cli list mydrive-backup.json
+  quillmere-cli convert mydrive-backup.json.gz favourites.ov2
+  quillmere-cli convert favourites.ov2 favourites.gpx
+  quillmere-cli missing mydrive-backup.json device.ov2
+  quillmere-cli missing mydrive-backup.json device.ov2 -o device-new.ov2
+)");
+}

@@ -1,0 +1,118 @@
+#include "PoiLineWriter.h"
+
+#include "AnsiCodec.h"
+#include "QuillmereError.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t(1) << 20;
+// One byte of a name becomes at most 3 bytes of UTF-8 (the code page holds
+// only BMP characters) or 2 bytes of an escape.
+constexpr std::size_t kMaxBytesPerChar = 3;
+
+struct TEncodedByte {
+    char bytes[kMaxBytesPerChar];
+    unsigned char size;
+};
+
+// The output bytes of each of the 256 code-page bytes, decoded once through
+// the code page and escaped.
+const std::array<TEncodedByte, 256> &encodedBytes()
+{
+    static const std::array<TEncodedByte, 256> table = [] {
+        std::array<TEncodedByte, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString text = ansi::toUnicode(QByteArrayView(&byte, 1));
+            QByteArray out;
+            if (text == u"\\")
+                out = "\\\\";
+            else if (text == u"\t")
+                out = "\\t";
+            else if (text == u"\r")
+                out = "\\r";
+            else if (text == u"\n")
+                out = "\\n";
+            else
+                out = text.toUtf8();
+            Q_ASSERT(out.size() >= 1 && std::size_t(out.size()) <= kMaxBytesPerChar);
+            std::memcpy(t[std::size_t(b)].bytes, out.constData(), std::size_t(out.size()));
+            t[std::size_t(b)].size = static_cast<unsigned char>(out.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+char *appendNumber(char *dst, qint32 value)
+{
+    // 11 characters hold any 32-bit value with its sign.
+    return std::to_chars(dst, dst + 11, value).ptr;
+}
+
+} // namespace
+
+TPoiLineWriter::TPoiLineWriter(std::FILE *out) : out_(out), buffer_(kBufferSize) {}
+
+void TPoiLineWriter::ensureRoom(std::size_t bytes)
+{
+    if (used_ + bytes <= buffer_.size())
+        return;
+    flushBuffer();
+    if (bytes > buffer_.size())
+        buffer_.resize(bytes);
+}
+
+void TPoiLineWriter::flushBuffer()
+{
+    if (used_ > 0 && error_ == 0 && std::fwrite(buffer_.data(), 1, used_, out_) != used_)
+        error_ = errno ? errno : EIO;
+    used_ = 0;
+}
+
+char *TPoiLineWriter::appendText(char *dst, const QByteArray &ansi)
+{
+    const auto &table = encodedBytes();
+    for (const char c : ansi) {
+        const TEncodedByte &e = table[static_cast<unsigned char>(c)];
+        if (e.size == 1) {
+            *dst++ = e.bytes[0];
+        } else {
+            std::memcpy(dst, e.bytes, e.size);
+            dst += e.size;
+        }
+    }
+    return dst;
+}
+
+void TPoiLineWriter::write(const TPOIData &poi)
+{
+    ensureRoom((std::size_t(poi.name.size()) + std::size_t(poi.id.size())) * kMaxBytesPerChar + 2 * 11 + 4);
+    char *const start = buffer_.data() + used_;
+    char *dst = appendText(start, poi.name);
+    *dst++ = '\t';
+    dst = appendText(dst, poi.id);
+    *dst++ = '\t';
+    dst = appendNumber(dst, poi.lon);
+    *dst++ = '\t';
+    dst = appendNumber(dst, poi.lat);
+    *dst++ = '\n';
+    used_ += std::size_t(dst - start);
+}
+
+void TPoiLineWriter::finish()
+{
+    flushBuffer();
+    if (error_ == 0 && (std::fflush(out_) != 0 || std::ferror(out_)))
+        error_ = errno ? errno : EIO;
+    if (error_ != 0)
+        throw QuillmereError(QCoreApplication::translate("quillmere-cli", "Cannot write to the standard output: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(error_))));
+}

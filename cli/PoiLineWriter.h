@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TPOIData.h"
+
+#include <cstdio>
+#include <vector>
+
+// Writes POIs as the lines of `list`: name TAB id TAB long TAB lat LF, with
+// name and ID decoded from the ANSI code page to UTF-8 and backslash, tab,
+// CR and LF escaped. Output goes through one large buffer in big chunks, so
+// a million lines cost one pass and a few dozen writes.
+class TPoiLineWriter {
+public:
+    explicit TPoiLineWriter(std::FILE *out);
+    TPoiLineWriter(const TPoiLineWriter &) = delete;
+    TPoiLineWriter &operator=(const TPoiLineWriter &) = delete;
+
+    void write(const TPOIData &poi);
+    // Writes what is buffered and flushes the stream; throws QuillmereError
+    // when the output could not be written (full disk, closed pipe).
+    void finish();
+
+private:
+    void ensureRoom(std::size_t bytes);
+    void flushBuffer();
+    char *appendText(char *dst, const QByteArray &ansi);
+
+    std::FILE *out_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    int error_ = 0; // errno of the first failed write
+};

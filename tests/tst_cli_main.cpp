@@ -1,0 +1,329 @@
+// quillmere-cli as a user runs it: the built program started as a process,
+// judged by its exit status, its output and the files it leaves.
+#include "DumpReader.h"
+#include "GpxFile.h"
+#include "Ov2File.h"
+#include "PoiBounds.h"
+#include "TPOIList.h"
+#include "TRowList.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <csignal>
+
+namespace {
+
+const QString kCli = QStringLiteral(QUILLMERE_BIN_DIR "/quillmere-cli");
+const QString kData = QStringLiteral(QUILLMERE_TEST_DATA "/cli");
+// 2024-05-01T12:34:56Z: pins the <time> of written GPX files.
+constexpr qint64 kEpoch = 1714566896;
+
+struct TRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+struct TRunOptions {
+    QString stdoutFile;      // instead of capturing stdout
+    qint64 fileSizeLimit = 0; // RLIMIT_FSIZE of the child, 0 = none
+};
+
+TRun run(const QStringList &args, const TRunOptions &options = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"SOURCE_DATE_EPOCH"_qs, QString::number(kEpoch));
+    p.setProcessEnvironment(env);
+    if (!options.stdoutFile.isEmpty())
+        p.setStandardOutputFile(options.stdoutFile);
+    if (options.fileSizeLimit > 0) {
+        const rlim_t limit = rlim_t(options.fileSizeLimit);
+        p.setChildProcessModifier([limit] {
+            // A write past the limit then fails with EFBIG instead of
+            // killing the process: the disk-full case, even for root.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &rl);
+        });
+    }
+    p.start(kCli, args);
+    TRun r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &fileName, const QByteArray &data)
+{
+    QFile f(fileName);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(data), data.size());
+}
+
+TPOIList makeList(std::initializer_list<TPOIData> pois)
+{
+    TPOIList list;
+    for (const TPOIData &p : pois)
+        list.append(p);
+    return list;
+}
+
+QByteArray ov2Of(const TPOIList &list) { return FormatOV2(list, PoiBounds(list), false); }
+
+// The POIs of the names fixture: the four characters that `list` escapes,
+// inside names and IDs (readers trim them at the ends), and letters beyond
+// ASCII in the ANSI code page.
+TPOIList namesList()
+{
+    return makeList({
+        {"Back\\slash", "id\tone", 1337770, 5251627},
+        {"Line\r\nBreak", "", -12574, -3386785},
+        {"M\xfcller Caf\xe9 \x80", "x", 0, 1},
+    });
+}
+
+// Expected lines: '|' stands for a tab.
+QByteArray lines(const char *text) { return QByteArray(text).replace('|', '\t'); }
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+    QStringList expand(const QStringList &args) const
+    {
+        QStringList out;
+        for (QString a : args)
+            out << a.replace(u"{dir}"_qs, dir_.path()).replace(u"{data}"_qs, kData);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY2(QFile::exists(kCli), qPrintable(kCli));
+        writeFile(path(u"names.ov2"_qs), ov2Of(namesList()));
+        writeFile(path(u"NAMES-UPPER.OV2"_qs), ov2Of(namesList()));
+        writeFile(path(u"empty.ov2"_qs), ov2Of({}));
+        writeFile(path(u"device.ov2"_qs), ov2Of(makeList({
+                                                 {"Other name", "fav-1", 1, 1}, // same ID as a favourite
+                                                 {"Home", "", 2, 2},            // same name as a stored home
+                                                 {"Elsewhere", "zzz", 3, 3},
+                                             })));
+        // A record type 7 where a record should start: the reader searches on
+        // to the next simple record and warns once.
+        const QByteArray after = ov2Of(makeList({{"After", "", 20, 20}})).mid(21);
+        writeFile(path(u"damaged.ov2"_qs), ov2Of(makeList({{"Before", "", 10, 10}})) + "\x07\x07\x07" + after);
+    }
+
+    // Invocations judged by exit status and fragments of stdout and stderr.
+    void invocations_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("outPart");
+        QTest::addColumn<QByteArray>("errPart");
+        QTest::addColumn<QString>("mustNotExist");
+
+        const QByteArray none;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("Usage: quillmere-cli") << none << "";
+        QTest::newRow("help after a command") << QStringList{"list", "-h"} << 0 << QByteArray("Examples:") << none
+                                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("0.9.7.1\n") << none << "";
+        QTest::newRow("no arguments") << QStringList{} << 2 << none << QByteArray("Usage: quillmere-cli") << "";
+        QTest::newRow("unknown command") << QStringList{"lsit", "x.ov2"} << 2 << none
+                                         << QByteArray("Unknown command \"lsit\"") << "";
+        QTest::newRow("too many files") << QStringList{"list", "a.ov2", "b.ov2"} << 2 << none
+                                        << QByteArray("Usage:") << "";
+        QTest::newRow("convert takes no -o") << QStringList{"convert", "{dir}/names.ov2", "{dir}/x.gpx", "-o", "y"}
+                                             << 2 << none << QByteArray("Unknown option \"-o\"") << "{dir}/x.gpx";
+        QTest::newRow("-o without file") << QStringList{"missing", "a.json", "b.ov2", "-o"} << 2 << none
+                                         << QByteArray("needs a file name") << "";
+
+        QTest::newRow("list, extension in capitals")
+            << QStringList{"list", "{dir}/NAMES-UPPER.OV2"} << 0 << QByteArray("Back\\\\slash\tid\\tone\t") << none
+            << "";
+        QTest::newRow("list, dump") << QStringList{"list", "{data}/backup.json"} << 0
+                                    << QByteArray("Home\thome-key\t696000\t5094000\n") << none << "";
+        QTest::newRow("list, missing file") << QStringList{"list", "{dir}/nowhere.ov2"} << 1 << none
+                                            << QByteArray("nowhere.ov2") << "";
+        QTest::newRow("list, unknown extension") << QStringList{"list", "{data}/backup.csv"} << 1 << none
+                                                 << QByteArray("\".csv\"") << "";
+        QTest::newRow("list, dump without JSON") << QStringList{"list", "{data}/not-json.txt"} << 1 << none
+                                                 << QByteArray("not-json.txt\": the file holds no JSON.") << "";
+        QTest::newRow("damaged OV2 warns and succeeds")
+            << QStringList{"list", "{dir}/damaged.ov2"} << 0 << lines("Before||10|10\nAfter||20|20\n")
+            << QByteArray("damaged.ov2\": The file is damaged and some bytes were skipped.") << "";
+
+        QTest::newRow("convert to .txt") << QStringList{"convert", "{dir}/names.ov2", "{dir}/out.txt"} << 1 << none
+                                         << QByteArray("extension \".txt\" is unknown") << "{dir}/out.txt";
+        QTest::newRow("convert without extension")
+            << QStringList{"convert", "{dir}/names.ov2", "{dir}/out"} << 1 << none
+            << QByteArray("has no extension") << "{dir}/out";
+        QTest::newRow("convert of no POIs") << QStringList{"convert", "{dir}/empty.ov2", "{dir}/empty-out.gpx"} << 1
+                                            << none << QByteArray("There are no POIs to save.")
+                                            << "{dir}/empty-out.gpx";
+        QTest::newRow("convert into a file's folder")
+            << QStringList{"convert", "{dir}/names.ov2", "{dir}/names.ov2/out.ov2"} << 1 << none
+            << QByteArray("names.ov2/out.ov2") << "{dir}/names.ov2/out.ov2";
+
+        QTest::newRow("missing") << QStringList{"missing", "{data}/backup.json", "{dir}/device.ov2"} << 0
+                                 << lines("Caf\xc3\xa9 M\xc3\xbcller|fav-2|1157549|4813743\n"
+                                          "W\xc3\xbcrzburg Residenz|place-1|993858|4979296\n")
+                                 << none << "";
+        QTest::newRow("missing, POI file must be .ov2 or .gpx")
+            << QStringList{"missing", "{data}/backup.json", "{data}/backup.json"} << 1 << none
+            << QByteArray("\".json\" is unknown (use .ov2 or .gpx)") << "";
+    }
+
+    void invocations()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, outPart);
+        QFETCH(QByteArray, errPart);
+        QFETCH(QString, mustNotExist);
+
+        const TRun r = run(expand(args));
+        QVERIFY2(r.exitCode == exitCode, r.err.constData());
+        QVERIFY2(r.out.contains(outPart), r.out.constData());
+        QVERIFY2(r.err.contains(errPart), r.err.constData());
+        if (exitCode == 1)
+            QCOMPARE(r.err.count('\n'), 1); // one line naming the file and the reason
+        if (exitCode == 0 && errPart.isEmpty())
+            QVERIFY(r.err.isEmpty());
+        if (!mustNotExist.isEmpty())
+            QVERIFY(!QFile::exists(expand({mustNotExist}).first()));
+    }
+
+    void listPrintsEveryPoiEscaped()
+    {
+        const TRun r = run({u"list"_qs, path(u"names.ov2"_qs)});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, lines(R"(Back\\slash|id\tone|1337770|5251627
+Line\r\nBreak||-12574|-3386785
+)"
+                              "M\xc3\xbcller Caf\xc3\xa9 \xe2\x82\xac|x|0|1\n"));
+    }
+
+    // What convert writes is what the save command's writers make of the
+    // list the reader gives, byte for byte.
+    void convertWritesWhatTheWritersMake_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("ov2 to ov2") << path(u"names.ov2"_qs) << path(u"names-copy.ov2"_qs);
+        QTest::newRow("ov2 to gpx") << path(u"names.ov2"_qs) << path(u"names.gpx"_qs);
+        QTest::newRow("dump to OV2") << kData + u"/backup.json"_qs << path(u"backup.OV2"_qs);
+        QTest::newRow("dump to Gpx") << kData + u"/backup.json"_qs << path(u"backup.Gpx"_qs);
+    }
+
+    void convertWritesWhatTheWritersMake()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+
+        TRowList rows;
+        TPOIList list;
+        if (in.endsWith(u".json"_qs))
+            QVERIFY(LoadDump(rows, list, in));
+        else
+            LoadOV2(rows, list, in);
+        QVERIFY(!list.isEmpty());
+        const TPOIBounds bounds = PoiBounds(list);
+        const QByteArray expected =
+            out.endsWith(u".ov2"_qs, Qt::CaseInsensitive)
+                ? FormatOV2(list, bounds, false)
+                : FormatGPX(out, list, bounds, QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC));
+
+        const TRun r = run({u"convert"_qs, in, out});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(r.out.isEmpty() && r.err.isEmpty());
+        QCOMPARE(readFile(out), expected);
+    }
+
+    void missingWritesPoisThenMissingEntries()
+    {
+        const QString out = path(u"device-new.ov2"_qs);
+        const TRun r = run({u"missing"_qs, kData + u"/backup.json"_qs, path(u"device.ov2"_qs), u"-o"_qs, out});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(r.out.count('\n'), 2);
+        const TPOIList expected = makeList({
+            {"Other name", "fav-1", 1, 1},
+            {"Home", "", 2, 2},
+            {"Elsewhere", "zzz", 3, 3},
+            {"Caf\xe9 M\xfcller", "fav-2", 1157549, 4813743},
+            {"W\xfcrzburg Residenz", "place-1", 993858, 4979296},
+        });
+        QCOMPARE(readFile(out), ov2Of(expected));
+    }
+
+    void missingWithNothingMissingWritesThePoiFile()
+    {
+        const QString out = path(u"same.gpx"_qs);
+        const TRun r = run({u"missing"_qs, path(u"names.ov2"_qs), path(u"names.ov2"_qs), u"--output"_qs, out});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        const TPOIList list = namesList();
+        QCOMPARE(readFile(out),
+                 FormatGPX(out, list, PoiBounds(list), QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC)));
+    }
+
+    // A write that fails half-way (here: the file size limit, as a full
+    // disk would) leaves the existing file as it was and no temporary file.
+    void failedWriteKeepsTheExistingFile()
+    {
+        TPOIList many;
+        for (int i = 0; i < 2000; ++i)
+            many.append({"POI number " + QByteArray::number(i), "id-" + QByteArray::number(i), i, -i});
+        QTemporaryDir sub;
+        QVERIFY(sub.isValid());
+        const QString in = sub.filePath(u"many.ov2"_qs);
+        const QString out = sub.filePath(u"existing.gpx"_qs);
+        writeFile(in, ov2Of(many));
+        writeFile(out, "the user's old file");
+
+        TRunOptions options;
+        options.fileSizeLimit = 64 * 1024;
+        const TRun r = run({u"convert"_qs, in, out}, options);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(out.toUtf8()), r.err.constData());
+        QCOMPARE(readFile(out), QByteArray("the user's old file"));
+        QCOMPARE(QDir(sub.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // Output that cannot be written is an error, not a silent success.
+    void fullStandardOutputFails()
+    {
+        if (!QFile::exists(u"/dev/full"_qs))
+            QSKIP("no /dev/full");
+        TRunOptions options;
+        options.stdoutFile = u"/dev/full"_qs;
+        const TRun r = run({u"list"_qs, path(u"names.ov2"_qs)}, options);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("standard output"), r.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli_main.moc"

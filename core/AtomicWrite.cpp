@@ -21,7 +21,10 @@ bool WriteAll(QIODevice &device, const QByteArray &data)
 void WriteFileAtomically(const QString &fileName, const QByteArray &data)
 {
     const QFileInfo target(fileName);
-    if (target.exists() && target.isFile() && !target.isWritable())
+    // isWritable() asks access(), which says yes to root: a file without any
+    // write permission bit is read-only for everyone.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (target.exists() && target.isFile() && (!target.isWritable() || !(target.permissions() & anyWrite)))
         throw QuillmereError(QCoreApplication::translate("Quillmere", "Cannot write \"%1\": the file is read-only.")
                                  .arg(fileName));
     QSaveFile file(fileName);

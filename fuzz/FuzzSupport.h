@@ -1,0 +1,50 @@
+#pragma once
+
+// Checks that every fuzz target applies to what a reader produced. A failed
+// check aborts, which libFuzzer reports as a crash and saves the input.
+
+#include "TPOIList.h"
+#include "TRowList.h"
+
+#include <QByteArrayView>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+
+[[noreturn]] inline void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz invariant violated: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+inline void check(bool ok, const char *what)
+{
+    if (!ok)
+        fail(what);
+}
+
+// A reader makes one row per record in list order, every row checked, and
+// the texts of every row can be produced.
+inline void checkLoaded(const TRowList &rows, const TPOIList &list)
+{
+    check(rows.count() == list.count(), "rows and records differ in number");
+    for (qsizetype i = 0; i < rows.count(); ++i) {
+        check(rows.tag(i) == i, "row Tag is not its record's index");
+        check(rows.checked(i), "a loaded row is not checked");
+        // Decoding must work for every row (and is where overrides are read).
+        (void)rows.text(i, list);
+        (void)rows.detail(i, list);
+    }
+}
+
+inline bool hasNul(QByteArrayView s) { return s.contains('\0'); }
+
+inline bool isTrimmed(QByteArrayView s)
+{
+    return s.isEmpty() || (static_cast<unsigned char>(s.front()) > 32 && static_cast<unsigned char>(s.back()) > 32);
+}
+
+} // namespace fuzz

@@ -1,0 +1,29 @@
+// The OV2 reader on arbitrary bytes: it must never crash, hang or throw, and
+// whatever it makes must be well-formed rows and records.
+#include "FuzzSupport.h"
+#include "Ov2File.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TRowList rows;
+    TPOIList list;
+    TLoadReport report;
+    ParseOV2(rows, list, bytes, &report);
+    fuzz::checkLoaded(rows, list);
+
+    for (const TPOIData &poi : list) {
+        // Strings end at a zero byte, and records hold them trimmed.
+        fuzz::check(!fuzz::hasNul(poi.name) && !fuzz::hasNul(poi.id), "OV2 string holds a zero byte");
+        fuzz::check(fuzz::isTrimmed(poi.name) && fuzz::isTrimmed(poi.id), "OV2 string not trimmed");
+    }
+    // Only records of type 2 or 3 make POIs.
+    if (!bytes.contains('\x02') && !bytes.contains('\x03'))
+        fuzz::check(list.isEmpty(), "POI without a POI record");
+    if (bytes.isEmpty())
+        fuzz::check(!report.damaged, "empty file reported as damaged");
+    return 0;
+}

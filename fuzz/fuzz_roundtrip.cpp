@@ -1,0 +1,145 @@
+// Write, then read back: POIs written as OV2 and as GPX come back from our
+// own readers with the same names, IDs and coordinates, modulo what the
+// formats document, and our readers never reject a file our writers made.
+//
+// The POIs come from two places: records built straight from the input
+// (any bytes in names and IDs, any coordinates), and what the OV2 reader
+// makes of the same input.
+//
+// Input layout for the built records, repeated until the input runs out:
+//   lon (4 bytes LE), lat (4 bytes LE), n (1 byte), n bytes of name,
+//   m (1 byte), m bytes of ID
+#include "AnsiCodec.h"
+#include "FuzzSupport.h"
+#include "GpxFile.h"
+#include "Ov2File.h"
+#include "PoiBounds.h"
+#include "PoiText.h"
+#include "QuillmereError.h"
+
+#include <QDateTime>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+qint32 takeI32(const std::uint8_t *p)
+{
+    return static_cast<qint32>(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+}
+
+TPOIList recordsFromBytes(const std::uint8_t *data, std::size_t size)
+{
+    TPOIList list;
+    std::size_t pos = 0;
+    const auto takeString = [&](QByteArray &out) {
+        if (pos >= size)
+            return false;
+        const std::size_t n = std::min<std::size_t>(data[pos++], size - pos);
+        out = QByteArray(reinterpret_cast<const char *>(data + pos), qsizetype(n));
+        pos += n;
+        return true;
+    };
+    while (size - pos >= 8) {
+        TPOIData poi;
+        poi.lon = takeI32(data + pos);
+        poi.lat = takeI32(data + pos + 4);
+        pos += 8;
+        takeString(poi.name);
+        takeString(poi.id);
+        list.append(std::move(poi));
+    }
+    return list;
+}
+
+// OV2 strings end at a zero byte, so the writer leaves zero bytes out; the
+// reader trims what it reads.
+QByteArray expectedOv2(const QByteArray &s)
+{
+    QByteArray noZero = s;
+    noZero.replace('\0', QByteArray());
+    return poi::trimmed(noZero).toByteArray();
+}
+
+// The GPX writer drops the characters that XML 1.0 forbids (of those the
+// ANSI code page can yield: U+0000 to U+001F except tab, LF and CR); the
+// reader trims and converts back to the code page.
+QByteArray expectedGpx(const QByteArray &s)
+{
+    QString text = ansi::toUnicode(s);
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
+    return ansi::fromUnicode(poi::trimmed(text));
+}
+
+// A coordinate comes back as the reader reads the text the writer printed.
+qint32 expectedGpxCoordinate(qint32 units)
+{
+    bool ok = false;
+    const double degrees = FormatGpxCoordinate(units).toDouble(&ok);
+    fuzz::check(ok, "GPX coordinate text is not a number");
+    return poi::fromDegrees(degrees);
+}
+
+void checkOv2(const TPOIList &written, bool noExtEntries)
+{
+    const QByteArray bytes = FormatOV2(written, PoiBounds(written), noExtEntries);
+    TRowList rows;
+    TPOIList read;
+    TLoadReport report;
+    ParseOV2(rows, read, bytes, &report);
+    fuzz::checkLoaded(rows, read);
+    fuzz::check(!report.damaged, "our OV2 reads as damaged");
+    fuzz::check(read.count() == written.count(), "OV2 round trip changed the number of POIs");
+    for (qsizetype i = 0; i < read.count(); ++i) {
+        const TPOIData &w = written.at(i);
+        const TPOIData &r = read.at(i);
+        fuzz::check(r.name == expectedOv2(w.name), "OV2 round trip changed a name");
+        fuzz::check(r.id == (noExtEntries ? QByteArray() : expectedOv2(w.id)), "OV2 round trip changed an ID");
+        fuzz::check(r.lon == w.lon && r.lat == w.lat, "OV2 round trip changed a coordinate");
+    }
+}
+
+void checkGpx(const TPOIList &written)
+{
+    const QDateTime time(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
+    const QByteArray bytes = FormatGPX(QStringLiteral("fuzz.gpx"), written, PoiBounds(written), time);
+    TRowList rows;
+    TPOIList read;
+    try {
+        ParseGPX(rows, read, bytes, QStringLiteral("fuzz.gpx"));
+    } catch (const QuillmereError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        fuzz::fail("our GPX reader rejects what our GPX writer wrote");
+    }
+    fuzz::checkLoaded(rows, read);
+    fuzz::check(read.count() == written.count(), "GPX round trip changed the number of POIs");
+    for (qsizetype i = 0; i < read.count(); ++i) {
+        const TPOIData &w = written.at(i);
+        const TPOIData &r = read.at(i);
+        fuzz::check(r.name == expectedGpx(w.name), "GPX round trip changed a name");
+        fuzz::check(r.id == expectedGpx(w.id), "GPX round trip changed an ID");
+        fuzz::check(r.lon == expectedGpxCoordinate(w.lon), "GPX round trip changed a longitude");
+        fuzz::check(r.lat == expectedGpxCoordinate(w.lat), "GPX round trip changed a latitude");
+    }
+}
+
+void roundTrip(const TPOIList &list)
+{
+    checkOv2(list, false);
+    checkOv2(list, true);
+    checkGpx(list);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    roundTrip(recordsFromBytes(data, size));
+
+    TRowList rows;
+    TPOIList fromReader;
+    ParseOV2(rows, fromReader, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    roundTrip(fromReader);
+    return 0;
+}

@@ -1,1 +1,304 @@
-// placeholder: filled in by the format work
+#include "GpxFile.h"
+
+#include "AnsiCodec.h"
+#include "AtomicWrite.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+// The written text is fixed to the byte: UTF-8 with a byte order mark, CR LF
+// after every line, two blanks per level, the five characters & < > ' "
+// always escaped, empty elements as "<x/>". No XML library writes exactly
+// that, so the document is assembled here, in one buffer.
+
+namespace {
+
+constexpr const char *kNamespace = "http://www.topografix.com/GPX/1/0";
+constexpr const char *kCreator = "Quillmere - see https://" QUILLMERE_WEB_HOST "/software/quillmere.html";
+
+// A growing output buffer written through a raw pointer: appending a
+// million waypoints must not pay for a capacity check per character.
+class Buffer {
+public:
+    explicit Buffer(qsizetype capacity) : bytes_(capacity, Qt::Uninitialized) {}
+
+    char *room(qsizetype n)
+    {
+        if (used_ + n > bytes_.size())
+            bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        return bytes_.data() + used_;
+    }
+    void advance(qsizetype n) { used_ += n; }
+    void put(const char *s, qsizetype n)
+    {
+        std::memcpy(room(n), s, std::size_t(n));
+        used_ += n;
+    }
+    void put(QByteArrayView s) { put(s.data(), s.size()); }
+    qsizetype size() const { return used_; }
+    QByteArray take()
+    {
+        bytes_.truncate(used_);
+        return std::move(bytes_);
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+};
+
+// Escapes UTF-8 text for an element or attribute value. Characters that XML
+// 1.0 forbids (controls other than tab, LF and CR, and U+FFFE/U+FFFF) are
+// dropped: written as references or as they are, they would make the file
+// unreadable for every XML parser, ours included, and a name can lose a
+// stray control character without harm.
+void putEscapedUtf8(Buffer &out, QByteArrayView text)
+{
+    char *p = out.room(text.size() * 6);
+    char *const start = p;
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = s[i];
+        switch (c) {
+        case '&': std::memcpy(p, "&amp;", 5); p += 5; continue;
+        case '<': std::memcpy(p, "&lt;", 4); p += 4; continue;
+        case '>': std::memcpy(p, "&gt;", 4); p += 4; continue;
+        case '\'': std::memcpy(p, "&apos;", 6); p += 6; continue;
+        case '"': std::memcpy(p, "&quot;", 6); p += 6; continue;
+        case '\t':
+        case '\n':
+        case '\r': *p++ = char(c); continue;
+        default: break;
+        }
+        if (c < 0x20)
+            continue;
+        if (c == 0xEF && i + 2 < n && s[i + 1] == 0xBF && (s[i + 2] == 0xBE || s[i + 2] == 0xBF)) {
+            i += 2;
+            continue;
+        }
+        *p++ = char(c);
+    }
+    out.advance(p - start);
+}
+
+// The escaped UTF-8 form of every byte of the ANSI code page, so that names
+// and IDs go from ANSI to the document without a QString per waypoint.
+struct AnsiEntry {
+    char bytes[7];
+    unsigned char size;
+};
+
+const std::array<AnsiEntry, 256> &ansiTable()
+{
+    static const std::array<AnsiEntry, 256> table = [] {
+        std::array<AnsiEntry, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            Buffer one(8);
+            putEscapedUtf8(one, ansi::toUnicode(QByteArrayView(&byte, 1)).toUtf8());
+            const QByteArray bytes = one.take();
+            std::memcpy(t[std::size_t(b)].bytes, bytes.constData(), std::size_t(bytes.size()));
+            t[std::size_t(b)].size = static_cast<unsigned char>(bytes.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+void putEscapedAnsi(Buffer &out, QByteArrayView text)
+{
+    const auto &table = ansiTable();
+    char *p = out.room(text.size() * 6);
+    char *const start = p;
+    for (const char c : text) {
+        const AnsiEntry &e = table[static_cast<unsigned char>(c)];
+        std::memcpy(p, e.bytes, 6); // entries are padded; copying 6 avoids a variable-length copy
+        p += e.size;
+    }
+    out.advance(p - start);
+}
+
+// `indent` blanks, then <tag>text</tag> or <tag/> when the escaped text is empty.
+template <class PutText>
+void putTextElement(Buffer &out, const char *indent, const char *tag, PutText &&putText)
+{
+    out.put(indent);
+    out.put("<");
+    out.put(tag);
+    const qsizetype afterTag = out.size();
+    out.put(">");
+    const qsizetype textStart = out.size();
+    putText();
+    if (out.size() == textStart) {
+        out.advance(afterTag - out.size()); // take back the ">"
+        out.put("/>\r\n");
+        return;
+    }
+    out.put("</");
+    out.put(tag);
+    out.put(">\r\n");
+}
+
+// The coordinate algorithm: at most 6 significant digits, trailing zeros
+// dropped, no leading "0" before the point, scientific form for very small
+// numbers. Writes into `buf` (at least 24 bytes) and returns the length.
+int formatCoordinate(char *buf, qint32 units)
+{
+    double v = units / 100000.0;
+    if (v == 0)
+        return int(std::strlen(std::strcpy(buf, "0")));
+    char *p = buf;
+    if (v < 0) {
+        *p++ = '-';
+        v = -v;
+    }
+    int digitsBeforePoint = 6;
+    while (v < 100000) {
+        v *= 10;
+        --digitsBeforePoint;
+    }
+    while (v >= 1000000) {
+        v *= 0.1;
+        ++digitsBeforePoint;
+    }
+    qint64 m = qint64(std::nearbyint(v)); // default rounding: a half goes to the even neighbour
+    if (m == 1000000) {
+        m /= 10;
+        ++digitsBeforePoint;
+    }
+    int digits = 6;
+    while (m % 10 == 0 && digitsBeforePoint < digits) {
+        m /= 10;
+        --digits;
+    }
+    int exponent = 0;
+    if (digitsBeforePoint < -1 || digitsBeforePoint > digits + 2) {
+        exponent = digitsBeforePoint - 1;
+        digitsBeforePoint = 1;
+    }
+    char s[24];
+    int len = std::snprintf(s, sizeof s, "%lld", static_cast<long long>(m));
+    while (digitsBeforePoint > digits) {
+        s[len++] = '0';
+        ++digits;
+    }
+    if (digitsBeforePoint <= 0) {
+        *p++ = '.';
+        for (; digitsBeforePoint < 0; ++digitsBeforePoint)
+            *p++ = '0';
+        std::memcpy(p, s, std::size_t(len));
+        p += len;
+    } else {
+        std::memcpy(p, s, std::size_t(digitsBeforePoint));
+        p += digitsBeforePoint;
+        if (digitsBeforePoint < len) {
+            *p++ = '.';
+            std::memcpy(p, s + digitsBeforePoint, std::size_t(len - digitsBeforePoint));
+            p += len - digitsBeforePoint;
+        }
+    }
+    if (exponent != 0)
+        p += std::snprintf(p, 8, "E%d", exponent);
+    *p = '\0';
+    return int(p - buf);
+}
+
+void putAttribute(Buffer &out, const char *name, qint32 units)
+{
+    char value[32];
+    const int n = formatCoordinate(value, units);
+    out.put(" ");
+    out.put(name);
+    out.put("=\"");
+    out.put(value, n);
+    out.put("\"");
+}
+
+} // namespace
+
+QByteArray FormatGpxCoordinate(qint32 units)
+{
+    char buf[32];
+    const int n = formatCoordinate(buf, units);
+    return QByteArray(buf, n);
+}
+
+QByteArray FormatGpxTime(const QDateTime &time)
+{
+    const QDateTime utc = time.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    char buf[64];
+    int n;
+    if (t == QTime(0, 0))
+        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    else
+        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year(), d.month(), d.day(),
+                          t.hour(), t.minute(), t.second(), t.msec());
+    return QByteArray(buf, n);
+}
+
+QDateTime WriteTime()
+{
+    // Reproducible output (golden files, packaging) pins the clock the
+    // usual way; anything but a plain non-negative number is ignored.
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH").trimmed();
+    bool ok = false;
+    const qint64 seconds = epoch.toLongLong(&ok);
+    if (ok && seconds >= 0 && !epoch.startsWith('+')) {
+        const QDateTime pinned = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        if (pinned.isValid())
+            return pinned;
+    }
+    return QDateTime::currentDateTimeUtc();
+}
+
+QByteArray FormatGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
+{
+    qsizetype estimate = 1024;
+    for (const TPOIData &poi : list)
+        estimate += 110 + poi.name.size() + poi.id.size();
+    Buffer out(estimate);
+
+    out.put("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
+    out.put("<gpx xmlns=\"");
+    putEscapedUtf8(out, kNamespace);
+    out.put("\" version=\"1.0\" creator=\"");
+    putEscapedUtf8(out, kCreator);
+    out.put("\">\r\n");
+
+    const QByteArray shortName = QFileInfo(fileName).fileName().toUtf8();
+    putTextElement(out, "  ", "name", [&] { putEscapedUtf8(out, shortName); });
+    putTextElement(out, "  ", "author", [&] { out.put("Quillmere"); });
+    const QByteArray timeText = FormatGpxTime(time);
+    putTextElement(out, "  ", "time", [&] { out.put(timeText); });
+    out.put("  <bounds");
+    putAttribute(out, "minlat", bounds.minLat);
+    putAttribute(out, "minlon", bounds.minLon);
+    putAttribute(out, "maxlat", bounds.maxLat);
+    putAttribute(out, "maxlon", bounds.maxLon);
+    out.put("/>\r\n");
+
+    for (const TPOIData &poi : list) {
+        out.put("  <wpt");
+        putAttribute(out, "lat", poi.lat);
+        putAttribute(out, "lon", poi.lon);
+        out.put(">\r\n");
+        putTextElement(out, "    ", "name", [&] { putEscapedAnsi(out, poi.name); });
+        if (!poi.id.isEmpty())
+            putTextElement(out, "    ", "cmt", [&] { putEscapedAnsi(out, poi.id); });
+        out.put("  </wpt>\r\n");
+    }
+    out.put("</gpx>\r\n");
+    return out.take();
+}
+
+void SaveGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
+{
+    WriteFileAtomically(fileName, FormatGPX(fileName, list, bounds, time));
+}

@@ -1,0 +1,361 @@
+// The GPX writer's exact text (layout, escaping, coordinates, time) and the
+// GPX reader: encodings, case-insensitive names, the own-document mark,
+// coordinate attributes, malformed and hostile documents.
+#include "AnsiCodec.h"
+#include "GpxFile.h"
+#include "PoiAppend.h"
+#include "PoiBounds.h"
+#include "QuillmereError.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDateTime kWritten(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
+
+TPOIList exampleList()
+{
+    TPOIList list;
+    list.append({"Brandenburger Tor", "1234-abcd", 1337770, 5251627});
+    list.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
+    return list;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(data), data.size());
+}
+
+// "name|id|lon|lat" per record, names and IDs decoded from ANSI.
+QStringList describe(const TPOIList &list)
+{
+    QStringList out;
+    for (const TPOIData &p : list)
+        out << ansi::toUnicode(p.name) + u'|' + ansi::toUnicode(p.id) + u'|' + QString::number(p.lon) + u'|' +
+                   QString::number(p.lat);
+    return out;
+}
+
+QStringList parse(const QByteArray &xml)
+{
+    TRowList rows;
+    TPOIList list;
+    ParseGPX(rows, list, xml, QStringLiteral("test.gpx"));
+    if (rows.count() != list.count())
+        return {QStringLiteral("rows and records differ")};
+    return describe(list);
+}
+
+// The <wpt> elements of a written document.
+QByteArray waypointsOf(const QByteArray &doc)
+{
+    return doc.mid(doc.indexOf("  <wpt"), doc.lastIndexOf("</gpx>") - doc.indexOf("  <wpt"));
+}
+
+} // namespace
+
+class TestGpx : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesTheExampleByteForByte()
+    {
+        QByteArray expected = readFile(QUILLMERE_TEST_DATA "/gpx/favourites.gpx");
+        QVERIFY(expected.startsWith("\xEF\xBB\xBF<?xml"));
+        expected.replace("https://www.quillmere.org/", "https://" QUILLMERE_WEB_HOST "/");
+        const TPOIList list = exampleList();
+        QCOMPARE(FormatGPX(QStringLiteral("/some/folder/favourites.gpx"), list, PoiBounds(list), kWritten), expected);
+
+        // Over an existing, longer file: replaced completely.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("favourites.gpx");
+        writeFile(path, QByteArray(20000, 'x'));
+        SaveGPX(path, list, PoiBounds(list), kWritten);
+        QCOMPARE(readFile(path), expected);
+    }
+
+    void formatsCoordinates_data()
+    {
+        QTest::addColumn<qint32>("units");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("52.5163") << 5251627 << QByteArray("52.5163");
+        QTest::newRow("13.3777") << 1337770 << QByteArray("13.3777");
+        QTest::newRow("48.1374") << 4813743 << QByteArray("48.1374");
+        QTest::newRow("151.207") << 15120732 << QByteArray("151.207");
+        QTest::newRow("half to even") << -3386785 << QByteArray("-33.8678");
+        QTest::newRow("no leading zero") << -12574 << QByteArray("-.12574");
+        QTest::newRow(".5") << 50000 << QByteArray(".5");
+        QTest::newRow(".01234") << 1234 << QByteArray(".01234");
+        QTest::newRow("1.23E-3") << 123 << QByteArray("1.23E-3");
+        QTest::newRow("1E-5") << 1 << QByteArray("1E-5");
+        QTest::newRow("0") << 0 << QByteArray("0");
+        QTest::newRow("180") << 18000000 << QByteArray("180");
+        QTest::newRow("rounds up to 180") << -17999999 << QByteArray("-180");
+        QTest::newRow("largest") << 2147483647 << QByteArray("21474.8");
+        QTest::newRow("smallest") << -2147483647 - 1 << QByteArray("-21474.8");
+    }
+    void formatsCoordinates()
+    {
+        QFETCH(qint32, units);
+        QFETCH(QByteArray, text);
+        QCOMPARE(FormatGpxCoordinate(units), text);
+    }
+
+    void formatsTime_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("with milliseconds") << kWritten << QByteArray("2024-05-01T12:34:56.789Z");
+        QTest::newRow("midnight: date only") << QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC)
+                                             << QByteArray("2024-05-01");
+        QTest::newRow("one ms after midnight") << QDateTime(QDate(2024, 5, 1), QTime(0, 0, 0, 1), Qt::UTC)
+                                               << QByteArray("2024-05-01T00:00:00.001Z");
+        QTest::newRow("converted to UTC")
+            << QDateTime(QDate(2024, 5, 1), QTime(1, 30), Qt::OffsetFromUTC, 2 * 3600)
+            << QByteArray("2024-04-30T23:30:00.000Z");
+    }
+    void formatsTime()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QByteArray, text);
+        QCOMPARE(FormatGpxTime(time), text);
+    }
+
+    void writeTimeFollowsSourceDateEpoch()
+    {
+        const QByteArray saved = qgetenv("SOURCE_DATE_EPOCH");
+        const bool wasSet = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH");
+        qputenv("SOURCE_DATE_EPOCH", "1714566896");
+        QCOMPARE(WriteTime(), QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56), Qt::UTC));
+        for (const char *invalid : {"soon", "-5", "", "12x"}) {
+            qputenv("SOURCE_DATE_EPOCH", invalid);
+            QVERIFY2(qAbs(WriteTime().secsTo(QDateTime::currentDateTimeUtc())) < 60, invalid);
+        }
+        if (wasSet)
+            qputenv("SOURCE_DATE_EPOCH", saved);
+        else
+            qunsetenv("SOURCE_DATE_EPOCH");
+    }
+
+    void writesWaypoints_data()
+    {
+        QTest::addColumn<TPOIData>("poi");
+        QTest::addColumn<QByteArray>("wpt");
+        QTest::newRow("empty name, no ID") << TPOIData{{}, {}, 100000, -200000}
+                                           << QByteArray("  <wpt lat=\"-2\" lon=\"1\">\r\n    <name/>\r\n  </wpt>\r\n");
+        QTest::newRow("all five escaped") << TPOIData{"a&b<c>d'e\"f", "&amp;", 0, 0}
+                                          << QByteArray("  <wpt lat=\"0\" lon=\"0\">\r\n"
+                                                        "    <name>a&amp;b&lt;c&gt;d&apos;e&quot;f</name>\r\n"
+                                                        "    <cmt>&amp;amp;</cmt>\r\n  </wpt>\r\n");
+        QTest::newRow("ANSI to UTF-8") << TPOIData{"\x80 \xE9\xFC", {}, 0, 0}
+                                       << QByteArray("  <wpt lat=\"0\" lon=\"0\">\r\n"
+                                                     "    <name>\xE2\x82\xAC \xC3\xA9\xC3\xBC</name>\r\n  </wpt>\r\n");
+        // Control characters that XML forbids are left out; tab stays.
+        QTest::newRow("forbidden controls dropped") << TPOIData{"a\x01\x1F\tb", "\x02", 0, 0}
+                                                    << QByteArray("  <wpt lat=\"0\" lon=\"0\">\r\n"
+                                                                  "    <name>a\tb</name>\r\n    <cmt/>\r\n  </wpt>\r\n");
+    }
+    void writesWaypoints()
+    {
+        QFETCH(TPOIData, poi);
+        QFETCH(QByteArray, wpt);
+        TPOIList list;
+        list.append(poi);
+        const QByteArray doc = FormatGPX(QStringLiteral("x.gpx"), list, PoiBounds(list), kWritten);
+        QCOMPARE(waypointsOf(doc), wpt);
+        parse(doc); // our own reader accepts whatever we write
+    }
+
+    void fileNameIsEscaped()
+    {
+        const QByteArray doc = FormatGPX(QStringLiteral("/tmp/Caf\u00E9 & <Bar>.gpx"), {}, {}, kWritten);
+        QVERIFY(doc.contains("\r\n  <name>Caf\xC3\xA9 &amp; &lt;Bar&gt;.gpx</name>\r\n"));
+        QVERIFY(doc.endsWith("  <bounds minlat=\"0\" minlon=\"0\" maxlat=\"0\" maxlon=\"0\"/>\r\n</gpx>\r\n"));
+    }
+
+    void roundTripThroughAFile()
+    {
+        TPOIList list;
+        list.append({"Caf\xE9 & <Bar> \xFC\xF6\xE4", "id&<1>", 5251627, -12574});
+        list.append({{}, {}, 123, -3386785});
+        list.append({" padded\x01 ", " x ", -17999999, 18000000});
+        list.append({"Tr\xE4ger \x80", {}, 1, 0});
+        QTemporaryDir dir;
+        const QString path = dir.filePath("round.gpx");
+        SaveGPX(path, list, PoiBounds(list), kWritten);
+
+        TRowList rows;
+        TPOIList back;
+        QVERIFY(LoadGPX(rows, back, path));
+        QVERIFY(rows.inUpdate());
+        // Coordinates come back to 6 significant digits; names and IDs trimmed.
+        QCOMPARE(describe(back), (QStringList{u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4|id&<1>|5251630|-12574"_qs,
+                                              u"||123|-3386780"_qs, u"padded|x|-18000000|18000000"_qs,
+                                              u"Tr\u00E4ger \u20AC||1|0"_qs}));
+    }
+
+    void readsWaypoints_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QStringList>("pois");
+        QTest::newRow("foreign cmt ignored")
+            << QByteArray("<gpx><author>Other</author><wpt lat='1' lon='2'><name>A</name><cmt>c</cmt></wpt></gpx>")
+            << QStringList{"A||200000|100000"};
+        QTest::newRow("no author, cmt ignored")
+            << QByteArray("<gpx><wpt lat='1' lon='2'><name>A</name><cmt>c</cmt></wpt></gpx>")
+            << QStringList{"A||200000|100000"};
+        QTest::newRow("names in capitals")
+            << QByteArray("<GPX><AUTHOR>QUILLMERE</AUTHOR><WPT LAT='1' LON='2'><NAME> A </NAME><CMT> c </CMT></WPT>"
+                          "<Wpt Lat='-3'><cmt>d</cmt><cmt>e</cmt></Wpt></GPX>")
+            << QStringList{"A|c|200000|100000", "|d|0|-300000"};
+        QTest::newRow("only direct waypoints")
+            << QByteArray("<gpx><rte><rtept lat='1' lon='1'><name>R</name></rtept></rte>"
+                          "<trk><trkseg><trkpt lat='1' lon='1'><name>T</name></trkpt></trkseg></trk>"
+                          "<extensions><wpt lat='1' lon='1'><name>Deep</name></wpt></extensions>"
+                          "<wpt lat='1' lon='1'><x><name>inner</name></x><name>W</name></wpt></gpx>")
+            << QStringList{"W||100000|100000"};
+        QTest::newRow("tracks only") << QByteArray("<gpx><trk><trkseg><trkpt lat='1' lon='1'/></trkseg></trk></gpx>")
+                                     << QStringList{};
+        QTest::newRow("GPX 1.1") << QByteArray("<?xml version=\"1.0\"?>\n"
+                                               "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">"
+                                               "<metadata><author><name>Quillmere</name></author></metadata>"
+                                               "<wpt lat=\"48.1\" lon=\"-11.5\"><name>P</name><cmt>c</cmt></wpt>"
+                                               "</gpx>")
+                                 << QStringList{"P||-1150000|4810000"};
+        QTest::newRow("any root name") << QByteArray("<!-- x --><foo><wpt><name>A</name></wpt></foo>")
+                                       << QStringList{"A||0|0"};
+        QTest::newRow("entities, CDATA, comments")
+            << QByteArray("<gpx><wpt><name>a &amp; &lt;b&gt; &apos;&quot; &#233;&#x20AC;</name></wpt>"
+                          "<wpt><name><![CDATA[x & <y>]]></name></wpt>"
+                          "<wpt><name>\n  one<!-- c -->two<![CDATA[ three]]>\n</name></wpt></gpx>")
+            << QStringList{u"a & <b> '\" \u00E9\u20AC||0|0"_qs, "x & <y>||0|0", "onetwo three||0|0"};
+        QTest::newRow("undefined entity stays text") << QByteArray("<gpx><wpt><name>&lol9;</name></wpt></gpx>")
+                                                     << QStringList{"&lol9;||0|0"};
+        QTest::newRow("billion laughs not expanded")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n"
+                          " <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+                          " <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
+                          " <!ENTITY lol9 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">\n"
+                          " <!ENTITY ext SYSTEM \"file:///etc/passwd\">\n]>\n"
+                          "<gpx><wpt><name>&lol9;&ext;</name></wpt></gpx>")
+            << QStringList{"&lol9;&ext;||0|0"};
+        QTest::newRow("Unicode outside the code page") << QByteArray("\xEF\xBB\xBF<gpx><wpt><name>\xC5\x81\xC3\xB3" "d\xC5\xBA</name></wpt></gpx>")
+                                                       << QStringList{u"L\u00F3dz||0|0"_qs};
+    }
+    void readsWaypoints()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QStringList, pois);
+        QCOMPARE(parse(xml), pois);
+    }
+
+    void readsCoordinateAttributes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qint32>("units");
+        QTest::newRow("plain") << "52.5" << 5250000;
+        QTest::newRow("comma") << "52,5" << 5250000;
+        QTest::newRow("ties to even") << "13.000025" << 1300002;
+        QTest::newRow("leading blanks") << "  -1.5" << -150000;
+        QTest::newRow("plus and exponent") << "+1.5e1" << 1500000;
+        QTest::newRow("negative exponent") << "1.23E-3" << 123;
+        QTest::newRow("no digits before the point") << "-.12574" << -12574;
+        QTest::newRow("no digits after the point") << "5." << 500000;
+        QTest::newRow("no digits at all") << "." << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("trailing blank") << "52.5 " << 0;
+        QTest::newRow("exponent without digits") << "1e" << 0;
+        QTest::newRow("two signs") << "--1" << 0;
+        QTest::newRow("two points") << "1.2.3" << 0;
+        QTest::newRow("hexadecimal") << "0x10" << 0;
+        QTest::newRow("infinity") << "inf" << 0;
+        QTest::newRow("beyond double") << "1e400" << 0;
+        QTest::newRow("beyond 32 bits saturates") << "1e10" << 2147483647;
+    }
+    void readsCoordinateAttributes()
+    {
+        QFETCH(QString, value);
+        QFETCH(qint32, units);
+        const QByteArray xml = "<gpx><wpt lat=\"" + value.toUtf8() + "\" lon=\"" + value.toUtf8() + "\"/></gpx>";
+        QCOMPARE(parse(xml), QStringList{QStringLiteral("||%1|%1").arg(units)});
+    }
+
+    void decodes_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("name");
+        const QString cafe = u"Caf\u00E9 \u20AC"_qs;
+        const QString body = "<gpx><wpt><name>" + cafe + "</name></wpt></gpx>";
+        const QByteArray ansiBody = "<gpx><wpt><name>Caf\xE9 \x80</name></wpt></gpx>";
+        QTest::newRow("ANSI without declaration") << ansiBody << cafe;
+        QTest::newRow("ANSI, declaration without encoding") << "<?xml version=\"1.0\"?>" + ansiBody << cafe;
+        QTest::newRow("ANSI, declared Latin-1") << "<?xml version='1.0' encoding='ISO-8859-1'?>" + ansiBody << cafe;
+        QTest::newRow("declared utf-8") << "<?xml version='1.0' encoding = 'utf-8' ?>" + body.toUtf8() << cafe;
+        QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + body.toUtf8() << cafe;
+        const QString declared16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + body;
+        QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16 LE") << QByteArray(le.encode(declared16)) << cafe;
+        QTest::newRow("UTF-16 BE") << QByteArray(be.encode(declared16)) << cafe;
+    }
+    void decodes()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, name);
+        QCOMPARE(parse(data), QStringList{name + "||0|0"});
+    }
+
+    void malformedXmlThrows_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<int>("line");
+        QTest::newRow("mismatched end tag") << QByteArray("<gpx>\n<wpt>\n</gpx>\n") << 3;
+        QTest::newRow("empty file") << QByteArray() << 1;
+        QTest::newRow("no root element") << QByteArray("<?xml version=\"1.0\"?>\n<!-- nothing -->\n") << 2;
+        QTest::newRow("bad attribute") << QByteArray("<gpx>\n\n<wpt lat=1/></gpx>") << 3;
+        QTest::newRow("unclosed DOCTYPE") << "<!DOCTYPE a [" + QByteArray(100000, '<').replace("<", "<![") << 1;
+    }
+    void malformedXmlThrows()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bad.gpx");
+        writeFile(path, xml);
+        TRowList rows;
+        TPOIList list;
+        appendPoi(rows, list, u"old", u"", 0, 0);
+        try {
+            LoadGPX(rows, list, path);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("(line %1)").arg(line)), qPrintable(e.message()));
+        }
+        QCOMPARE(rows.count(), 0);
+        QCOMPARE(list.count(), 0);
+        QVERIFY(rows.inUpdate());
+    }
+
+    void missingFileThrows()
+    {
+        QTemporaryDir dir;
+        TRowList rows;
+        TPOIList list;
+        QVERIFY_THROWS_EXCEPTION(QuillmereError, LoadGPX(rows, list, dir.filePath("none.gpx")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGpx)
+#include "tst_core_gpx.moc"

@@ -1,0 +1,275 @@
+// The OV2 reader and writer: the exact bytes of the written file, the
+// tolerant reading of deleted, skipper, damaged and cut-off records, and
+// round trips through the file system.
+#include "Ov2File.h"
+#include "PoiAppend.h"
+#include "PoiBounds.h"
+#include "QuillmereError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text)); }
+
+QByteArray u32(quint32 v)
+{
+    QByteArray out(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        out[i] = char(v >> (8 * i) & 0xFF);
+    return out;
+}
+
+QByteArray simple(const QByteArray &name, qint32 lon, qint32 lat)
+{
+    return '\x02' + u32(quint32(14 + name.size())) + u32(quint32(lon)) + u32(quint32(lat)) + name + '\0';
+}
+
+QByteArray extended(const QByteArray &name, const QByteArray &id, qint32 lon, qint32 lat,
+                    const QByteArray &third = {})
+{
+    const QByteArray strings = name + '\0' + id + '\0' + third + '\0';
+    return '\x03' + u32(quint32(13 + strings.size())) + u32(quint32(lon)) + u32(quint32(lat)) + strings;
+}
+
+QByteArray deleted(quint32 length, const QByteArray &payload) { return '\x00' + u32(length) + payload; }
+
+const QByteArray kSkipper = hex("01 57000000 AA691400 2B225000 ADA91100 AF734900");
+// The two records of the example: an extended record with ID, a simple one.
+const QByteArray kExtendedRecord = hex("03 2A000000 AA691400 2B225000"
+                                       "4272616E64656E627572676572 20546F72 00 313233342D61626364 00 00");
+const QByteArray kSimpleRecord = hex("02 18000000 ADA91100 AF734900 436166E9202620426172 00");
+
+TPOIList exampleList()
+{
+    TPOIList list;
+    list.append({"Brandenburger Tor", "1234-abcd", 1337770, 5251627});
+    list.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
+    return list;
+}
+
+// "name|id|lon|lat" per record, in list order.
+QStringList describe(const TPOIList &list)
+{
+    QStringList out;
+    for (const TPOIData &p : list)
+        out << QString::fromLatin1(p.name + '|' + p.id + '|' + QByteArray::number(p.lon) + '|' +
+                                   QByteArray::number(p.lat));
+    return out;
+}
+
+bool rowsMatchList(const TRowList &rows, const TPOIList &list)
+{
+    if (rows.count() != list.count())
+        return false;
+    for (qsizetype i = 0; i < rows.count(); ++i)
+        if (rows.tag(i) != i || !rows.checked(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestOv2 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesTheExampleByteForByte()
+    {
+        const TPOIList list = exampleList();
+        const QByteArray file = FormatOV2(list, PoiBounds(list), false);
+        QCOMPARE(file.size(), 87);
+        QCOMPARE(file.toHex(' '), (kSkipper + kExtendedRecord + kSimpleRecord).toHex(' '));
+
+        QFile fixture(QUILLMERE_TEST_DATA "/ov2/favourites.ov2");
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QCOMPARE(file, fixture.readAll());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("favourites.ov2");
+        SaveOV2(path, list, PoiBounds(list), false);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), file);
+    }
+
+    void writesRecords_data()
+    {
+        QTest::addColumn<TPOIData>("poi");
+        QTest::addColumn<bool>("noExtEntries");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("empty name") << TPOIData{{}, {}, 1, 2} << false << hex("02 0E000000 01000000 02000000 00");
+        QTest::newRow("ID dropped by the option")
+            << TPOIData{"A", "7", 1, 2} << true << hex("02 0F000000 01000000 02000000 41 00");
+        QTest::newRow("17-byte name, 9-byte ID") << TPOIData{"Brandenburger Tor", "1234-abcd", 1337770, 5251627}
+                                                 << false << kExtendedRecord;
+        QTest::newRow("west and south") << TPOIData{"W", {}, -12574, -3386785} << false
+                                        << hex("02 0F000000 E2CEFFFF 5F52CCFF 57 00");
+        // A zero byte would end the name early on reading and make the rest
+        // of the record look like damage; it is left out, and L agrees.
+        QTest::newRow("zero byte in a name") << TPOIData{QByteArray("a\0b", 3), QByteArray("\0", 1), 0, 0} << false
+                                             << hex("03 12000000 00000000 00000000 6162 00 00 00");
+        QTest::newRow("bytes written as held") << TPOIData{" x\xFF ", {}, 0, 0} << false
+                                               << hex("02 12000000 00000000 00000000 2078FF20 00");
+    }
+    void writesRecords()
+    {
+        QFETCH(TPOIData, poi);
+        QFETCH(bool, noExtEntries);
+        QFETCH(QByteArray, record);
+        TPOIList list;
+        list.append(poi);
+        const TPOIBounds bounds = PoiBounds(list);
+        const QByteArray file = FormatOV2(list, bounds, noExtEntries);
+        // A single POI: the bounds are its own coordinates, and the skipper
+        // record covers the whole file.
+        const QByteArray skipper = '\x01' + u32(quint32(21 + record.size())) + u32(quint32(poi.lon)) +
+                                   u32(quint32(poi.lat)) + u32(quint32(poi.lon)) + u32(quint32(poi.lat));
+        QCOMPARE(file.toHex(' '), (skipper + record).toHex(' '));
+    }
+
+    void boundsCompareSigned()
+    {
+        TPOIList list;
+        list.append({"a", {}, -500, 100});
+        list.append({"b", {}, 300, -700});
+        const QByteArray file = FormatOV2(list, PoiBounds(list), false);
+        // east, north, west, south
+        QCOMPARE(file.mid(5, 16).toHex(' '), (u32(300) + u32(100) + u32(quint32(-500)) + u32(quint32(-700))).toHex(' '));
+    }
+
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("pois");
+        QTest::addColumn<bool>("damaged");
+        const QByteArray a = simple("A", 1, 2);
+        const QByteArray c = simple("C", 5, 6);
+        const QStringList ac{"A||1|2", "C||5|6"};
+
+        QTest::newRow("empty file") << QByteArray() << QStringList() << false;
+        QTest::newRow("skipper only") << kSkipper << QStringList() << false;
+        QTest::newRow("example") << kSkipper + kExtendedRecord + kSimpleRecord
+                                 << QStringList{"Brandenburger Tor|1234-abcd|1337770|5251627",
+                                                "Caf\u00E9 & Bar||1157549|4813743"}
+                                 << false;
+        QTest::newRow("names and IDs trimmed, third string dropped")
+            << extended("  Name \t", " 12 ", 20000000, -9000000, "third") + c
+            << QStringList{"Name|12|20000000|-9000000", "C||5|6"} << false;
+        QTest::newRow("deleted record L=10") << a + deleted(10, "\x02\x02\x02\x02\x02") + c << ac << false;
+        QTest::newRow("deleted record past the end") << a + deleted(1000, "xyz") << QStringList{"A||1|2"} << false;
+        // A deleted record that claims less than its own header is damage:
+        // reading resumes at the next byte 2.
+        QTest::newRow("deleted record L=0") << a + deleted(0, {}) + c << ac << true;
+        QTest::newRow("deleted record L=4") << a + deleted(4, "\x01\x01") + c << ac << true;
+        QTest::newRow("deleted record cut in its length") << a + QByteArray("\x00\x05", 2) << QStringList{"A||1|2"}
+                                                          << false;
+        QTest::newRow("L of a POI record ignored") << hex("02 63000000 01000000 02000000 41 00") + c << ac << false;
+        // The extended record inside the damaged stretch is skipped too: only
+        // a byte 2 ends the search.
+        QTest::newRow("byte 7 between records")
+            << a + '\x07' + QByteArray("junk") + extended("B", "9", 0x11111111, 0x11111111) + c << ac << true;
+        QTest::newRow("unknown type up to the end") << a + QByteArray("\x09\x01\x00", 3) << QStringList{"A||1|2"}
+                                                    << true;
+        QTest::newRow("name without terminator")
+            << a + simple("Tail", 3, 4).chopped(1) << QStringList{"A||1|2", "Tail||3|4"} << false;
+        QTest::newRow("ID without terminator") << a + extended("N", "12", 3, 4).chopped(2)
+                                               << QStringList{"A||1|2", "N|12|3|4"} << false;
+        // Cut off before its name: no POI from half a record, and a warning
+        // because bytes were lost.
+        QTest::newRow("record cut in the middle") << a + c.first(7) << QStringList{"A||1|2"} << true;
+        QTest::newRow("skipper cut off") << a + kSkipper.first(9) << QStringList{"A||1|2"} << false;
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, pois);
+        QFETCH(bool, damaged);
+        TRowList rows;
+        TPOIList list;
+        TLoadReport report;
+        ParseOV2(rows, list, data, &report);
+        QCOMPARE(describe(list), pois);
+        QCOMPARE(report.damaged, damaged);
+        QVERIFY(rowsMatchList(rows, list));
+        for (qsizetype i = 0; i < rows.count(); ++i)
+            QCOMPARE(rows.detail(i, list).isEmpty(), list.at(i).id.isEmpty());
+    }
+
+    void roundTripThroughAFile()
+    {
+        TPOIList list;
+        list.append({"Caf\xE9 & <Bar> \xFC\xF6\xE4\x80", "id-1", -12574, -3386785});
+        list.append({{}, {}, 0, 0});
+        list.append({" padded ", " x ", 18000000, -17999999});
+        list.append({"Tr\xE4ger", {}, 2147483647, -2147483647 - 1});
+        QTemporaryDir dir;
+        const QString path = dir.filePath("round.ov2");
+        SaveOV2(path, list, PoiBounds(list), false);
+
+        TRowList rows;
+        TPOIList back;
+        TLoadReport report;
+        QVERIFY(LoadOV2(rows, back, path, &report));
+        QVERIFY(rows.inUpdate()); // left open for the caller
+        QVERIFY(!report.damaged);
+        list[2].name = "padded";
+        list[2].id = "x";
+        QCOMPARE(describe(back), describe(list));
+        QVERIFY(rowsMatchList(rows, back));
+        QCOMPARE(rows.text(0, back), QStringView(u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4\u20AC").toString());
+    }
+
+    void loadReplacesWhatTheViewShowed()
+    {
+        TRowList rows;
+        TPOIList list;
+        appendPoi(rows, list, u"old", u"", 0, 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("one.ov2");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(simple("new", 1, 1));
+        f.close();
+        LoadOV2(rows, list, path);
+        QCOMPARE(describe(list), QStringList{"new||1|1"});
+        QVERIFY(rowsMatchList(rows, list));
+    }
+
+    void unreadableFileThrowsNamingIt()
+    {
+        TRowList rows;
+        TPOIList list;
+        appendPoi(rows, list, u"old", u"", 0, 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing.ov2");
+        try {
+            LoadOV2(rows, list, path);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+        QCOMPARE(rows.count(), 0);
+        QVERIFY(rows.inUpdate());
+    }
+
+    void overwritesALongerFileCompletely()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.ov2");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, '\x02'));
+        f.close();
+        TPOIList list;
+        list.append({"x", {}, 1, 1});
+        SaveOV2(path, list, PoiBounds(list), false);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), FormatOV2(list, PoiBounds(list), false));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOv2)
+#include "tst_core_ov2.moc"

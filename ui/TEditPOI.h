@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMain;
+class TNumberBox;
+
+// The single-POI edit dialog (EditPOI): name, longitude, latitude and ID of
+// one POI. Created once after the main window and reused; it only holds the
+// fields, TMain::EditCheckedPOIs fills and reads them back.
+class TEditPOI : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TEditPOI(TMain *main);
+
+    QLabel *Label1;
+    QLineEdit *eName;
+    QLabel *Label2;
+    TNumberBox *eLong;
+    QLabel *Label3;
+    TNumberBox *eLat;
+    QLabel *Label4;
+    QLineEdit *eID;
+    QPushButton *bOK;
+    QPushButton *bCancel;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate(TMain *main);
+    void retranslateUi();
+};

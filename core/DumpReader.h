@@ -6,19 +6,27 @@
 #include <QByteArray>
 #include <QString>
 
+// The largest dump the reader accepts, read or inflated: far beyond any
+// real MyDrive backup, and it keeps a gzip bomb from exhausting memory.
+constexpr qsizetype kMaxDumpSize = qsizetype(1) << 30;
+
 // Reads a MyDrive backup (JSON, or gzip/zlib-compressed when the name ends in
-// .gz) into `view` and `list`: favourites, places, stored favourites, homes
-// and works, in this order. Returns false when the file holds no JSON even
-// after the clean-ups for older dumps; throws QuillmereError when the file
-// cannot be read, does not inflate, exceeds the size or nesting limits, or
-// its top-level value is not an object. Begins a batch update of `view` and
-// leaves it open for the caller.
+// .gz, letter case ignored) into `view` and `list`: favourites, places,
+// stored favourites, homes and works, in this order, one checked row and
+// record per entry. Returns false when the file holds no JSON even after the
+// clean-ups for older dumps (nesting deeper than 1024 levels counts as no
+// JSON). Throws QuillmereError before touching the view when the file cannot
+// be read, does not inflate or is larger than kMaxDumpSize, and after
+// clearing it when the top-level value is not an object. Begins a batch
+// update of `view` and leaves it open for the caller.
 bool LoadDump(TRowList &view, TPOIList &list, const QString &fileName);
-// The part after reading the file: `json` is the (inflated) dump.
+
+// The part after reading the file: `json` is the (inflated) dump. Spare
+// capacity of 64 bytes behind its end saves the parser a copy.
 bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QString &fileNameForErrors);
 
 // Inflates gzip or zlib data (header detected automatically) up to the end
-// of the first stream. Throws QuillmereError when the data is corrupt or
-// would inflate beyond `limit` bytes.
+// of the first stream. Throws QuillmereError when the data is not gzip or
+// zlib data, is corrupt or truncated, or would inflate beyond `limit` bytes.
 QByteArray InflateDump(const QByteArray &compressed, const QString &fileNameForErrors,
-                       qsizetype limit = qsizetype(1) << 30);
+                       qsizetype limit = kMaxDumpSize);

@@ -1,0 +1,385 @@
+// The MyDrive dump reader: the five entry forms and the kinds of their
+// fields, the clean-ups of older dumps, gzip and zlib files, and the errors.
+#include "DumpReader.h"
+#include "PoiAppend.h"
+#include "QuillmereError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kName = QStringLiteral("backup.json");
+
+struct Side {
+    TPOIList list;
+    TRowList rows;
+
+    // One line per row: Text|Detail|long|lat, after checking that every row
+    // stands in list order, is bound to its record and is checked.
+    QStringList lines() const
+    {
+        QStringList out;
+        for (qsizetype i = 0; i < rows.count(); ++i) {
+            const TPOIData &r = list.at(rows.tag(i));
+            out << QStringLiteral("%1|%2|%3|%4").arg(rows.text(i, list), rows.detail(i, list)).arg(r.lon).arg(r.lat);
+        }
+        return out;
+    }
+    bool wellFormed() const
+    {
+        if (rows.count() != list.count())
+            return false;
+        for (qsizetype i = 0; i < rows.count(); ++i)
+            if (rows.tag(i) != i || !rows.checked(i))
+                return false;
+        return true;
+    }
+};
+
+QString data(const QString &name) { return QStringLiteral(QUILLMERE_TEST_DATA "/dump/") + name; }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray favourite(const char *members) { return QByteArray(R"({"favorites":{"favorites":[)") + members + "]}}"; }
+
+const char *const kFavA =
+    R"({"removed":false,"favorite":{"id":"a","name":"A","location":{"longitude":10,"latitude":20}}})";
+
+// One favourite whose field `field` is written as `value`.
+QByteArray favouriteWith(const char *removed, const char *name, const char *lon, const char *lat)
+{
+    return favourite(QByteArray(R"({"removed":)") + removed + R"(,"favorite":{"id":" f1 ","name":)" + name +
+                     R"(,"location":{"longitude":)" + lon + R"(,"latitude":)" + lat + "}}}");
+}
+
+QByteArray place(const char *latLon)
+{
+    QByteArray p = R"({"places":[{"id":"p","mapLocation":{"locationInfo":{"customName":"P"})";
+    if (latLon)
+        p += QByteArray(R"(,"pointLatLon":)") + latLon;
+    return p + "}}]}";
+}
+
+QByteArray stored(const char *store, const char *key, const char *name)
+{
+    return QByteArray(R"({"stores":{")") + store + R"(":{")" + key +
+           R"(":{"removed":false,"value":{"metadata":{"name":")" + name +
+           R"("},"location":{"pointPosition":{"longitude":-1234567,"latitude":7}}}}}}})";
+}
+
+} // namespace
+
+class TestDump : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entries_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList none;
+        const QStringList f1{u"Müller|f1|-123456|5237000"_qs};
+
+        // Favourites: "removed" must be the boolean false; the coordinates
+        // are integers in millionths, divided by 10 toward zero.
+        QTest::newRow("favourite") << favouriteWith("false", R"(" Müller ")", "-1234567", "52370000") << f1;
+        QTest::newRow("removed true") << favouriteWith("true", R"("Müller")", "1", "1") << none;
+        QTest::newRow("removed as string") << favouriteWith(R"("false")", R"("Müller")", "1", "1") << none;
+        QTest::newRow("removed absent")
+            << favourite(R"({"favorite":{"id":"a","name":"A","location":{"longitude":1,"latitude":1}}})") << none;
+        QTest::newRow("fraction") << favouriteWith("false", R"("M")", "1", "52370000.0") << none;
+        QTest::newRow("exponent") << favouriteWith("false", R"("M")", "1", "5.237e7") << none;
+        QTest::newRow("quoted integer") << favouriteWith("false", R"("M")", "1", R"("52370000")") << none;
+        QTest::newRow("beyond 32 bits") << favouriteWith("false", R"("M")", "1", "2147483648") << none;
+        QTest::newRow("32-bit minimum") << favouriteWith("false", R"("M")", "1", "-2147483648")
+                                        << QStringList{u"M|f1|0|-214748364"_qs};
+        QTest::newRow("minus zero") << favouriteWith("false", R"("M")", "-0", "19") << QStringList{u"M|f1|0|1"_qs};
+        QTest::newRow("minus zero point zero") << favouriteWith("false", R"("M")", "-0.0", "19") << none;
+        // A name given as another JSON value: its JSON text, as written.
+        QTest::newRow("name 1.50") << favouriteWith("false", "1.50", "1", "1") << QStringList{u"1.50|f1|0|0"_qs};
+        QTest::newRow("name 1E+2") << favouriteWith("false", "1E+2", "1", "1") << QStringList{u"1E+2|f1|0|0"_qs};
+        QTest::newRow("name integer") << favouriteWith("false", "-12345678901", "1", "1")
+                                      << QStringList{u"-12345678901|f1|0|0"_qs};
+        QTest::newRow("name true") << favouriteWith("false", "true", "1", "1") << QStringList{u"true|f1|0|0"_qs};
+        QTest::newRow("name null") << favouriteWith("false", "null", "1", "1") << QStringList{u"|f1|0|0"_qs};
+        QTest::newRow("name object") << favouriteWith("false", "{}", "1", "1") << none;
+        QTest::newRow("name array") << favouriteWith("false", "[]", "1", "1") << none;
+        QTest::newRow("id missing")
+            << favourite(R"({"removed":false,"favorite":{"name":"A","location":{"longitude":1,"latitude":1}}})")
+            << none;
+
+        // Places: degrees, latitude first, rounded to nearest, ties to even.
+        QTest::newRow("place") << place("[52.37, 4.89]") << QStringList{u"P|p|489000|5237000"_qs};
+        QTest::newRow("place tie") << place("[13.000025, -4.000025]") << QStringList{u"P|p|-400002|1300002"_qs};
+        QTest::newRow("place strings") << place(R"(["52.37", "4.89"])") << QStringList{u"P|p|489000|5237000"_qs};
+        QTest::newRow("place escaped string") << place(R"(["5\u0032.37", 4.89])")
+                                              << QStringList{u"P|p|489000|5237000"_qs};
+        QTest::newRow("place string with space") << place(R"([" 52.37", 4.89])") << none;
+        QTest::newRow("place string not JSON") << place(R"(["052.37", 4.89])") << none;
+        QTest::newRow("place no coordinates") << place(nullptr) << QStringList{u"P|p|0|0"_qs};
+        QTest::newRow("place coordinates null") << place("null") << QStringList{u"P|p|0|0"_qs};
+        QTest::newRow("place one number") << place("[52.37]") << none;
+        QTest::newRow("place second not a number") << place(R"([52.37, true])") << none;
+        QTest::newRow("place third anything") << place(R"([52.37, 4.89, {}])")
+                                              << QStringList{u"P|p|489000|5237000"_qs};
+
+        // Stored entries: Detail is the key untouched, the record's ID trimmed.
+        QTest::newRow("stored favourite") << stored("nav-favorites-root", "  key 1 ", "Café")
+                                          << QStringList{u"Café|  key 1 |-123456|0"_qs};
+        QTest::newRow("stored home") << stored("nav-homes-root", "home", "Home")
+                                     << QStringList{u"Home|home|-123456|0"_qs};
+        QTest::newRow("stored work") << stored("nav-works-root", "work", "Work")
+                                     << QStringList{u"Work|work|-123456|0"_qs};
+        QTest::newRow("other store") << stored("nav-other-root", "x", "X") << none;
+        QTest::newRow("stored removed absent")
+            << QByteArray(R"({"stores":{"nav-homes-root":{"h":{"value":{"metadata":{"name":"H"},)"
+                          R"("location":{"pointPosition":{"longitude":1,"latitude":1}}}}}}})")
+            << none;
+
+        // Paths: the first member of a name counts, names are exact.
+        QTest::newRow("first of duplicate forms")
+            << QByteArray(R"({"favorites":{"favorites":[)") + kFavA + R"(]},"favorites":{"favorites":[)" + kFavA +
+                   "," + kFavA + "]}}"
+            << QStringList{u"A|a|1|2"_qs};
+        QTest::newRow("first of duplicate names")
+            << favourite(R"({"removed":false,"removed":true,"favorite":{"id":"a","name":"First","name":"Second",)"
+                         R"("location":{"longitude":10,"latitude":20}}})")
+            << QStringList{u"First|a|1|2"_qs};
+        QTest::newRow("first member of the wrong kind")
+            << favourite(R"({"removed":false,"favorite":1,"favorite":{"id":"a","name":"A",)"
+                         R"("location":{"longitude":1,"latitude":1}}})")
+            << none;
+        QTest::newRow("escaped member name")
+            << favourite(R"({"removed":false,"favorite":{"id":"a","n\u0061me":"A","location":{"longitude":1,"latitude":1}}})")
+            << QStringList{u"A|a|0|0"_qs};
+        QTest::newRow("letter case of names")
+            << favourite(R"({"removed":false,"favorite":{"id":"a","Name":"A","location":{"longitude":1,"latitude":1}}})")
+            << none;
+        QTest::newRow("form of the wrong kind") << QByteArray(R"({"favorites":[)") + kFavA + "]}" << none;
+        QTest::newRow("no forms") << QByteArray(R"({"itineraries":[]})") << none;
+        QTest::newRow("forms in fixed order")
+            << QByteArray(R"({"stores":{"nav-works-root":{"w":{"removed":false,"value":{"metadata":{"name":"W"},)"
+                          R"("location":{"pointPosition":{"longitude":0,"latitude":0}}}}},)"
+                          R"("nav-homes-root":{"h":{"removed":false,"value":{"metadata":{"name":"H"},)"
+                          R"("location":{"pointPosition":{"longitude":0,"latitude":0}}}}}},)"
+                          R"("places":[{"id":"p","mapLocation":{"locationInfo":{"customName":"P"}}}],)"
+                          R"("favorites":{"favorites":[)") +
+                   kFavA + "," + kFavA + "]}}"
+            << QStringList{u"A|a|1|2"_qs, u"A|a|1|2"_qs, u"P|p|0|0"_qs, u"H|h|0|0"_qs, u"W|w|0|0"_qs};
+    }
+    void entries()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, rows);
+        Side s;
+        QVERIFY(ParseDump(s.rows, s.list, json, kName));
+        QCOMPARE(s.lines(), rows);
+        QVERIFY(s.wellFormed());
+        QVERIFY(s.rows.inUpdate());
+    }
+
+    void recordsHoldAnsiBytes()
+    {
+        // Rows show the text; records hold it in the ANSI code page, with a
+        // best fit (Ł -> L) or "?" where the code page lacks a character.
+        Side s;
+        const QByteArray json =
+            favourite(R"({"removed":false,"favorite":{"id":"€ 中","name":"Müller Łódź 中",)"
+                      R"("location":{"longitude":0,"latitude":0}}})");
+        QVERIFY(ParseDump(s.rows, s.list, json, kName));
+        QCOMPARE(s.lines(), QStringList{u"Müller Łódź 中|€ 中|0|0"_qs});
+        QCOMPARE(s.list.at(0).name, QByteArray("M\xFCller L\xF3" "dz ?"));
+        QCOMPARE(s.list.at(0).id, QByteArray("\x80 ?"));
+
+        Side k;
+        QVERIFY(ParseDump(k.rows, k.list, stored("nav-homes-root", " Łódź 中 ", "x"), kName));
+        QCOMPARE(k.rows.detail(0, k.list), u" Łódź 中 "_qs);
+        QCOMPARE(k.list.at(0).id, QByteArray("L\xF3" "dz ?"));
+    }
+
+    void byteOrderMark()
+    {
+        Side s;
+        QVERIFY(ParseDump(s.rows, s.list, "\xEF\xBB\xBF" + favourite(kFavA), kName));
+        QCOMPARE(s.lines(), QStringList{u"A|a|1|2"_qs});
+    }
+
+    void cleanUps_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("object descriptions")
+            << QByteArray(R"({, "itineraries": [], activeItinerary: com.tomtom.gor.services.x.Y@1f2e, )"
+                          R"("r": org.jboss.resteasy.specimpl.BuiltResponse@7a8b, "places": []})")
+            << true << QStringList();
+        QTest::newRow("older dump") << readAll(data(u"old-dump.txt"_qs)) << true
+                                    << QStringList{u"Bäckerei Schmitt|a1|992920|4979160"_qs,
+                                                   u"Gare de Lyon|p1|237350|4884400"_qs};
+        // "." stops at every line break, so the comma must be on the same line.
+        QTest::newRow("comma after LF")
+            << QByteArray("{\"r\": org.jboss.resteasy.specimpl.BuiltResponse@7a8b\n, \"places\": []}") << false
+            << QStringList();
+        QTest::newRow("comma after CR")
+            << QByteArray("{\"r\": org.jboss.resteasy.specimpl.BuiltResponse@7a8b\r, \"places\": []}") << false
+            << QStringList();
+        QTest::newRow("comma after U+2028")
+            << QByteArray("{\"r\": org.jboss.resteasy.specimpl.BuiltResponse@7a\xE2\x80\xA8, \"places\": []}")
+            << false << QStringList();
+        // Up to the first comma: to the last one would leave a stray brace.
+        QTest::newRow("shortest run to the comma")
+            << QByteArray(R"({"a": org.jboss.resteasy.specimpl.BuiltResponse@1, "favorites": {"favorites": [)") +
+                   kFavA + R"(]}, "b": {"c": 1, "d": 2}})"
+            << true << QStringList{u"A|a|1|2"_qs};
+        QTest::newRow("a valid dump is left alone")
+            << favourite(R"({"removed":false,"favorite":{"id":"a","name":" com.tomtom.gor.services x, y itineraries:",)"
+                         R"("location":{"longitude":1,"latitude":1}}})")
+            << true << QStringList{u"com.tomtom.gor.services x, y itineraries:|a|0|0"_qs};
+        // Malformed UTF-8 fails the strict parse and then reads as U+FFFD.
+        QTest::newRow("malformed UTF-8")
+            << favourite("{\"removed\":false,\"favorite\":{\"id\":\"a\",\"name\":\"M\xFCller\","
+                         "\"location\":{\"longitude\":1,\"latitude\":1}}}")
+            << true << QStringList{u"M\uFFFDller|a|0|0"_qs};
+        QTest::newRow("not JSON") << QByteArray("favorites: none") << false << QStringList();
+        QTest::newRow("empty") << QByteArray() << false << QStringList();
+        QTest::newRow("only spaces") << QByteArray(" \r\n\t") << false << QStringList();
+        QTest::newRow("trailing comma") << QByteArray(R"({"places": [],})") << false << QStringList();
+        QTest::newRow("nested 100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']') << false
+                                            << QStringList();
+    }
+    void cleanUps()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, result);
+        QFETCH(QStringList, rows);
+        Side s;
+        appendPoi(s.rows, s.list, u"old"_qs, {}, 0, 0);
+        QCOMPARE(ParseDump(s.rows, s.list, json, kName), result);
+        QCOMPARE(s.lines(), rows);
+        QVERIFY(s.rows.inUpdate()); // cleared in a batch update whatever the result
+    }
+
+    void topLevelNotAnObject_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("array") << QByteArray(R"([{"favorites":{"favorites":[]}}])");
+        QTest::newRow("string") << QByteArray(R"("favorites")");
+        QTest::newRow("number") << QByteArray("42");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void topLevelNotAnObject()
+    {
+        QFETCH(QByteArray, json);
+        Side s;
+        appendPoi(s.rows, s.list, u"old"_qs, {}, 0, 0);
+        try {
+            ParseDump(s.rows, s.list, json, kName);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY(e.message().contains(kName));
+            QVERIFY(e.message().contains(u"not an object"_qs));
+        }
+        QCOMPARE(s.rows.count(), 0);
+        QCOMPARE(s.list.count(), 0);
+        QVERIFY(s.rows.inUpdate());
+    }
+
+    void files_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error"); // a part of the message, or empty
+        QTest::addColumn<QStringList>("rows");
+        const QByteArray gz = readAll(data(u"favourites.json.gz"_qs));
+        const QByteArray plain = favourite(kFavA);
+        const QStringList two{u"Würzburg Hbf|f1|993580|4980170"_qs, u"Place Kléber|f2|774570|4858340"_qs};
+        const QStringList none;
+        QTest::newRow("gzip") << u"a.gz"_qs << gz << QString() << two;
+        QTest::newRow("upper-case extension") << u"a.JSON.GZ"_qs << gz << QString() << two;
+        QTest::newRow("data after the first stream") << u"a.gz"_qs << gz + "trailing bytes" << QString() << two;
+        QTest::newRow("zlib") << u"a.gz"_qs << qCompress(plain).mid(4) << QString() << QStringList{u"A|a|1|2"_qs};
+        QTest::newRow("plain text as .gz") << u"plain.gz"_qs << plain << u"cannot be decompressed"_qs << none;
+        QTest::newRow("truncated") << u"cut.gz"_qs << gz.left(gz.size() / 2) << u"truncated"_qs << none;
+        QTest::newRow("empty .gz") << u"empty.gz"_qs << QByteArray() << u"truncated"_qs << none;
+        QTest::newRow("wrong checksum") << u"bad.gz"_qs << gz.chopped(8) + QByteArray(8, '\0') << u"damaged"_qs << none;
+        QTest::newRow("gzip data as .json") << u"a.json"_qs << gz << QString() << none;
+        QTest::newRow("plain") << u"a.txt"_qs << plain << QString() << QStringList{u"A|a|1|2"_qs};
+    }
+    void files()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        Side s;
+        try {
+            QCOMPARE(LoadDump(s.rows, s.list, path), !rows.isEmpty());
+            QVERIFY2(error.isEmpty(), "no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY2(!error.isEmpty() && e.message().contains(error), qPrintable(e.message()));
+            QVERIFY(e.message().contains(path));
+            QVERIFY(!s.rows.inUpdate()); // raised before the view is touched
+            return;
+        }
+        QCOMPARE(s.lines(), rows);
+    }
+
+    void inflateLimit()
+    {
+        const QByteArray gz = readAll(data(u"favourites.json.gz"_qs));
+        const QByteArray json = InflateDump(gz, kName);
+        QCOMPARE(InflateDump(gz, kName, json.size()), json); // exactly at the limit
+        try {
+            InflateDump(gz, kName, json.size() - 1);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY(e.message().contains(kName));
+            QVERIFY(e.message().contains(QString::number(json.size() - 1) + u" bytes"_qs));
+        }
+    }
+
+    void missingFile()
+    {
+        Side s;
+        appendPoi(s.rows, s.list, u"old"_qs, {}, 0, 0);
+        const QString path = data(u"no-such-backup.json"_qs);
+        try {
+            LoadDump(s.rows, s.list, path);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY(e.message().contains(path));
+        }
+        QCOMPARE(s.list.count(), 1);
+        QVERIFY(!s.rows.inUpdate());
+    }
+
+    void sample()
+    {
+        Side s;
+        QVERIFY(LoadDump(s.rows, s.list, QStringLiteral(QUILLMERE_TEST_DATA "/../../samples/mydrive-backup.json")));
+        QCOMPARE(s.lines(), (QStringList{
+                                u"Bäckerei Müller|8d1f6a30-5b7e-4c2a-9f41-2e6b0c7d9a11|992920|4979160"_qs,
+                                u"Café de Flore|c4e2b7d9-0a13-4f6e-8b25-7d9e1f3a5c60|233260|4885400"_qs,
+                                u"Musée d'Orsay|place-3a7c91|232660|4886000"_qs,
+                                u"Residenz Würzburg|place-5e02b4|993860|4979290"_qs,
+                                u"Marktplatz Heidelberg|7b3e9f02-d4c1-4a8e-b6f5-1c2d3e4f5a6b|871060|4941220"_qs,
+                                u"Zuhause Köln|home|695830|5094130"_qs,
+                                u"Büro Strasbourg|work|775210|4857340"_qs,
+                            }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDump)
+#include "tst_core_dump.moc"

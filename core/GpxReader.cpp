@@ -57,36 +57,49 @@ QByteArray decodeUtf16(QByteArrayView data, QStringConverter::Encoding encoding)
     return text.toUtf8();
 }
 
-// The document as UTF-8: a byte order mark decides; else a declaration that
-// names UTF-8; else the bytes are ANSI. pugixml then always gets UTF-8 and
-// never looks at the declaration (declarations are not parsed), so an
-// encoding named there cannot make it decode twice.
-QByteArray toUtf8Document(QByteArrayView data)
+// The document as UTF-8 from `start` on: a byte order mark decides; else a
+// declaration that names UTF-8; else the bytes are ANSI. pugixml then always
+// gets UTF-8 and never looks at the declaration (declarations are not
+// parsed), so an encoding named there cannot make it decode twice. UTF-8
+// input keeps its buffer: the parser works in place.
+struct Utf8Document {
+    QByteArray bytes;
+    qsizetype start = 0;
+};
+
+Utf8Document toUtf8Document(QByteArray data)
 {
     if (data.startsWith("\xEF\xBB\xBF"))
-        return data.sliced(3).toByteArray();
+        return {std::move(data), 3};
     if (data.startsWith("\xFF\xFE"))
-        return decodeUtf16(data.sliced(2), QStringConverter::Utf16LE);
+        return {decodeUtf16(QByteArrayView(data).sliced(2), QStringConverter::Utf16LE)};
     if (data.startsWith("\xFE\xFF"))
-        return decodeUtf16(data.sliced(2), QStringConverter::Utf16BE);
+        return {decodeUtf16(QByteArrayView(data).sliced(2), QStringConverter::Utf16BE)};
     if (declaredEncoding(data).compare("UTF-8", Qt::CaseInsensitive) == 0)
-        return data.toByteArray();
-    return ansi::toUnicode(data).toUtf8();
+        return {std::move(data)};
+    return {ansi::toUnicode(data).toUtf8()};
 }
 
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 // Element and attribute names, and the author mark, ignore ASCII letter
-// case; `wanted` is lower case.
-bool sameName(std::string_view name, std::string_view wanted)
+// case; `wanted` is lower case. Names are compared as C strings without
+// measuring them first: this runs for every child of every waypoint.
+bool sameName(const char *name, std::string_view wanted)
 {
-    if (name.size() != wanted.size())
+    for (const char w : wanted)
+        if (lowerAscii(*name++) != w)
+            return false; // also at the end of `name`: no wanted name holds a zero byte
+    return *name == '\0';
+}
+
+bool sameText(std::string_view text, std::string_view wanted)
+{
+    if (text.size() != wanted.size())
         return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != wanted[i])
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (lowerAscii(text[i]) != wanted[i])
             return false;
-    }
     return true;
 }
 
@@ -138,12 +151,23 @@ qint32 readCoordinate(pugi::xml_attribute attribute)
 {
     if (!attribute)
         return 0;
-    std::string v = attribute.value();
-    for (char &c : v)
-        if (c == ',')
-            c = '.';
-    const char *p = v.data();
-    const char *const end = p + v.size();
+    // A copy to put "." for ","; real values fit the stack buffer.
+    const char *const raw = attribute.value();
+    const std::size_t length = std::strlen(raw);
+    char local[64];
+    std::string heap;
+    char *v = local;
+    if (length > sizeof local) {
+        heap.assign(raw, length);
+        v = heap.data();
+    } else {
+        std::memcpy(local, raw, length);
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        if (v[i] == ',')
+            v[i] = '.';
+    const char *p = v;
+    const char *const end = v + length;
     while (p < end && *p == ' ')
         ++p;
     const char *number = p; // from_chars takes a "-" but no "+"
@@ -193,39 +217,32 @@ bool isAscii(std::string_view s)
     return true;
 }
 
-qsizetype lineOf(const QByteArray &text, qsizetype offset)
+qsizetype lineOf(QByteArrayView text, qsizetype offset)
 {
-    return QByteArrayView(text).first(std::clamp<qsizetype>(offset, 0, text.size())).count('\n') + 1;
+    return text.first(std::clamp<qsizetype>(offset, 0, text.size())).count('\n') + 1;
 }
 
-} // namespace
-
-void ParseGPX(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors)
+void parseDocument(TRowList &view, TPOIList &list, Utf8Document document, const QString &fileNameForErrors)
 {
-    QByteArray text = toUtf8Document(data);
+    char *const begin = document.bytes.data() + document.start; // detaches only a shared buffer
+    const std::size_t size = std::size_t(document.bytes.size() - document.start);
+    // The list is not reserved: counting the waypoints first, in the text or
+    // in the parsed nodes, costs more than the vectors' growth it saves.
     pugi::xml_document doc;
     // parse_default: CDATA, the predefined entities and character references,
     // attribute and line-end normalisation. Without parse_doctype a DOCTYPE
     // is skipped unread, so no entity of a DTD is ever defined, let alone
     // expanded; a reference to an undefined entity stays literal text.
-    const pugi::xml_parse_result result =
-        doc.load_buffer_inplace(text.data(), std::size_t(text.size()), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(begin, size, pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw QuillmereError(QCoreApplication::translate("Quillmere", "\"%1\" is not a readable XML file: %2 (line %3).")
                                  .arg(fileNameForErrors, QString::fromUtf8(result.description()))
-                                 .arg(lineOf(text, qsizetype(result.offset))));
+                                 .arg(lineOf(QByteArrayView(begin, qsizetype(size)), qsizetype(result.offset))));
     const pugi::xml_node root = doc.document_element();
 
     std::string scratch;
     const std::string_view author = textOf(childNamed(root, "author"), scratch);
-    const bool ours = sameName(author, "quillmere");
-
-    qsizetype waypoints = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && sameName(child.name(), "wpt"))
-            ++waypoints;
-    list.reserve(list.count() + waypoints);
-    view.reserve(view.count() + waypoints);
+    const bool ours = sameText(author, "quillmere");
 
     std::string nameScratch;
     std::string idScratch;
@@ -248,6 +265,13 @@ void ParseGPX(TRowList &view, TPOIList &list, QByteArrayView data, const QString
     }
 }
 
+} // namespace
+
+void ParseGPX(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors)
+{
+    parseDocument(view, list, toUtf8Document(data.toByteArray()), fileNameForErrors);
+}
+
 bool LoadGPX(TRowList &view, TPOIList &list, const QString &fileName)
 {
     view.beginUpdate();
@@ -257,11 +281,11 @@ bool LoadGPX(TRowList &view, TPOIList &list, const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw QuillmereError(
             QCoreApplication::translate("Quillmere", "Cannot open \"%1\": %2").arg(fileName, file.errorString()));
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw QuillmereError(
             QCoreApplication::translate("Quillmere", "Cannot read \"%1\": %2").arg(fileName, file.errorString()));
     file.close();
-    ParseGPX(view, list, data, fileName);
+    parseDocument(view, list, toUtf8Document(std::move(data)), fileName);
     return true;
 }

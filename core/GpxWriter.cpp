@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -181,8 +182,13 @@ int formatCoordinate(char *buf, qint32 units)
         exponent = digitsBeforePoint - 1;
         digitsBeforePoint = 1;
     }
-    char s[24];
-    int len = std::snprintf(s, sizeof s, "%lld", static_cast<long long>(m));
+    // m has 1 to 6 digits; written by hand, as snprintf would dominate the
+    // cost of a million waypoints.
+    char s[24] = {};
+    int len = 0;
+    for (qint64 rest = m; rest > 0; rest /= 10)
+        s[len++] = char('0' + rest % 10);
+    std::reverse(s, s + len);
     while (digitsBeforePoint > digits) {
         s[len++] = '0';
         ++digits;
@@ -203,7 +209,7 @@ int formatCoordinate(char *buf, qint32 units)
         }
     }
     if (exponent != 0)
-        p += std::snprintf(p, 8, "E%d", exponent);
+        p += std::snprintf(p, 8, "E%d", exponent); // rare: only below 0.001 degree
     *p = '\0';
     return int(p - buf);
 }

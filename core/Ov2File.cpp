@@ -33,8 +33,7 @@ quint32 readU32(const unsigned char *p)
 qint32 readI32(const unsigned char *p) { return static_cast<qint32>(readU32(p)); }
 
 // Walks the records of `data` and calls `onPoi(name, id, lon, lat)` for every
-// POI record; returns the damaged flag. One walker serves both the counting
-// pass (so the list is reserved once) and the appending pass.
+// POI record; returns the damaged flag.
 template <class OnPoi>
 bool walkOV2(QByteArrayView data, OnPoi &&onPoi)
 {
@@ -150,10 +149,8 @@ qsizetype recordSize(const TPOIData &poi, bool noExtEntries)
 
 void ParseOV2(TRowList &view, TPOIList &list, QByteArrayView data, TLoadReport *report)
 {
-    qsizetype pois = 0;
-    walkOV2(data, [&](QByteArrayView, QByteArrayView, qint32, qint32) { ++pois; });
-    list.reserve(list.count() + pois);
-    view.reserve(view.count() + pois);
+    // No counting pass to reserve the list: measured, it costs more than the
+    // vectors' growth it saves.
     const bool damaged = walkOV2(data, [&](QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat) {
         appendAnsiPoi(view, list, name, id, lon, lat);
     });

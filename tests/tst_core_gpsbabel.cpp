@@ -1,0 +1,139 @@
+// Interoperability with GPSBabel, the usual converter between GPX and OV2:
+// files we write must read in it, and files it writes must read in ours.
+#include "AnsiCodec.h"
+#include "GpxFile.h"
+#include "Ov2File.h"
+#include "PoiBounds.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Names in the ANSI code page with the characters that need escaping in
+// XML, and coordinates in all four quadrants.
+TPOIList sampleList(bool withIds)
+{
+    TPOIList list;
+    list.append({"Brandenburger Tor", withIds ? "1234-abcd" : "", 1337770, 5251627});
+    list.append({"Caf\xE9 & <Bar>", {}, 1157549, 4813743});
+    list.append({"M\xFCller's \"Laden\" \x80", withIds ? "k-7" : "", -4321049, -2295192});
+    list.append({"Sydney", {}, 15121530, -3385678});
+    list.append({"Near zero", {}, -12574, 1});
+    return list;
+}
+
+QString describe(const TPOIData &p)
+{
+    return ansi::toUnicode(p.name) + u'|' + QString::number(p.lon) + u'|' + QString::number(p.lat);
+}
+
+} // namespace
+
+class TestGpsbabel : public QObject {
+    Q_OBJECT
+
+    QString gpsbabel_;
+
+    void run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(gpsbabel_, arguments);
+        QVERIFY2(process.waitForFinished(60000), "gpsbabel did not finish");
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+    }
+
+    // Both lists hold the same names in the same order, and coordinates that
+    // differ by at most `tolerance` units.
+    static void compareLists(const TPOIList &got, const TPOIList &expected, int tolerance)
+    {
+        QCOMPARE(got.count(), expected.count());
+        for (qsizetype i = 0; i < got.count(); ++i) {
+            const TPOIData &g = got.at(i);
+            const TPOIData &e = expected.at(i);
+            QCOMPARE(ansi::toUnicode(g.name), ansi::toUnicode(e.name));
+            QVERIFY2(qAbs(g.lon - e.lon) <= tolerance && qAbs(g.lat - e.lat) <= tolerance,
+                     qPrintable(describe(g) + u" vs "_qs + describe(e)));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        gpsbabel_ = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+        if (gpsbabel_.isEmpty())
+            QSKIP("gpsbabel is not on PATH: install the Debian package gpsbabel to run the interoperability tests");
+    }
+
+    // GPSBabel names an OV2 POI after a waypoint's comment when it has one,
+    // so this list carries no IDs: the names must come through unchanged.
+    void ourGpxConvertsToOv2()
+    {
+        QTemporaryDir dir;
+        const TPOIList list = sampleList(false);
+        const QString gpx = dir.filePath("ours.gpx");
+        const QString ov2 = dir.filePath("out.ov2");
+        SaveGPX(gpx, list, PoiBounds(list), WriteTime());
+        run({"-i", "gpx", "-f", gpx, "-o", "tomtom", "-F", ov2});
+
+        TRowList rows;
+        TPOIList converted;
+        TLoadReport report;
+        LoadOV2(rows, converted, ov2, &report);
+        QVERIFY(!report.damaged);
+        // The GPX text holds 6 significant digits; what GPSBabel makes of it
+        // must agree with what our reader makes of the same text.
+        TRowList gpxRows;
+        TPOIList fromGpx;
+        LoadGPX(gpxRows, fromGpx, gpx);
+        compareLists(converted, fromGpx, 1);
+        // 6 significant digits of up to 3 before the point: 0.0005 degree.
+        compareLists(converted, list, 50);
+    }
+
+    void gpsbabelOv2ReadsInOurs()
+    {
+        QTemporaryDir dir;
+        const QString ov2 = dir.filePath("peer.ov2");
+        run({"-i", "gpx", "-f", QUILLMERE_TEST_DATA "/gpx/peer-waypoints.gpx", "-o", "tomtom", "-F", ov2});
+
+        TRowList rows;
+        TPOIList list;
+        TLoadReport report;
+        LoadOV2(rows, list, ov2, &report);
+        QVERIFY(!report.damaged);
+        // GPSBabel's degrees-to-units conversion may be one unit off the
+        // rounded value (-33.85678 becomes -3385677).
+        TPOIList expected;
+        expected.append({"Brandenburger Tor", {}, 1337770, 5251627});
+        expected.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
+        expected.append({"Sydney <Opera>", {}, 15121530, -3385678});
+        expected.append({"M\xFCller's \"Laden\"", {}, -4321049, -2295192});
+        expected.append({"Near zero", {}, -12574, 1});
+        compareLists(list, expected, 1);
+    }
+
+    // Extended records included: GPSBabel drops their IDs but keeps the POIs.
+    void ourOv2ConvertsToGpx()
+    {
+        QTemporaryDir dir;
+        const TPOIList list = sampleList(true);
+        const QString ov2 = dir.filePath("ours.ov2");
+        const QString gpx = dir.filePath("out.gpx");
+        SaveOV2(ov2, list, PoiBounds(list), false);
+        run({"-i", "tomtom", "-f", ov2, "-o", "gpx", "-F", gpx});
+
+        TRowList rows;
+        TPOIList converted;
+        LoadGPX(rows, converted, gpx);
+        compareLists(converted, list, 0);
+        for (const TPOIData &p : converted)
+            QVERIFY(p.id.isEmpty()); // a foreign document: its comments are no IDs
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGpsbabel)
+#include "tst_core_gpsbabel.moc"

@@ -4,19 +4,20 @@
 
 namespace {
 
-QString tr(const char *text, int n = -1) { return QCoreApplication::translate("quillmere-cli", text, nullptr, n); }
+QString tr(const char *text) { return QCoreApplication::translate("quillmere-cli", text); }
 
 struct TCommandShape {
     const char *name;
+    const char *synopsis;
     TCliCommand command;
     int files;
     bool takesOutput;
 };
 
 constexpr TCommandShape kCommands[] = {
-    {"list", TCliCommand::List, 1, false},
-    {"convert", TCliCommand::Convert, 2, false},
-    {"missing", TCliCommand::Missing, 2, true},
+    {"list", "list FILE", TCliCommand::List, 1, false},
+    {"convert", "convert IN OUT", TCliCommand::Convert, 2, false},
+    {"missing", "missing DUMP POIFILE [-o OUT]", TCliCommand::Missing, 2, true},
 };
 
 TCliArguments usageError(const QString &what)
@@ -89,9 +90,8 @@ TCliArguments ParseCliArguments(const QStringList &args)
         a.files << arg;
     }
     if (a.files.size() != shape->files)
-        return usageError(tr("The command %1 takes %n file name(s), not %2.", shape->files)
-                              .arg(QLatin1String(shape->name))
-                              .arg(a.files.size()));
+        return usageError(tr("Wrong number of file names for %1; it is used as: quillmere-cli %2")
+                              .arg(QLatin1String(shape->name), QLatin1String(shape->synopsis)));
     return a;
 }
 

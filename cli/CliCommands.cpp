@@ -61,33 +61,45 @@ private:
     TRowList &rows_;
 };
 
+TFileKind readKind(const QString &fileName, TSideRule rule)
+{
+    return rule == TSideRule::Dump ? DumpSideKind(fileName) : PoiSideKind(fileName);
+}
+
+// Refuses a file that the open command of that side could not read, before
+// any reading.
+void checkReadable(const QString &fileName, TSideRule rule)
+{
+    if (readKind(fileName, rule) == TFileKind::Unknown)
+        throw QuillmereError(unknownExtension(tr("read"), fileName,
+                                              rule == TSideRule::Dump ? u".ov2, .gpx, .txt, .json or .gz"_qs
+                                                                      : u".ov2 or .gpx"_qs));
+}
+
 // Reads a file into a side, choosing the reader by extension as the open
 // command of that side does.
 void load(TSide &side, const QString &fileName, TSideRule rule)
 {
-    const TFileKind kind = rule == TSideRule::Dump ? DumpSideKind(fileName) : PoiSideKind(fileName);
+    checkReadable(fileName, rule);
     TEndUpdates endUpdates(side.rows);
-    switch (kind) {
+    switch (readKind(fileName, rule)) {
     case TFileKind::Ov2: {
         TLoadReport report;
         LoadOV2(side.rows, side.list, fileName, &report);
         if (report.damaged)
             printMessage(tr("warning: \"%1\": The file is damaged and some bytes were skipped.").arg(fileName));
-        return;
+        break;
     }
     case TFileKind::Gpx:
         LoadGPX(side.rows, side.list, fileName);
-        return;
+        break;
     case TFileKind::Dump:
         if (!LoadDump(side.rows, side.list, fileName))
             throw QuillmereError(tr("Cannot read \"%1\": the file holds no JSON.").arg(fileName));
-        return;
+        break;
     case TFileKind::Unknown:
         break;
     }
-    throw QuillmereError(unknownExtension(tr("read"), fileName,
-                                          rule == TSideRule::Dump ? u".ov2, .gpx, .txt, .json or .gz"_qs
-                                                                  : u".ov2 or .gpx"_qs));
 }
 
 // Refuses a target the save command could not write, before any reading.
@@ -131,6 +143,8 @@ void runConvert(const QString &in, const QString &out)
 
 void runMissing(const QString &dumpFile, const QString &poiFile, const QString &out)
 {
+    checkReadable(dumpFile, TSideRule::Dump);
+    checkReadable(poiFile, TSideRule::Poi);
     if (!out.isEmpty())
         checkSaveTarget(out);
     TSide dump;

@@ -1,0 +1,180 @@
+// bench_core: generates benchmark data with the core's writers and measures
+// the core and other programs. bench/run-benchmarks drives it; each mode
+// prints one line of space-separated figures for the script to read.
+//
+//   bench_core generate-pois N OV2 GPX      N POIs written as OV2 and GPX
+//   bench_core generate-dump N JSON         a MyDrive backup with N entries
+//   bench_core measure [-r R] -- CMD ARG..  -> median_s min_s max_rss_kib
+//   bench_core read-dump FILE [-r R]        -> median_s min_s entries peak_rss_kib
+//   bench_core compare N [-r R]             -> median_s min_s checked_left checked_right peak_rss_kib
+#include "BenchData.h"
+#include "BenchMeasure.h"
+
+#include "AtomicWrite.h"
+#include "DumpReader.h"
+#include "GpxFile.h"
+#include "ListCommands.h"
+#include "Ov2File.h"
+#include "PoiAppend.h"
+#include "PoiBounds.h"
+#include "QuillmereError.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: bench_core generate-pois N OV2 GPX | generate-dump N JSON |\n"
+               "       measure [-r R] -- CMD ARGS... | read-dump FILE [-r R] | compare N [-r R]\n",
+               stderr);
+    return 2;
+}
+
+// Takes "-r R" out of the arguments; 1 when absent.
+int takeRepeat(QStringList &args)
+{
+    const qsizetype at = args.indexOf(u"-r"_qs);
+    if (at < 0 || at + 1 >= args.size())
+        return 1;
+    const int repeat = std::max(1, args.at(at + 1).toInt());
+    args.remove(at, 2);
+    return repeat;
+}
+
+int generatePois(qsizetype count, const QString &ov2, const QString &gpx)
+{
+    const TPOIList list = bench::makePois(count);
+    const TPOIBounds bounds = PoiBounds(list);
+    SaveOV2(ov2, list, bounds, false);
+    SaveGPX(gpx, list, bounds, WriteTime());
+    return 0;
+}
+
+int generateDump(qsizetype count, const QString &json)
+{
+    WriteFileAtomically(json, bench::makeDump(count));
+    return 0;
+}
+
+int measure(const QStringList &command, int repeat)
+{
+    std::vector<std::string> argv;
+    for (const QString &a : command)
+        argv.push_back(a.toStdString());
+    std::vector<double> times;
+    long maxRss = 0;
+    for (int i = 0; i < repeat; ++i) {
+        const bench::TChildRun run = bench::runChild(argv);
+        if (run.exitCode != 0) {
+            std::fprintf(stderr, "bench_core: %s failed (exit %d)\n", argv.front().c_str(), run.exitCode);
+            return 1;
+        }
+        times.push_back(run.seconds);
+        maxRss = std::max(maxRss, run.maxRssKib);
+    }
+    std::printf("%.3f %.3f %ld\n", bench::median(times), *std::min_element(times.begin(), times.end()), maxRss);
+    return 0;
+}
+
+int readDump(const QString &file, int repeat)
+{
+    std::vector<double> times;
+    qsizetype entries = 0;
+    for (int i = 0; i < repeat; ++i) {
+        TRowList rows;
+        TPOIList list;
+        const double start = bench::now();
+        const bool parsed = LoadDump(rows, list, file);
+        times.push_back(bench::now() - start);
+        rows.endUpdate();
+        if (!parsed) {
+            std::fputs("bench_core: the dump holds no JSON\n", stderr);
+            return 1;
+        }
+        entries = list.count();
+    }
+    std::printf("%.3f %.3f %lld %ld\n", bench::median(times), *std::min_element(times.begin(), times.end()),
+                static_cast<long long>(entries), bench::peakRssKib());
+    return 0;
+}
+
+// Two sides of `count` records each, as after opening a backup and a POI
+// file: a quarter of the POIs share an ID with a favourite, a quarter only a
+// name, half match nothing; partners stand at scattered positions.
+int compare(qsizetype count, int repeat)
+{
+    TPOIList left, right;
+    TRowList leftRows, rightRows;
+    left.reserve(count);
+    right.reserve(count);
+    leftRows.reserve(count);
+    rightRows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        appendAnsiPoi(leftRows, left, "Favourite " + QByteArray::number(i), "fav-" + QByteArray::number(i), 0, 0);
+    for (qsizetype j = 0; j < count; ++j) {
+        const qsizetype k = qsizetype((quint64(j) * 7919) % quint64(count)); // a permutation: 7919 is prime
+        const QByteArray n = QByteArray::number(k);
+        if (j % 4 == 0)
+            appendAnsiPoi(rightRows, right, "Renamed " + n, "fav-" + n, 0, 0);
+        else if (j % 4 == 1)
+            appendAnsiPoi(rightRows, right, "Favourite " + n, {}, 0, 0);
+        else
+            appendAnsiPoi(rightRows, right, "Other " + n, "other-" + n, 0, 0);
+    }
+    std::vector<double> times;
+    for (int i = 0; i < repeat; ++i) {
+        const double start = bench::now();
+        CompareLists(leftRows, &left, rightRows, &right);
+        times.push_back(bench::now() - start);
+    }
+    std::printf("%.3f %.3f %lld %lld %ld\n", bench::median(times), *std::min_element(times.begin(), times.end()),
+                static_cast<long long>(leftRows.checkedCount()), static_cast<long long>(rightRows.checkedCount()),
+                bench::peakRssKib());
+    return 0;
+}
+
+int run(QStringList args)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString mode = args.takeFirst();
+    if (mode == u"measure") {
+        const qsizetype dashes = args.indexOf(u"--"_qs);
+        if (dashes < 0 || dashes + 1 >= args.size())
+            return usage();
+        QStringList options = args.mid(0, dashes);
+        const int repeat = takeRepeat(options);
+        return measure(args.mid(dashes + 1), repeat);
+    }
+    const int repeat = takeRepeat(args);
+    if (mode == u"generate-pois" && args.size() == 3)
+        return generatePois(args[0].toLongLong(), args[1], args[2]);
+    if (mode == u"generate-dump" && args.size() == 2)
+        return generateDump(args[0].toLongLong(), args[1]);
+    if (mode == u"read-dump" && args.size() == 1)
+        return readDump(args[0], repeat);
+    if (mode == u"compare" && args.size() == 1)
+        return compare(args[0].toLongLong(), repeat);
+    return usage();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    try {
+        return run(args);
+    } catch (const QuillmereError &e) {
+        std::fprintf(stderr, "bench_core: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+}

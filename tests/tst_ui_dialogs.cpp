@@ -1,0 +1,255 @@
+// The real dialogs behind TDialogs: Qt's modal message boxes and file
+// dialogs, answered by polling QApplication::activeModalWidget(), with a
+// watchdog so a dialog that never shows (or never closes) fails the test
+// instead of hanging it. Also the filter notation and the general error
+// handler of a real window.
+#include "TMain.h"
+#include "TPathLabel.h"
+#include "TQtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+// Answers the modal widgets that appear, one handler each, in order.
+class ModalAnswers : public QObject {
+public:
+    explicit ModalAnswers(std::deque<std::function<void(QWidget *)>> handlers) : handlers_(std::move(handlers))
+    {
+        connect(&poll_, &QTimer::timeout, this, &ModalAnswers::tick);
+        poll_.start(20);
+        // The watchdog: close whatever is open so the test can fail.
+        QTimer::singleShot(20000, this, [this] {
+            if (handlers_.empty())
+                return;
+            timedOut = true;
+            poll_.stop();
+            while (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+    }
+    bool timedOut = false;
+    bool allAnswered() const { return handlers_.empty() && !timedOut; }
+
+private:
+    void tick()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == last_ || handlers_.empty() || !w->isVisible())
+            return;
+        last_ = w;
+        auto handler = std::move(handlers_.front());
+        handlers_.pop_front();
+        handler(w);
+    }
+
+    std::deque<std::function<void(QWidget *)>> handlers_;
+    QTimer poll_;
+    QPointer<QWidget> last_;
+};
+
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Records a message box and presses `press` (NoButton: Return, the default).
+std::function<void(QWidget *)> answerBox(BoxSeen *seen, QMessageBox::StandardButton press)
+{
+    return [seen, press](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box) {
+            w->close();
+            return;
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->buttons = box->standardButtons();
+        seen->icon = box->icon();
+        seen->defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        if (press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(press)->click();
+    };
+}
+
+// Chooses `file` in a file dialog (accept() is a protected slot).
+void acceptFile(QWidget *w, const QString &file)
+{
+    auto *fd = qobject_cast<QFileDialog *>(w);
+    if (!fd) {
+        w->close();
+        return;
+    }
+    fd->selectFile(file);
+    QMetaObject::invokeMethod(fd, "accept");
+}
+
+// Maps one source text, to show that a text passes through translation.
+class OneEntryTranslator : public QTranslator {
+public:
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return QByteArray(source) == "Warnung" ? QStringLiteral("Achtung") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void qtFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("dump") << "TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2"
+                              << "TomTom Dump (.txt, .gz, .json) (*.txt *.json *.gz);;TomTom POI (.ov2) (*.ov2)";
+        QTest::newRow("blank before a pattern") << "TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"
+                                                << "TomTom POI (.ov2) (*.ov2);;Garmin POI (.gpx) (*.gpx)";
+    }
+
+    void qtFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, qt);
+        QCOMPARE(QtFileFilter(filter), qt);
+    }
+
+    void questionBox_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("Return takes the default, Yes") << int(QMessageBox::NoButton) << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false;
+    }
+
+    void questionBox()
+    {
+        QFETCH(int, press);
+        QFETCH(bool, result);
+        TQtDialogs dialogs;
+        BoxSeen seen;
+        ModalAnswers answers({answerBox(&seen, QMessageBox::StandardButton(press))});
+        QCOMPARE(dialogs.question(nullptr, u"Do you want to clear all POIs?"_qs), result);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(seen.title, u"Bestätigen"_qs);
+        QCOMPARE(seen.text, u"Do you want to clear all POIs?"_qs);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+        QCOMPARE(seen.icon, QMessageBox::Question);
+    }
+
+    void okBoxes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << 0 << "Warnung" << int(QMessageBox::Warning);
+        QTest::newRow("information") << 1 << "Informationen" << int(QMessageBox::Information);
+        QTest::newRow("error") << 2 << "Fehler" << int(QMessageBox::Critical);
+    }
+
+    void okBoxes()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        TQtDialogs dialogs;
+        BoxSeen seen;
+        ModalAnswers answers({answerBox(&seen, QMessageBox::NoButton)});
+        const QString text = u"Some text"_qs;
+        if (kind == 0)
+            dialogs.warning(nullptr, text);
+        else if (kind == 1)
+            dialogs.information(nullptr, text);
+        else
+            dialogs.error(nullptr, text);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+        QCOMPARE(int(seen.icon), icon);
+    }
+
+    void titlesPassThroughTranslation()
+    {
+        OneEntryTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        TQtDialogs dialogs;
+        BoxSeen seen;
+        ModalAnswers answers({answerBox(&seen, QMessageBox::NoButton)});
+        dialogs.warning(nullptr, u"x"_qs);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(seen.title, u"Achtung"_qs);
+    }
+
+    void openFileDialog()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"pois.gpx"_qs);
+        QFile(file).open(QIODevice::WriteOnly);
+        TQtDialogs dialogs;
+        QString title;
+        QStringList filters;
+        ModalAnswers answers({[&](QWidget *w) {
+                                  auto *fd = qobject_cast<QFileDialog *>(w);
+                                  title = w->windowTitle();
+                                  filters = fd ? fd->nameFilters() : QStringList();
+                                  acceptFile(w, file);
+                              },
+                              [&](QWidget *w) { w->close(); }});
+        const TFileDialogSpec spec{u"Please select your poi file"_qs,
+                                   u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"_qs, u"ov2"_qs, {}, {}};
+        QCOMPARE(dialogs.openFile(nullptr, spec), file);
+        QCOMPARE(title, spec.title);
+        QCOMPARE(filters, (QStringList{u"TomTom POI (.ov2) (*.ov2)"_qs, u"Garmin POI (.gpx) (*.gpx)"_qs}));
+        // Closed without a choice: empty.
+        QCOMPARE(dialogs.openFile(nullptr, spec), QString());
+        QVERIFY(answers.allAnswered());
+    }
+
+    void windowShowsReaderErrorAndGoesOn()
+    {
+        // A real window with the real dialogs: the reader's error reaches an
+        // error box and the event loop carries on afterwards.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"malformed.gpx"_qs);
+        QFile::copy(QStringLiteral(QUILLMERE_TEST_DATA "/ui/malformed.gpx"), file);
+        TMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        BoxSeen seen;
+        ModalAnswers answers({[&](QWidget *w) { acceptFile(w, file); }, answerBox(&seen, QMessageBox::NoButton)});
+        QTimer::singleShot(0, main.bPOI, &QPushButton::click);
+        QTRY_VERIFY_WITH_TIMEOUT(answers.allAnswered() || answers.timedOut, 25000);
+        QVERIFY(!answers.timedOut);
+        QCOMPARE(seen.title, u"Fehler"_qs);
+        QVERIFY2(seen.text.contains(u"malformed.gpx"_qs), qPrintable(seen.text));
+        QCOMPARE(main.lPOI->text(), file);
+        QVERIFY(!main.POILoaded && main.POIRows.count() == 0);
+        QTest::qWait(50); // the loop still runs
+        QVERIFY(main.isVisible());
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_ui_dialogs.moc"

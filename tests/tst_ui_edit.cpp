@@ -1,0 +1,501 @@
+// Editing the right list through the real TMain (offscreen, dialogs answered
+// by the test): delete and clear, sorting, the single-POI edit dialog, the
+// batch name change, and the keyboard shortcuts of both lists.
+#include "AnsiCodec.h"
+#include "ListCommands.h"
+#include "Ov2File.h"
+#include "PoiAppend.h"
+#include "PoiBounds.h"
+#include "TChangeName.h"
+#include "TEditPOI.h"
+#include "TMain.h"
+#include "TNumberBox.h"
+#include "TPathLabel.h"
+#include "TRowModel.h"
+#include "TScriptedDialogs.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Poi {
+    QString name;
+    QString id;
+    qint32 lon = 0;
+    qint32 lat = 0;
+};
+
+struct Window {
+    TScriptedDialogs dialogs;
+    TMain main{&dialogs};
+    QTemporaryDir dir;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    // Opens an OV2 file holding `pois` on the right; all rows checked.
+    void openPois(const QList<Poi> &pois)
+    {
+        TPOIList list;
+        TRowList rows;
+        for (const Poi &p : pois)
+            appendPoi(rows, list, p.name, p.id, p.lon, p.lat);
+        SaveOV2(path(u"in.ov2"_qs), list, PoiBounds(list), false);
+        if (main.POIs)
+            dialogs.answerQuestion(true);
+        dialogs.answerFile(path(u"in.ov2"_qs));
+        main.bPOIClick();
+        dialogs.takeLog();
+    }
+    void openPois(const QStringList &names)
+    {
+        QList<Poi> pois;
+        for (const QString &n : names)
+            pois.push_back({n, {}, 0, 0});
+        openPois(pois);
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (qsizetype i = 0; i < main.POIRows.count(); ++i)
+            out << main.POIRows.text(i, *main.POIs);
+        return out;
+    }
+    // The records' names in list order.
+    QStringList records() const
+    {
+        QStringList out;
+        for (const TPOIData &p : *main.POIs)
+            out << ansi::toUnicode(p.name);
+        return out;
+    }
+    // Checks exactly the rows shown with these names.
+    void check(const QStringList &names)
+    {
+        for (qsizetype i = 0; i < main.POIRows.count(); ++i)
+            main.POIRows.setChecked(i, names.contains(main.POIRows.text(i, *main.POIs)));
+    }
+    // Every row's Tag is its record's index and the row shows that record.
+    bool bound() const
+    {
+        std::vector<bool> seen(std::size_t(main.POIs->count()), false);
+        for (qsizetype i = 0; i < main.POIRows.count(); ++i) {
+            const qsizetype t = main.POIRows.tag(i);
+            if (t < 0 || t >= main.POIs->count() || seen[std::size_t(t)])
+                return false;
+            seen[std::size_t(t)] = true;
+            if (main.POIRows.text(i, *main.POIs) != ansi::toUnicode(main.POIs->at(t).name))
+                return false;
+        }
+        return main.POIRows.count() == main.POIs->count();
+    }
+    void deleteChecked()
+    {
+        dialogs.answerQuestion(true);
+        main.bDeleteClick();
+    }
+    // Runs the edit button with one answer for the dialog it opens.
+    void edit(TScriptedDialogs::DialogHandler handler)
+    {
+        dialogs.answerDialog(std::move(handler));
+        main.bEditPOIClick();
+    }
+};
+
+// A key as the platform reports it: code plus the character it typed.
+void press(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class TestEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void deleteKeepsBinding()
+    {
+        Window w;
+        w.openPois(QStringList{u"A"_qs, u"B"_qs, u"C"_qs});
+        w.check({u"A"_qs});
+        w.deleteChecked();
+        QCOMPARE(w.texts(), (QStringList{u"B"_qs, u"C"_qs}));
+        QVERIFY(w.bound());
+        QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
+
+        // Editing C edits C's own record.
+        w.check({u"C"_qs});
+        w.edit([](QDialog &d) {
+            static_cast<TEditPOI &>(d).eName->setText(u"C2"_qs);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(w.records(), (QStringList{u"B"_qs, u"C2"_qs}));
+
+        // Deleting B next removes B, not C2.
+        w.check({u"B"_qs});
+        w.deleteChecked();
+        QCOMPARE(w.records(), QStringList{u"C2"_qs});
+        QVERIFY(w.bound());
+        QVERIFY(w.main.POILoaded && w.main.bSave->isEnabled());
+    }
+
+    void deleteSortedThenSave()
+    {
+        Window w;
+        const QStringList names = {u"kilo"_qs, u"Alpha"_qs, u"juliet"_qs, u"Echo"_qs, u"bravo"_qs,
+                                   u"India"_qs, u"golf"_qs, u"Delta"_qs, u"hotel"_qs, u"Charlie"_qs};
+        w.openPois(names);
+        w.main.lSortPOINameClick();
+        QCOMPARE(w.texts().first(), u"Alpha"_qs);
+        // Scattered checks in the sorted view: rows 1, 4 and 8.
+        w.main.bNonePOIClick();
+        for (int pos : {1, 4, 8})
+            w.main.POIRows.setChecked(pos, true);
+        w.deleteChecked();
+        QCOMPARE(w.texts(), (QStringList{u"Alpha"_qs, u"Charlie"_qs, u"Delta"_qs, u"golf"_qs, u"hotel"_qs,
+                                         u"India"_qs, u"kilo"_qs}));
+        QVERIFY(w.bound());
+        // Appearance: the remaining POIs in reading order, no gaps.
+        w.main.lSortPOIOrderClick();
+        QCOMPARE(w.texts(), (QStringList{u"kilo"_qs, u"Alpha"_qs, u"India"_qs, u"golf"_qs, u"Delta"_qs,
+                                         u"hotel"_qs, u"Charlie"_qs}));
+
+        w.dialogs.answerFile(w.path(u"out.ov2"_qs));
+        w.main.bSaveClick();
+        TPOIList back;
+        TRowList rows;
+        LoadOV2(rows, back, w.path(u"out.ov2"_qs));
+        rows.endUpdate();
+        QStringList saved;
+        for (const TPOIData &p : back)
+            saved << ansi::toUnicode(p.name);
+        QCOMPARE(saved, w.texts());
+    }
+
+    void deleteDeclinedAndDeleteAll()
+    {
+        Window w;
+        w.openPois(QStringList{u"A"_qs, u"B"_qs});
+        w.dialogs.answerQuestion(false);
+        w.main.bDeleteClick();
+        QCOMPARE(w.texts().size(), 2);
+        w.deleteChecked(); // every row checked after opening
+        QVERIFY(w.main.POIs && w.main.POIs->isEmpty());
+        QCOMPARE(w.main.lcPOI->text(), u"0"_qs);
+        QVERIFY(w.main.POILoaded && w.main.bClearPOI->isEnabled());
+    }
+
+    void clear()
+    {
+        Window w;
+        w.openPois(QStringList{u"B"_qs, u"A"_qs});
+        w.main.lSortPOINameClick();
+        w.main.bNonePOIClick();
+        w.dialogs.answerQuestion(false);
+        w.main.bClearPOIClick();
+        QCOMPARE(w.texts().size(), 2);
+
+        w.dialogs.answerQuestion(true);
+        w.main.bClearPOIClick();
+        QVERIFY(!w.main.POIs && !w.main.POILoaded);
+        QCOMPARE(w.main.POIRows.count(), 0);
+        QCOMPARE(w.main.POIModel->rowCount(), 0);
+        QCOMPARE(w.main.lcPOI->text(), u"0"_qs);
+        QVERIFY(w.main.lPOI->text().isEmpty());
+        QVERIFY(!w.main.bSave->isEnabled() && !w.main.lvPOI->isEnabled());
+        // The sort mode and its toggles stay as they were.
+        QCOMPARE(w.main.POIRows.Tag, 1);
+        QVERIFY(w.main.lSortPOIName->isChecked());
+        // No POI file open: opening one asks nothing.
+        w.dialogs.takeLog();
+        w.main.bPOIClick();
+        QCOMPARE(w.dialogs.takeLog(), QStringList{u"open: Please select your poi file"_qs});
+    }
+
+    void sortByName()
+    {
+        Window w;
+        w.openPois(QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs});
+        w.main.lSortPOIName->click();
+        QStringList t = w.texts();
+        QCOMPARE(QSet<QString>(t.begin(), t.begin() + 2), (QSet<QString>{u"A"_qs, u"a"_qs}));
+        QCOMPARE(t.mid(2), (QStringList{u"b"_qs, u"_x"_qs, u"Ä"_qs}));
+        QCOMPARE(w.main.POIRows.Tag, 1);
+        QVERIFY(w.main.lSortPOIName->isChecked() && !w.main.lSortPOIOrder->isChecked());
+        // A second click on the pressed toggle keeps it pressed.
+        w.main.lSortPOIName->click();
+        QVERIFY(w.main.lSortPOIName->isChecked());
+        QCOMPARE(w.records(), (QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs})); // lists never move
+
+        w.main.lSortPOIOrder->click();
+        QCOMPARE(w.texts(), (QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs}));
+        QCOMPARE(w.main.POIRows.Tag, 0);
+        QVERIFY(!w.main.lSortPOIName->isChecked() && w.main.lSortPOIOrder->isChecked());
+    }
+
+    void sortLeftList()
+    {
+        Window w;
+        w.openPois(QStringList{u"x"_qs});
+        w.main.JsonRows.Tag = 0;
+        w.dialogs.answerFile(w.path(u"in.ov2"_qs)); // the same file on the left
+        w.main.bOpenClick();
+        w.main.bSortJSONName->click();
+        QCOMPARE(w.main.JsonRows.Tag, 1);
+        QVERIFY(w.main.bSortJSONName->isChecked() && !w.main.bSortJSONOrder->isChecked());
+        QCOMPARE(w.main.POIRows.Tag, 0); // the other list keeps its mode
+        w.main.bSortJSONOrder->click();
+        QCOMPARE(w.main.JsonRows.Tag, 0);
+    }
+
+    void editRoundTrip()
+    {
+        Window w;
+        w.openPois(QList<Poi>{{u"Home"_qs, u"id-1"_qs, 1234567, -1234567}, {u"Work"_qs, {}, 0, 0}});
+        w.check({u"Home"_qs});
+        double shownLon = 0, shownLat = 0;
+        w.edit([&](QDialog &d) {
+            auto &e = static_cast<TEditPOI &>(d);
+            shownLon = e.eLong->value();
+            shownLat = e.eLat->value();
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(w.dialogs.takeLog(), QStringList{u"dialog: TEditPOI"_qs});
+        QCOMPARE(shownLon, 12.34567);
+        QCOMPARE(shownLat, -12.34567);
+        const TPOIData home = w.main.POIs->at(0);
+        QCOMPARE(home.lon, 1234567);
+        QCOMPARE(home.lat, -1234567);
+        QCOMPARE(home.name, QByteArray("Home"));
+        QCOMPARE(home.id, QByteArray("id-1"));
+
+        // Blanks typed around name and ID are trimmed; the row shows what is stored.
+        w.edit([](QDialog &d) {
+            auto &e = static_cast<TEditPOI &>(d);
+            e.eName->setText(u"  Zuhause  "_qs);
+            e.eID->setText(u"\tid-2 "_qs);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(w.main.POIs->at(0).name, QByteArray("Zuhause"));
+        QCOMPARE(w.main.POIs->at(0).id, QByteArray("id-2"));
+        QCOMPARE(w.main.POIModel->index(0).data(TRowModel::DetailRole).toString(), u"id-2"_qs);
+        QVERIFY(w.main.POIRows.checked(0)); // the check mark stays
+
+        // Cancel changes nothing.
+        w.edit([](QDialog &d) {
+            static_cast<TEditPOI &>(d).eName->setText(u"Other"_qs);
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(w.main.POIs->at(0).name, QByteArray("Zuhause"));
+        QVERIFY(w.main.EditPOI); // created once and kept
+    }
+
+    void editClampsCoordinates()
+    {
+        Window w;
+        w.openPois(QList<Poi>{{u"Far"_qs, {}, 20000000, 9500000}});
+        w.edit([](QDialog &d) {
+            auto &e = static_cast<TEditPOI &>(d);
+            if (e.eLong->value() != 180.0 || e.eLat->value() != 90.0)
+                return int(QDialog::Rejected);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(w.main.POIs->at(0).lon, 18000000);
+        QCOMPARE(w.main.POIs->at(0).lat, 9000000);
+
+        // Typed beyond a bound: the box holds the bound.
+        w.edit([](QDialog &d) {
+            auto &e = static_cast<TEditPOI &>(d);
+            e.eLong->selectAll();
+            QTest::keyClicks(e.eLong, u"-200"_qs);
+            QTest::keyClick(e.eLong, Qt::Key_Return);
+            e.eLat->selectAll();
+            QTest::keyClicks(e.eLat, u"12.5"_qs);
+            QTest::keyClick(e.eLat, Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(w.main.POIs->at(0).lon, -18000000);
+        QCOMPARE(w.main.POIs->at(0).lat, 1250000);
+    }
+
+    void editDialogLayout()
+    {
+        Window w;
+        w.main.EditPOI = new TEditPOI(&w.main);
+        TEditPOI &e = *w.main.EditPOI;
+        QCOMPARE(e.windowTitle(), u"Edit"_qs);
+        QCOMPARE(e.size(), QSize(319, 140));
+        QCOMPARE(e.eLong->decimals(), 5);
+        QCOMPARE(e.eLat->minimum(), -90.0);
+        QVERIFY(e.bOK->isDefault());
+        QCOMPARE(e.eName->placeholderText(), u"Name"_qs);
+        QCOMPARE(e.bCancel->text(), u"&Cancel"_qs);
+        QList<QWidget *> chain;
+        for (QWidget *f = e.eName; chain.size() < 6; f = f->nextInFocusChain())
+            if ((f->focusPolicy() & Qt::TabFocus) && !qobject_cast<TNumberBox *>(f->parentWidget()))
+                chain << f; // a number box's inner line edit is the box itself
+        QCOMPARE(chain, (QList<QWidget *>{e.eName, e.eID, e.bOK, e.bCancel, e.eLong, e.eLat}));
+    }
+
+    void editButtonChoosesDialog()
+    {
+        Window w;
+        w.openPois(QStringList{u"A"_qs, u"B"_qs, u"C"_qs});
+        w.main.bNonePOIClick();
+        w.main.bEditPOIClick();
+        QVERIFY(w.dialogs.takeLog().isEmpty()); // none checked: nothing
+        w.check({u"A"_qs, u"B"_qs});
+        w.check({u"B"_qs}); // checked before, unchecked since: one left
+        w.edit([](QDialog &) { return int(QDialog::Rejected); });
+        w.check({u"A"_qs, u"C"_qs});
+        w.edit([](QDialog &) { return int(QDialog::Rejected); });
+        QCOMPARE(w.dialogs.takeLog(), (QStringList{u"dialog: TEditPOI"_qs, u"dialog: TChangeName"_qs}));
+    }
+
+    void batchRename_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("templ");
+        QTest::addColumn<QStringList>("renamed");
+        QTest::newRow("prefix") << QStringList{u"Home"_qs, u"Work"_qs} << u"Fav: *"_qs
+                                << QStringList{u"Fav: Home"_qs, u"Fav: Work"_qs};
+        QTest::newRow("twice") << QStringList{u"Home"_qs, u"Work"_qs} << u"* (*)"_qs
+                               << QStringList{u"Home (Home)"_qs, u"Work (Work)"_qs};
+        QTest::newRow("name holds *") << QStringList{u"A*B"_qs, u"C"_qs} << u"x*"_qs
+                                      << QStringList{u"xA*B"_qs, u"xC"_qs};
+        QTest::newRow("no placeholder") << QStringList{u"A"_qs, u"B"_qs} << u"Same"_qs
+                                        << QStringList{u"Same"_qs, u"Same"_qs};
+        QTest::newRow("blanks kept") << QStringList{u"A"_qs, u"B"_qs} << u" * "_qs
+                                     << QStringList{u" A "_qs, u" B "_qs};
+        QTest::newRow("empty") << QStringList{u"A"_qs, u"B"_qs} << QString() << QStringList{QString(), QString()};
+    }
+
+    void batchRename()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, templ);
+        QFETCH(QStringList, renamed);
+        Window w;
+        w.openPois(names + QStringList{u"Untouched"_qs});
+        w.check(names);
+        QString preview, initialTemplate;
+        bool focusInTemplate = false;
+        w.edit([&](QDialog &d) {
+            auto &c = static_cast<TChangeName &>(d);
+            initialTemplate = c.eTranslate->text();
+            focusInTemplate = c.focusWidget() == c.eTranslate;
+            c.eTranslate->setText(templ);
+            preview = c.mErg->toPlainText();
+            c.bOk->click();
+            return c.result();
+        });
+        QCOMPARE(initialTemplate, u"*"_qs);
+        QVERIFY(focusInTemplate);
+        QCOMPARE(preview, renamed.join(u'\n'));
+        QCOMPARE(w.texts(), renamed + QStringList{u"Untouched"_qs});
+        QCOMPARE(w.records(), renamed + QStringList{u"Untouched"_qs});
+        QCOMPARE(w.main.POIRows.checkedCount(), qsizetype(names.size()));
+    }
+
+    void batchRenameWhileSortedAndCancelled()
+    {
+        Window w;
+        w.openPois(QStringList{u"b"_qs, u"c"_qs, u"a"_qs});
+        w.main.lSortPOINameClick();
+        w.check({u"a"_qs, u"b"_qs});
+        QString title, okText;
+        QSize minimum;
+        w.edit([&](QDialog &d) {
+            auto &c = static_cast<TChangeName &>(d);
+            title = c.windowTitle();
+            minimum = c.minimumSize();
+            okText = c.bOk->text();
+            c.eTranslate->setText(u"z*"_qs);
+            c.bOk->click();
+            return c.result();
+        });
+        QCOMPARE(title, u"Batch Name Change"_qs);
+        QCOMPARE(minimum, QSize(350, 220));
+        QCOMPARE(okText, u"&Ok"_qs);
+        QCOMPARE(w.texts(), (QStringList{u"c"_qs, u"za"_qs, u"zb"_qs}));
+
+        w.edit([](QDialog &d) {
+            auto &c = static_cast<TChangeName &>(d);
+            c.eTranslate->setText(u"gone"_qs);
+            c.bCancel->click();
+            return c.result();
+        });
+        QCOMPARE(w.records(), (QStringList{u"zb"_qs, u"c"_qs, u"za"_qs}));
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("asked"); // a key of the language table, or a dialog title
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("left F5 copies") << true << int(Qt::Key_F5) << none << "" << "rsCopyPOIs";
+        QTest::newRow("left c copies") << true << int(Qt::Key_C) << none << "c" << "rsCopyPOIs";
+        QTest::newRow("left o opens") << true << int(Qt::Key_O) << none << "o"
+                                      << "open: Please select your mydrive backup file";
+        QTest::newRow("left Shift+C") << true << int(Qt::Key_C) << shift << "C" << "";
+        QTest::newRow("left Caps Lock c") << true << int(Qt::Key_C) << none << "C" << "";
+        QTest::newRow("left Shift+O") << true << int(Qt::Key_O) << shift << "O" << "";
+        QTest::newRow("left Ctrl+C") << true << int(Qt::Key_C) << int(Qt::ControlModifier) << "c" << "";
+        QTest::newRow("left Delete") << true << int(Qt::Key_Delete) << none << "\x7f" << "";
+        QTest::newRow("left s") << true << int(Qt::Key_S) << none << "s" << "";
+        QTest::newRow("right Delete deletes") << false << int(Qt::Key_Delete) << none << "\x7f" << "rsDeletePOIs";
+        QTest::newRow("right o opens") << false << int(Qt::Key_O) << none << "o"
+                                       << "open: Please select your poi file";
+        QTest::newRow("right s saves") << false << int(Qt::Key_S) << none << "s" << "rsNoPOISave";
+        QTest::newRow("right Shift+S") << false << int(Qt::Key_S) << shift << "S" << "";
+        QTest::newRow("right F5") << false << int(Qt::Key_F5) << none << "" << "";
+        QTest::newRow("right c") << false << int(Qt::Key_C) << none << "c" << "";
+    }
+
+    void shortcuts()
+    {
+        QFETCH(bool, left);
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, text);
+        QFETCH(QString, asked);
+        // At start both lists are enabled and empty, and every command
+        // button is disabled: the keys still run the commands.
+        Window w;
+        QVERIFY(!w.main.bCopy->isEnabled() && !w.main.bSave->isEnabled());
+        press(left ? w.main.lvJson : w.main.lvPOI, key, Qt::KeyboardModifiers(mods), text);
+        const QStringList log = w.dialogs.takeLog();
+        if (asked.isEmpty()) {
+            QCOMPARE(log, QStringList());
+            return;
+        }
+        QVERIFY(!log.isEmpty());
+        const QString first = log.first();
+        QVERIFY2(asked.startsWith(u"open:"_qs) ? first == asked : first.endsWith(w.main.Getressource(asked)),
+                 qPrintable(first));
+    }
+
+    void listStillHandlesTheKey()
+    {
+        Window w;
+        w.openPois(QStringList{u"Alpha"_qs, u"Oslo"_qs, u"Zed"_qs});
+        w.main.lvPOI->setCurrentIndex(w.main.POIModel->index(0));
+        w.dialogs.answerQuestion(false);
+        QTest::keyClick(w.main.lvPOI, Qt::Key_O); // also type-ahead in the list
+        QCOMPARE(w.dialogs.takeLog(), QStringList{u"question: "_qs + w.main.Getressource(u"rsOpenPOI"_qs)});
+        QCOMPARE(w.main.lvPOI->currentIndex().row(), 1);
+    }
+};
+
+QTEST_MAIN(TestEditing)
+#include "tst_ui_edit.moc"

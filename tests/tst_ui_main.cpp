@@ -1,0 +1,619 @@
+// The main window through the real TMain under the offscreen platform, with
+// message boxes and file dialogs answered by the test: layout and enabled
+// states, the open commands on both sides (every extension, failing
+// readers), compare, copy, save, and toggling check marks.
+#include "GpxFile.h"
+#include "Ov2File.h"
+#include "PoiAppend.h"
+#include "PoiBounds.h"
+#include "TAnchorPanel.h"
+#include "TMain.h"
+#include "TPathLabel.h"
+#include "TRowModel.h"
+#include "TScriptedDialogs.h"
+#include "TSliderPanel.h"
+#include "TSplitterBar.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kData = QStringLiteral(QUILLMERE_TEST_DATA "/ui/");
+
+struct Poi {
+    QString name;
+    QString id;
+    qint32 lon = 0;
+    qint32 lat = 0;
+};
+
+void writePois(const QString &path, const QList<Poi> &pois)
+{
+    TPOIList list;
+    TRowList rows;
+    for (const Poi &p : pois)
+        appendPoi(rows, list, p.name, p.id, p.lon, p.lat);
+    if (path.endsWith(u".gpx", Qt::CaseInsensitive))
+        SaveGPX(path, list, PoiBounds(list), WriteTime());
+    else
+        SaveOV2(path, list, PoiBounds(list), false);
+}
+
+// A window whose dialogs the test answers, and a folder for its files.
+struct Window {
+    TScriptedDialogs dialogs;
+    TMain main{&dialogs};
+    QTemporaryDir dir;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString copy(const QString &fixture, const QString &name) const
+    {
+        QFile::copy(kData + fixture, path(name));
+        return path(name);
+    }
+    QString pois(const QString &name, const QList<Poi> &list = defaultPois()) const
+    {
+        writePois(path(name), list);
+        return path(name);
+    }
+    static QList<Poi> defaultPois()
+    {
+        return {{u"Brandenburger Tor"_qs, u"fav-1"_qs, 1337770, 5251627}, {u"Zoo"_qs, {}, 1333000, 5250800}};
+    }
+    void openLeft(const QString &file)
+    {
+        dialogs.answerFile(file);
+        main.bOpenClick();
+    }
+    void openRight(const QString &file)
+    {
+        if (main.POIs)
+            dialogs.answerQuestion(true);
+        dialogs.answerFile(file);
+        main.bPOIClick();
+    }
+    QStringList texts(bool left) const
+    {
+        const TRowList &rows = left ? main.JsonRows : main.POIRows;
+        const TPOIList *list = left ? main.Dump.get() : main.POIs.get();
+        QStringList out;
+        for (qsizetype i = 0; i < rows.count(); ++i)
+            out << rows.text(i, *list);
+        return out;
+    }
+    QString checks(bool left) const
+    {
+        const TRowList &rows = left ? main.JsonRows : main.POIRows;
+        QString out;
+        for (qsizetype i = 0; i < rows.count(); ++i)
+            out += rows.checked(i) ? u'x' : u'-';
+        return out;
+    }
+    QString msg(const char *kind, const char *key) const
+    {
+        return QLatin1String(kind) + QStringLiteral(": ") + main.Getressource(QLatin1String(key));
+    }
+    // Which of the window's command controls are enabled, by name.
+    QStringList enabled() const
+    {
+        QStringList out;
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 main.bSortJSONOrder, main.bSortJSONName, main.bAllJSON, main.bNoneJSON, main.bCompare, main.bCopy,
+                 main.lvJson, main.lSortPOIOrder, main.lSortPOIName, main.bAllPOI, main.bNonePOI, main.bClearPOI,
+                 main.bDelete, main.bSave, main.bEditPOI, main.lvPOI})
+            if (w->isEnabled())
+                out << w->objectName();
+        return out;
+    }
+};
+
+const QStringList kLeftControls = {u"bSortJSONOrder"_qs, u"bSortJSONName"_qs, u"bAllJSON"_qs,
+                                   u"bNoneJSON"_qs,      u"bCopy"_qs,         u"lvJson"_qs};
+const QStringList kRightControls = {u"lSortPOIOrder"_qs, u"lSortPOIName"_qs, u"bAllPOI"_qs, u"bNonePOI"_qs,
+                                    u"bClearPOI"_qs,     u"bDelete"_qs,      u"bSave"_qs,   u"bEditPOI"_qs,
+                                    u"lvPOI"_qs};
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The GPX writer's clock, as quillmere-cli reads it.
+        qputenv("SOURCE_DATE_EPOCH", "1714566896");
+    }
+
+    void startState()
+    {
+        Window w;
+        TMain &m = w.main;
+        QCOMPARE(m.windowTitle(), u"Quillmere"_qs);
+        QCOMPARE(w.enabled(), (QStringList{u"lvJson"_qs, u"lvPOI"_qs}));
+        QVERIFY(m.bOpen->isEnabled() && m.bPOI->isEnabled());
+        QCOMPARE(m.lcJSON->text(), u"0"_qs);
+        QCOMPARE(m.lcPOI->text(), u"0"_qs);
+        QVERIFY(m.lOpen->text().isEmpty() && m.lPOI->text().isEmpty());
+        for (QPushButton *b : {m.bSortJSONOrder, m.bSortJSONName, m.lSortPOIOrder, m.lSortPOIName})
+            QVERIFY(b->isCheckable() && !b->isChecked());
+        QCOMPARE(m.lvPOI->selectionMode(), QAbstractItemView::NoSelection);
+        QVERIFY(m.lvJson->uniformItemSizes() && m.lvJson->alternatingRowColors());
+        // English control texts come from the language table, not the design.
+        QCOMPARE(m.bOpen->text(), u"Open"_qs);
+        QCOMPARE(m.bSortJSONOrder->text(), u"Date"_qs);
+        QCOMPARE(m.bCopy->text(), u"Copy"_qs);
+        QCOMPARE(m.mAbout->title(), u"Help"_qs);
+        QCOMPARE(m.mNewVersion->text(), u"Check for New version"_qs);
+        QVERIFY(!m.bAllJSON->icon().isNull() && !m.mInfo->icon().isNull());
+        QCOMPARE(m.bAllJSON->accessibleName(), u"All"_qs);
+    }
+
+    void germanTexts()
+    {
+        Window w;
+        w.main.MyLang().applyLanguage(u"de"_qs);
+        w.main.setMenuCaptions();
+        // Qt posts LanguageChange to each window.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(w.main.bOpen->text(), u"Öffnen"_qs);
+        QCOMPARE(w.main.bCompare->text(), u"&Vergleich"_qs);
+        QCOMPARE(w.main.lSortPOI->text(), u"Sortierung:"_qs);
+        QCOMPARE(w.main.mAbout->title(), u"Hilfe"_qs);
+        QCOMPARE(w.main.mHelp->text(), u"Kurzhilfe"_qs);
+        QCOMPARE(w.main.mNewVersion->text(), u"Checke auf neue Version"_qs);
+    }
+
+    void layoutAndResizeRule()
+    {
+        Window w;
+        TMain &m = w.main;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QCOMPARE(m.centralWidget()->size(), QSize(698, 480));
+        QCOMPARE(m.pDump->width(), 345);
+        QCOMPARE(m.pPOI->width(), 345);
+        QCOMPARE(m.bCompare->geometry(), QRect(257, 416, 80, 22));
+        QCOMPARE(m.lvJson->geometry(), QRect(8, 71, 329, 338));
+
+        // Shrinking to the minimum width brings the right panel back to 320
+        // at the left panel's expense.
+        m.resize(500, 200);
+        QTRY_COMPARE(m.width(), 640);
+        QCOMPARE(m.height(), 320);
+        QTRY_COMPARE(m.pPOI->width(), 320);
+        QCOMPARE(m.pDump->width(), 640 - 8 - 320);
+        // Anchors: right-anchored buttons follow the right edge, the list stretches.
+        QCOMPARE(m.bDelete->geometry().right(), m.pPOI->width() - 9);
+        QCOMPARE(m.lvPOI->width(), 320 - 16);
+
+        // Dragging the splitter keeps both panels at least 320 wide.
+        m.resize(900, 500);
+        QTRY_COMPARE(m.pSlider->width(), 900);
+        emit m.pSlider->bar()->dragStarted();
+        emit m.pSlider->bar()->dragged(+100);
+        QCOMPARE(m.pDump->width(), 312 + 100);
+        emit m.pSlider->bar()->dragged(-200);
+        QCOMPARE(m.pDump->width(), 320);
+        emit m.pSlider->bar()->dragged(+1000);
+        QCOMPARE(m.pPOI->width(), 320);
+        QCOMPARE(m.pDump->width(), 900 - 8 - 320);
+    }
+
+    void enabledStates()
+    {
+        Window w;
+        w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
+        // From the first UpdateButtons on, lvPOI follows POILoaded.
+        QCOMPARE(sorted(w.enabled()), sorted(kLeftControls));
+
+        // A POI file of unknown extension: the list exists, POILoaded is
+        // False: Compare is enabled while the right side is not.
+        w.openRight(w.copy(u"dump.json"_qs, u"pois.csv"_qs));
+        QVERIFY(w.main.POIs && !w.main.POILoaded);
+        QCOMPARE(sorted(w.enabled()), sorted(kLeftControls + QStringList{u"bCompare"_qs}));
+
+        w.openRight(w.pois(u"pois.ov2"_qs));
+        QCOMPARE(sorted(w.enabled()), sorted(kLeftControls + kRightControls + QStringList{u"bCompare"_qs}));
+
+        w.dialogs.answerQuestion(true);
+        w.main.bClearPOIClick();
+        QCOMPARE(sorted(w.enabled()), sorted(kLeftControls));
+        QCOMPARE(w.dialogs.unanswered, 0);
+    }
+
+    void openLeft_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList dump = {u"Brandenburger Tor"_qs, u"Café Müller"_qs, u"Marienplatz"_qs};
+        const QStringList pois = {u"Brandenburger Tor"_qs, u"Zoo"_qs};
+        QTest::newRow(".json") << "dump.json" << "backup.json" << dump;
+        QTest::newRow(".txt") << "dump.json" << "backup.txt" << dump;
+        QTest::newRow(".gz") << "dump.json.gz" << "backup.json.gz" << dump;
+        QTest::newRow("capitals .JSON") << "dump.json" << "BACKUP.JSON" << dump;
+        QTest::newRow(".ov2") << "" << "pois.ov2" << pois;
+        QTest::newRow("capitals .OV2") << "" << "POIS.OV2" << pois;
+        QTest::newRow(".gpx") << "" << "pois.gpx" << pois;
+    }
+
+    void openLeft()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        QFETCH(QStringList, texts);
+        Window w;
+        const QString file = fixture.isEmpty() ? w.pois(name) : w.copy(fixture, name);
+        w.openLeft(file);
+        QCOMPARE(w.dialogs.takeLog(), QStringList{u"open: Please select your mydrive backup file"_qs});
+        QCOMPARE(w.texts(true), texts);
+        QCOMPARE(w.checks(true), QString(texts.size(), u'x'));
+        QVERIFY(w.main.DumpLoaded);
+        QCOMPARE(w.main.lOpen->text(), file);
+        QCOMPARE(w.main.lcJSON->text(), QString::number(texts.size()));
+        QCOMPARE(w.main.JsonModel->rowCount(), int(texts.size()));
+        QVERIFY(w.main.bSortJSONOrder->isChecked() && !w.main.bSortJSONName->isChecked());
+        QVERIFY(!w.main.JsonRows.inUpdate());
+        QCOMPARE(w.main.JsonModel->index(1).data(TRowModel::DetailRole).toString(),
+                 fixture.isEmpty() ? QString() : u"fav-2"_qs);
+    }
+
+    void openRight_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(".ov2") << "pois.ov2";
+        QTest::newRow(".gpx") << "pois.gpx";
+        QTest::newRow("capitals .GPX") << "POIS.GPX";
+    }
+
+    void openRight()
+    {
+        QFETCH(QString, name);
+        Window w;
+        w.openRight(w.pois(name));
+        QCOMPARE(w.dialogs.takeLog(), QStringList{u"open: Please select your poi file"_qs}); // nothing asked
+        QCOMPARE(w.texts(false), (QStringList{u"Brandenburger Tor"_qs, u"Zoo"_qs}));
+        QVERIFY(w.main.POILoaded);
+        QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
+        QCOMPARE(w.main.lPOI->text(), w.path(name));
+        QVERIFY(w.main.lSortPOIOrder->isChecked() && !w.main.lSortPOIName->isChecked());
+    }
+
+    void openUnknownExtension_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("left .csv") << true << "pois.csv";
+        QTest::newRow("right .csv") << false << "pois.csv";
+        QTest::newRow("right .json (a dump)") << false << "dump.json";
+        QTest::newRow("right no extension") << false << "pois";
+    }
+
+    void openUnknownExtension()
+    {
+        QFETCH(bool, left);
+        QFETCH(QString, name);
+        Window w;
+        // Something open before, so the test sees it replaced.
+        left ? w.openLeft(w.pois(u"a.ov2"_qs)) : w.openRight(w.pois(u"a.ov2"_qs));
+        w.dialogs.takeLog();
+        const QString file = w.copy(u"dump.json"_qs, name);
+        left ? w.openLeft(file) : w.openRight(file);
+        QVERIFY(w.dialogs.takeLog().contains(w.msg("warning", "rsUnknwonExtLoad")));
+        QVERIFY(w.texts(left).isEmpty());
+        QCOMPARE((left ? w.main.lcJSON : w.main.lcPOI)->text(), u"0"_qs);
+        QCOMPARE(left ? w.main.DumpLoaded : w.main.POILoaded, false);
+        QVERIFY(left ? w.main.Dump != nullptr : w.main.POIs != nullptr);
+        QCOMPARE((left ? w.main.lOpen : w.main.lPOI)->text(), file);
+        QVERIFY(!(left ? w.main.JsonRows : w.main.POIRows).inUpdate());
+    }
+
+    void openFailingReader_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("left: missing file") << true << "" << "missing.json";
+        QTest::newRow("left: broken .gz") << true << "broken.gz" << "broken.gz";
+        QTest::newRow("left: malformed GPX") << true << "malformed.gpx" << "malformed.gpx";
+        QTest::newRow("right: missing file") << false << "" << "missing.ov2";
+        QTest::newRow("right: malformed GPX") << false << "malformed.gpx" << "malformed.gpx";
+    }
+
+    void openFailingReader()
+    {
+        QFETCH(bool, left);
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        Window w;
+        // Both sides hold the same POIs, so compare unchecked everything.
+        w.openLeft(w.pois(u"a.ov2"_qs));
+        w.openRight(w.pois(u"b.ov2"_qs));
+        QCOMPARE(w.checks(!left), u"--"_qs);
+        w.dialogs.takeLog();
+
+        const QString file = fixture.isEmpty() ? w.path(name) : w.copy(fixture, name);
+        left ? w.openLeft(file) : w.openRight(file);
+        const QStringList log = w.dialogs.takeLog();
+        QCOMPARE(log.size(), left ? 2 : 3); // (question,) open, error
+        QVERIFY2(log.last().startsWith(u"error: "_qs) && log.last().contains(name), qPrintable(log.last()));
+
+        // The side is empty, nothing is left bound to the destroyed list,
+        // the batch update is over and the event loop goes on normally.
+        TRowList &rows = left ? w.main.JsonRows : w.main.POIRows;
+        QCOMPARE(rows.count(), 0);
+        QVERIFY(!rows.inUpdate());
+        QCOMPARE((left ? w.main.JsonModel : w.main.POIModel)->rowCount(), 0);
+        QVERIFY((left ? w.main.Dump : w.main.POIs)->isEmpty());
+        QCOMPARE(left ? w.main.DumpLoaded : w.main.POILoaded, false);
+        QCOMPARE((left ? w.main.lcJSON : w.main.lcPOI)->text(), u"0"_qs);
+        QCOMPARE((left ? w.main.lOpen : w.main.lPOI)->text(), file);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // The other side lost its partners: its rows are checked again.
+        QCOMPARE(w.checks(!left), u"xx"_qs);
+        QVERIFY(!(left ? w.main.bCopy : w.main.bSave)->isEnabled());
+    }
+
+    void openPoiAsksFirst()
+    {
+        Window w;
+        w.openRight(w.pois(u"a.ov2"_qs));
+        w.dialogs.takeLog();
+
+        w.dialogs.answerQuestion(false);
+        w.main.bPOIClick();
+        QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("question", "rsOpenPOI")});
+        QCOMPARE(w.main.lPOI->text(), w.path(u"a.ov2"_qs));
+
+        // Yes, then cancel the dialog: the open list stays.
+        w.dialogs.answerQuestion(true);
+        w.dialogs.answerFile(QString());
+        w.main.bPOIClick();
+        QCOMPARE(w.texts(false).size(), 2);
+        QVERIFY(w.main.POILoaded);
+        QCOMPARE(w.dialogs.pending(), 0);
+    }
+
+    void damagedOv2WarnsOnce()
+    {
+        Window w;
+        w.openRight(w.copy(u"damaged.ov2"_qs, u"damaged.ov2"_qs));
+        QCOMPARE(w.dialogs.takeLog(),
+                 (QStringList{u"open: Please select your poi file"_qs, w.msg("warning", "rsDamaged")}));
+        QCOMPARE(w.texts(false), (QStringList{u"Before"_qs, u"After"_qs}));
+        QVERIFY(w.main.POILoaded);
+    }
+
+    void compareThreeRecords()
+    {
+        // A (ID 1, Home) and B (ID 2, Home) against P (no ID, Home): P
+        // matches A by name, then A and B each find P by name.
+        Window w;
+        w.openLeft(w.pois(u"dump.ov2"_qs, {{u"Home"_qs, u"1"_qs}, {u"Home"_qs, u"2"_qs}, {u"Work"_qs, u"3"_qs}}));
+        QCOMPARE(w.checks(true), u"xxx"_qs);
+        QVERIFY(!w.main.bCompare->isEnabled());
+        w.openRight(w.pois(u"pois.ov2"_qs, {{u"Home"_qs, {}}, {u"home"_qs, {}}}));
+        QCOMPARE(w.checks(true), u"--x"_qs);
+        QCOMPARE(w.checks(false), u"-x"_qs); // letter case matters
+
+        w.main.bAllJSONClick();
+        w.main.bNonePOIClick();
+        QCOMPARE(w.checks(true), u"xxx"_qs);
+        QCOMPARE(w.checks(false), u"--"_qs);
+        QVERIFY(w.main.bCompare->isEnabled());
+        w.main.bCompare->click();
+        QCOMPARE(w.checks(true), u"--x"_qs);
+        QCOMPARE(w.checks(false), u"-x"_qs);
+        QCOMPARE(w.main.lcJSON->text(), u"3"_qs);
+    }
+
+    void copyCreatesPoiList()
+    {
+        Window w;
+        w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
+        w.main.JsonModel->setData(w.main.JsonModel->index(1), Qt::Unchecked, Qt::CheckStateRole);
+        w.dialogs.takeLog();
+        w.dialogs.answerQuestion(true);
+        w.dialogs.answerQuestion(true);
+        w.main.bCopyClick();
+        QCOMPARE(w.dialogs.takeLog(), (QStringList{w.msg("question", "rsCopyPOIs"), w.msg("question", "rsCreatePOI")}));
+        QCOMPARE(w.texts(false), (QStringList{u"Brandenburger Tor"_qs, u"Marienplatz"_qs}));
+        QCOMPARE(w.checks(false), u"--"_qs);
+        QCOMPARE(w.checks(true), u"---"_qs);
+        QVERIFY(w.main.POILoaded && w.main.lvPOI->isEnabled() && w.main.bCompare->isEnabled());
+        QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
+        QVERIFY(w.main.lSortPOIOrder->isChecked());
+        QCOMPARE(w.main.POIs->at(1), w.main.Dump->at(2));
+        QCOMPARE(w.main.POIRows.detail(0, *w.main.POIs), u"fav-1"_qs);
+    }
+
+    void copyDeclined_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("copy declined") << false;
+        QTest::newRow("create declined") << true;
+    }
+
+    void copyDeclined()
+    {
+        QFETCH(bool, copy);
+        Window w;
+        w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
+        w.dialogs.answerQuestion(copy);
+        w.dialogs.answerQuestion(false);
+        w.main.bCopyClick();
+        QVERIFY(!w.main.POIs);
+        QCOMPARE(w.checks(true), u"xxx"_qs);
+        QCOMPARE(w.main.lcPOI->text(), u"0"_qs);
+        QVERIFY(!w.main.bSave->isEnabled());
+    }
+
+    void copyAppendsToOpenList()
+    {
+        Window w;
+        w.openRight(w.pois(u"pois.ov2"_qs, {{u"Zoo"_qs, {}}, {u"Alpha"_qs, {}}}));
+        w.main.lSortPOINameClick();
+        QCOMPARE(w.texts(false), (QStringList{u"Alpha"_qs, u"Zoo"_qs}));
+        w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
+        w.dialogs.takeLog();
+        w.dialogs.answerQuestion(true);
+        w.main.bCopyClick();
+        QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("question", "rsCopyPOIs")});
+        // Appended after the rows shown, not re-sorted; the mode is appearance again.
+        QCOMPARE(w.texts(false), (QStringList{u"Alpha"_qs, u"Zoo"_qs, u"Brandenburger Tor"_qs, u"Café Müller"_qs,
+                                              u"Marienplatz"_qs}));
+        QCOMPARE(w.main.POIRows.Tag, 0);
+        QVERIFY(w.main.lSortPOIOrder->isChecked() && !w.main.lSortPOIName->isChecked());
+        QCOMPARE(w.main.lcPOI->text(), u"5"_qs);
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow(".ov2") << "out.ov2" << true;
+        QTest::newRow(".OV2") << "OUT.OV2" << true;
+        QTest::newRow(".gpx") << "out.gpx" << true;
+        QTest::newRow(".Gpx") << "out.Gpx" << true;
+        QTest::newRow(".txt") << "out.txt" << false;
+        QTest::newRow("no extension") << "out" << false;
+    }
+
+    void save()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        Window w;
+        const QString source = w.pois(u"in.ov2"_qs, {{u"West"_qs, u"w"_qs, -500000, 100}, {u"East"_qs, {}, 300000, -7}});
+        w.openRight(source);
+        w.main.lSortPOINameClick(); // the file keeps list order anyway
+        w.main.bNonePOIClick();     // unchecked POIs are saved too
+        w.dialogs.takeLog();
+        const QString target = w.path(name);
+        w.dialogs.answerFile(target);
+        w.main.bSaveClick();
+        QCOMPARE(w.dialogs.fileSpecs.back().fileName, source); // the dialog offers the open file
+        QCOMPARE(w.main.lPOI->text(), target);
+        QFile file(target);
+        QCOMPARE(file.exists(), written);
+        const QStringList log = w.dialogs.takeLog();
+        if (!written) {
+            QCOMPARE(log.last(), w.msg("warning", "rsUnknownExt"));
+            return;
+        }
+        QCOMPARE(log, QStringList{u"save: Please select a filename to save the POIs"_qs});
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const TPOIList &list = *w.main.POIs;
+        const TPOIBounds bounds{-500000, 300000, -7, 100};
+        QCOMPARE(PoiBounds(list), bounds);
+        const QByteArray expected = name.endsWith(u"v2"_qs, Qt::CaseInsensitive)
+                                        ? FormatOV2(list, bounds, false)
+                                        : FormatGPX(target, list, bounds, WriteTime());
+        QCOMPARE(file.readAll(), expected);
+    }
+
+    void saveNothing()
+    {
+        Window w;
+        w.main.bSaveClick(); // no list at all
+        w.openRight(w.pois(u"a.ov2"_qs));
+        w.main.bAllPOIClick();
+        w.dialogs.answerQuestion(true);
+        w.main.bDeleteClick(); // an empty list
+        w.dialogs.takeLog();
+        w.main.bSaveClick();
+        QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("information", "rsNoPOISave")});
+        QVERIFY(w.dialogs.fileSpecs.size() == 1); // only the open dialog ran
+    }
+
+    void saveCancelledAndFailing()
+    {
+        Window w;
+        const QString source = w.pois(u"a.ov2"_qs);
+        w.openRight(source);
+        w.dialogs.answerFile(QString());
+        w.main.bSaveClick();
+        QCOMPARE(w.main.lPOI->text(), source);
+
+        const QString target = w.path(u"no-such-folder/out.ov2"_qs);
+        w.dialogs.answerFile(target);
+        w.dialogs.takeLog();
+        w.main.bSaveClick();
+        const QStringList log = w.dialogs.takeLog();
+        QVERIFY2(log.last().startsWith(u"error: "_qs), qPrintable(log.join(u'|')));
+        QCOMPARE(w.main.lPOI->text(), target);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void dialogSpecs()
+    {
+        Window w;
+        w.main.bOpenClick();
+        w.main.bPOIClick();
+        QCOMPARE(w.dialogs.fileSpecs.size(), std::size_t(2));
+        const TFileDialogSpec &dump = w.dialogs.fileSpecs[0];
+        QCOMPARE(dump.filter, u"TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
+                              "Garmin POI (.gpx)|*.gpx"_qs);
+        QCOMPARE(dump.defaultSuffix, u"txt"_qs);
+        const TFileDialogSpec &poi = w.dialogs.fileSpecs[1];
+        QCOMPARE(poi.filter, u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"_qs);
+        QCOMPARE(poi.defaultSuffix, u"ov2"_qs);
+        // Cancelled: nothing changed.
+        QVERIFY(!w.main.Dump && !w.main.POIs && w.main.lOpen->text().isEmpty());
+    }
+
+    void checkMarksByMouseAndSpace()
+    {
+        Window w;
+        w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        QListView *view = w.main.lvJson;
+        const QRect row1 = view->visualRect(w.main.JsonModel->index(1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row1.center());
+        QCOMPARE(w.checks(true), u"x-x"_qs);
+        view->setFocus();
+        view->setCurrentIndex(w.main.JsonModel->index(2));
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(w.checks(true), u"x--"_qs);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(w.checks(true), u"x-x"_qs);
+
+        w.main.bNoneJSONClick();
+        QCOMPARE(w.checks(true), u"---"_qs);
+        w.main.bAllJSON->setEnabled(true);
+        w.main.bAllJSON->click();
+        QCOMPARE(w.checks(true), u"xxx"_qs);
+        QCOMPARE(w.main.lcJSON->text(), u"3"_qs);
+    }
+
+    void menuSignals()
+    {
+        Window w;
+        int info = 0, help = 0, version = 0;
+        QObject::connect(&w.main, &TMain::infoRequested, [&] { ++info; });
+        QObject::connect(&w.main, &TMain::helpRequested, [&] { ++help; });
+        QObject::connect(&w.main, &TMain::newVersionRequested, [&] { ++version; });
+        w.main.mInfo->trigger();
+        w.main.mHelp->trigger();
+        w.main.mNewVersion->trigger();
+        QCOMPARE(info + help + version, 3);
+        QVERIFY(info == 1 && help == 1 && version == 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_ui_main.moc"

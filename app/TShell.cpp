@@ -1,0 +1,119 @@
+#include "TShell.h"
+
+#include "CompareVersions.h"
+#include "ProgramVersion.h"
+#include "QuillmereError.h"
+#include "TDialogs.h"
+#include "TEditPOI.h"
+#include "TLang.h"
+#include "TMain.h"
+#include "TReadme.h"
+#include "TSplash.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// The main window takes no input while the version request runs, but keeps
+// painting; undone however the request ends.
+class TInputPause {
+public:
+    explicit TInputPause(QWidget &window) : window_(window)
+    {
+        window_.setEnabled(false);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TInputPause()
+    {
+        QGuiApplication::restoreOverrideCursor();
+        window_.setEnabled(true);
+    }
+    TInputPause(const TInputPause &) = delete;
+    TInputPause &operator=(const TInputPause &) = delete;
+
+private:
+    QWidget &window_;
+};
+
+} // namespace
+
+TShell::TShell(TMain &main)
+    : QObject(&main), main_(main), myNet_(this)
+{
+    connect(&main_, &TMain::infoRequested, this, &TShell::ShowSplash);
+    connect(&main_, &TMain::helpRequested, this, &TShell::ShowReadme);
+    connect(&main_, &TMain::newVersionRequested, this, &TShell::mNewVersionClick);
+}
+
+TShell::StartResult TShell::Start(const QStringList &words, const QString &programDirectory,
+                                  const QString &systemLanguage)
+{
+    const StartResult result = FormCreate(words, programDirectory, systemLanguage);
+    if (!result.run)
+        return result;
+    if (!main_.EditPOI)
+        main_.EditPOI = new TEditPOI(&main_);
+    // The main window first, so that the info window is centred on the
+    // place where it really stands.
+    main_.show();
+    ShowSplash();
+    return result;
+}
+
+TShell::StartResult TShell::FormCreate(const QStringList &words, const QString &programDirectory,
+                                       const QString &systemLanguage)
+{
+    for (const QString &word : words) {
+        if (word.toLower() != QLatin1String("dump"))
+            continue;
+        // Words after "dump" are not looked at; "lang=" words before it
+        // cannot change the template, which is always English.
+        try {
+            DumpLanguageTemplate(programDirectory);
+            return {false, 0};
+        } catch (const QuillmereError &error) {
+            main_.ShowError(error.message());
+            return {false, 1};
+        }
+    }
+
+    SettleLanguage(main_.MyLang(), words, systemLanguage);
+    main_.DumpLoaded = false;
+    main_.POILoaded = false;
+    main_.Options = TOptions{};
+    main_.setMenuCaptions();
+    main_.VersionString = ProgramFileVersion();
+    return {};
+}
+
+TSplash *TShell::ShowSplash()
+{
+    Splash = new TSplash(&main_, splashInterval);
+    Splash->setVersion(main_.VersionString);
+    Splash->show();
+    return Splash;
+}
+
+void TShell::ShowReadme()
+{
+    Readme = new TReadme(main_.Getressource(QStringLiteral("rsReadmeText")), &main_);
+    main_.Dialogs().execDialog(*Readme);
+}
+
+void TShell::mNewVersionClick()
+{
+    if (myNet_.busy())
+        return;
+    TVersionCheck::Answer answer;
+    {
+        TInputPause pause(main_);
+        answer = myNet_.get(TVersionCheck::versionFileUrl());
+    }
+    if (!answer.ok) {
+        main_.ShowError(answer.error);
+        return;
+    }
+    const bool newer = CompareVersions(main_.VersionString, answer.text, u'.') < 0;
+    main_.Dialogs().information(
+        &main_, main_.Getressource(newer ? QStringLiteral("rsNewVersionAvailable") : QStringLiteral("rsAlreadyNewest")));
+}

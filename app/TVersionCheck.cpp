@@ -1,0 +1,92 @@
+#include "TVersionCheck.h"
+
+#include "AnsiCodec.h"
+
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+
+#include <utility>
+
+namespace {
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    const QList<QByteArray> parameters = contentType.split(';');
+    for (qsizetype i = 1; i < parameters.size(); ++i) {
+        const QByteArray parameter = parameters[i].trimmed();
+        const qsizetype eq = parameter.indexOf('=');
+        if (eq < 0 || parameter.first(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.sliced(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.sliced(1, value.size() - 2);
+        return value.toLower();
+    }
+    return {};
+}
+
+} // namespace
+
+QString DecodeBody(const QByteArray &body, const QByteArray &contentType)
+{
+    const QByteArray charset = charsetOf(contentType);
+    if (charset == "windows-1252" || charset == "cp1252" || charset == "x-cp1252")
+        return ansi::toUnicode(body);
+    if (!charset.isEmpty() && charset != "utf-8") {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+TVersionCheck::TVersionCheck(QObject *parent)
+    : QObject(parent)
+{
+    manager_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QString TVersionCheck::host()
+{
+    const QString fromEnvironment = qEnvironmentVariable("QUILLMERE_UPDATE_HOST");
+    return fromEnvironment.isEmpty() ? QStringLiteral(QUILLMERE_WEB_HOST) : fromEnvironment;
+}
+
+QUrl TVersionCheck::versionFileUrl()
+{
+    return QUrl(QStringLiteral("https://%1/software/quillmere.ver").arg(host()));
+}
+
+TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent));
+    request.setTransferTimeout(TimeoutMs);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setSslConfiguration(ssl_);
+
+    busy_ = true;
+    QNetworkReply *reply = manager_.get(request);
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    busy_ = false;
+
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && answer.status < 400) {
+        answer.ok = true;
+        answer.text = DecodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+    } else if (answer.status >= 400) {
+        answer.error = QStringLiteral("%1 (HTTP status %2)").arg(reply->errorString()).arg(answer.status);
+    } else {
+        answer.error = reply->errorString();
+    }
+    reply->deleteLater();
+    return answer;
+}

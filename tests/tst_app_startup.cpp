@@ -1,0 +1,242 @@
+// The start-up of the window program on a real main window: the command-line
+// words ("dump", "lang="), the menu captions in each language, the version
+// and the info window with its timed close.
+#include "TEditPOI.h"
+#include "TMain.h"
+#include "TScriptedDialogs.h"
+#include "TShell.h"
+#include "TSplash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestAppStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void templateNotWritable();
+    void menuCaptions_data();
+    void menuCaptions();
+    void infoWindow();
+    void infoWindowCloses();
+    void infoTwice();
+    void noVersion();
+};
+
+void TestAppStartup::commandLine_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<bool>("dumped");
+    QTest::addColumn<QString>("lang");
+
+    // The system language here is German; "lang=" words override it.
+    QTest::newRow("no words") << QStringList() << false << "de";
+    QTest::newRow("lang=fr dump") << QStringList{"lang=fr", "dump"} << true << "";
+    QTest::newRow("dump lang=de") << QStringList{"dump", "lang=de"} << true << "";
+    QTest::newRow("Dump in any case") << QStringList{"DuMp"} << true << "";
+    QTest::newRow("dump after other words") << QStringList{"file.ov2", "dump"} << true << "";
+    QTest::newRow("/dump is no dump") << QStringList{"/dump"} << false << "de";
+    QTest::newRow("-dump is no dump") << QStringList{"-dump"} << false << "de";
+    QTest::newRow("dump= is no dump") << QStringList{"dump=1"} << false << "de";
+    QTest::newRow("LANG=fr") << QStringList{"LANG=fr"} << false << "fr";
+    QTest::newRow("lang=FR") << QStringList{"lang=FR"} << false << "fr";
+    QTest::newRow("last lang= wins") << QStringList{"lang=fr", "lang=en"} << false << "en";
+    QTest::newRow("unknown language") << QStringList{"lang=it"} << false << "en";
+    QTest::newRow("empty language") << QStringList{"lang="} << false << "en";
+    QTest::newRow("region is not a language") << QStringList{"lang=de-AT"} << false << "en";
+    QTest::newRow("unknown words ignored") << QStringList{"--verbose", "x.gpx", "lang", "=fr"} << false << "de";
+}
+
+void TestAppStartup::commandLine()
+{
+    QFETCH(QStringList, words);
+    QFETCH(bool, dumped);
+    QFETCH(QString, lang);
+
+    QTemporaryDir programDir;
+    QVERIFY(programDir.isValid());
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+
+    const TShell::StartResult result = shell->Start(words, programDir.path(), QStringLiteral("de"));
+
+    const QString templatePath = QDir(programDir.path()).filePath(QStringLiteral("langdump_en.txt"));
+    QCOMPARE(QFile::exists(templatePath), dumped);
+    QCOMPARE(result.run, !dumped);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(dialogs.log, QStringList());
+    if (dumped) {
+        // Written in English whatever the words before said; no window.
+        QFile file(templatePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.startsWith("\xEF\xBB\xBF### This is a UTF8 file with BOM\r\n"));
+        QVERIFY(content.contains("\r\nOpen &Dump=Open\r\n"));
+        QVERIFY(content.contains("\r\nmHelp=Help\r\n"));
+        QCOMPARE(content.count("\r\n"), 44);
+        QVERIFY(!main.isVisible());
+        QVERIFY(!shell->Splash);
+        QVERIFY(!main.EditPOI);
+        QVERIFY(main.VersionString.isEmpty());
+        return;
+    }
+    QCOMPARE(main.MyLang().Lang(), lang);
+    QVERIFY(main.isVisible());
+    QVERIFY(main.EditPOI);
+    QVERIFY(!main.DumpLoaded);
+    QVERIFY(!main.POILoaded);
+    QVERIFY(!main.Options.NoExtEntries);
+    QCOMPARE(main.VersionString, QStringLiteral("0.9.7.1"));
+    QVERIFY(shell->Splash);
+    QVERIFY(shell->Splash->isVisible());
+}
+
+void TestAppStartup::templateNotWritable()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A file where the program's folder should be: no user, root included,
+    // can create the template inside it.
+    const QString notADirectory = dir.filePath(QStringLiteral("quillmere"));
+    QFile blocker(notADirectory);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+    const TShell::StartResult result = shell->Start({QStringLiteral("dump")}, notADirectory, QStringLiteral("en"));
+
+    QVERIFY(!result.run);
+    QVERIFY(result.exitCode != 0);
+    QCOMPARE(dialogs.log.size(), 1);
+    QVERIFY2(dialogs.log.first().startsWith(QStringLiteral("error: ")), qPrintable(dialogs.log.first()));
+    QVERIFY2(dialogs.log.first().contains(QStringLiteral("langdump_en.txt")), qPrintable(dialogs.log.first()));
+    QVERIFY(!main.isVisible());
+}
+
+void TestAppStartup::menuCaptions_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("captions"); // mAbout, mInfo, mHelp, mNewVersion
+
+    QTest::newRow("en") << "en" << QStringList{"Help", "Info", "Help", "Check for New version"};
+    QTest::newRow("de") << "de" << QStringList{"Hilfe", "Info", "Kurzhilfe", "Checke auf neue Version"};
+    QTest::newRow("fr") << "fr" << QStringList{"Aide", "Info", "Aide", "Rechercher une mise à jour"};
+}
+
+void TestAppStartup::menuCaptions()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, captions);
+
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+    // The system language differs from the chosen one, so the captions
+    // must follow the command line.
+    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
+
+    QCOMPARE((QStringList{main.mAbout->title(), main.mInfo->text(), main.mHelp->text(), main.mNewVersion->text()}),
+             captions);
+    QCOMPARE(main.mAbout->actions(), (QList<QAction *>{main.mInfo, main.mHelp, main.mNewVersion}));
+}
+
+void TestAppStartup::infoWindow()
+{
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+    QVERIFY(shell->Start({QStringLiteral("lang=de")}, QDir::tempPath(), QStringLiteral("de")).run);
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    TSplash *splash = shell->Splash;
+    QVERIFY(splash);
+    QCOMPARE(splash->parentWidget(), &main);
+    QCOMPARE(splash->size(), QSize(350, 300));
+    QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!splash->isModal());
+    QVERIFY(main.isEnabled());
+    QVERIFY(qAbs(splash->frameGeometry().center().x() - main.frameGeometry().center().x()) <= 1);
+    QVERIFY(qAbs(splash->frameGeometry().center().y() - main.frameGeometry().center().y()) <= 1);
+
+    // The version, in bold amber, never translated.
+    QCOMPARE(splash->lVersion->text(), QStringLiteral("0.9.7.1"));
+    QVERIFY(splash->lVersion->font().bold());
+    QCOMPARE(splash->lVersion->palette().color(QPalette::WindowText).rgba(), 0xFFFFB700u);
+    QCOMPARE(splash->lVersion->pos(), QPoint(19, 272));
+    QVERIFY(splash->rect().contains(splash->lVersion->geometry()));
+
+    // It closes 5000 ms after it was created.
+    QCOMPARE(splash->MyTimer->interval(), 5000);
+    QVERIFY(splash->MyTimer->isActive());
+    QVERIFY(splash->MyTimer->remainingTime() > 4000);
+}
+
+void TestAppStartup::infoWindowCloses()
+{
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+    shell->splashInterval = 50;
+    QVERIFY(shell->Start({}, QDir::tempPath(), QStringLiteral("en")).run);
+    TSplash *splash = shell->Splash;
+    QVERIFY(splash->isVisible());
+
+    QTRY_VERIFY(!splash->isVisible());
+    // Closed means hidden: the main window still owns it.
+    QVERIFY(main.findChildren<TSplash *>().contains(splash));
+    QVERIFY(main.isVisible());
+
+    // "Info" shows a new one, which closes the same way.
+    main.mInfo->trigger();
+    QVERIFY(shell->Splash != splash);
+    QVERIFY(shell->Splash->isVisible());
+    QCOMPARE(shell->Splash->lVersion->text(), QStringLiteral("0.9.7.1"));
+    QTRY_VERIFY(!shell->Splash->isVisible());
+}
+
+void TestAppStartup::infoTwice()
+{
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+    QVERIFY(shell->Start({}, QDir::tempPath(), QStringLiteral("en")).run);
+    TSplash *first = shell->Splash;
+    shell->splashInterval = 200;
+
+    main.mInfo->trigger();
+    TSplash *second = shell->Splash;
+    QVERIFY(second != first);
+    QVERIFY(first->isVisible());
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->geometry(), first->geometry());
+
+    // Each has its own timer: the second closes while the first stays.
+    QTRY_VERIFY(!second->isVisible());
+    QVERIFY(first->isVisible());
+}
+
+void TestAppStartup::noVersion()
+{
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+    QVERIFY(shell->Start({}, QDir::tempPath(), QStringLiteral("en")).run);
+    main.VersionString.clear();
+
+    main.mInfo->trigger();
+    QVERIFY(shell->Splash->isVisible());
+    QCOMPARE(shell->Splash->lVersion->text(), QString());
+}
+
+QTEST_MAIN(TestAppStartup)
+#include "tst_app_startup.moc"

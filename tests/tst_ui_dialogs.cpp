@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -88,15 +89,18 @@ std::function<void(QWidget *)> answerBox(BoxSeen *seen, QMessageBox::StandardBut
     };
 }
 
-// Chooses `file` in a file dialog (accept() is a protected slot).
+// Types the full path of `file` into a file dialog and accepts it, as a
+// user would. (selectFile() races with the dialog's asynchronous directory
+// loading; accept() is a protected slot.)
 void acceptFile(QWidget *w, const QString &file)
 {
     auto *fd = qobject_cast<QFileDialog *>(w);
-    if (!fd) {
+    auto *edit = fd ? fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!edit) {
         w->close();
         return;
     }
-    fd->selectFile(file);
+    edit->setText(file);
     QMetaObject::invokeMethod(fd, "accept");
 }
 

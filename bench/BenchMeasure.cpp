@@ -18,6 +18,13 @@ double now()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+double threadCpu()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 long peakRssKib()
 {
     std::FILE *f = std::fopen("/proc/self/status", "r");
@@ -46,10 +53,11 @@ TChildRun runChild(const std::vector<std::string> &argv)
         return run;
     if (pid == 0) {
         const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0)
+        if (devNull >= 0) {
             dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
         execvp(args[0], args.data());
-        std::perror(args[0]);
         _exit(127);
     }
     int status = 0;
@@ -58,6 +66,8 @@ TChildRun runChild(const std::vector<std::string> &argv)
         return run;
     run.seconds = now() - start;
     run.maxRssKib = usage.ru_maxrss; // KiB on Linux
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -4,9 +4,9 @@
 //
 //   bench_core generate-pois N OV2 GPX      N POIs written as OV2 and GPX
 //   bench_core generate-dump N JSON         a MyDrive backup with N entries
-//   bench_core measure [-r R] -- CMD ARG..  -> median_s min_s max_rss_kib
-//   bench_core read-dump FILE [-r R]        -> median_s min_s entries peak_rss_kib
-//   bench_core compare N [-r R]             -> median_s min_s checked_left checked_right peak_rss_kib
+//   bench_core measure [-r R] -- CMD ARG..  -> median_s min_s max_rss_kib median_cpu_s
+//   bench_core read-dump FILE [-r R]        -> median_s min_s entries peak_rss_kib median_cpu_s
+//   bench_core compare N [-r R]             -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
 #include "BenchData.h"
 #include "BenchMeasure.h"
 
@@ -68,29 +68,36 @@ int measure(const QStringList &command, int repeat)
     for (const QString &a : command)
         argv.push_back(a.toStdString());
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     long maxRss = 0;
     for (int i = 0; i < repeat; ++i) {
         const bench::TChildRun run = bench::runChild(argv);
         if (run.exitCode != 0) {
-            std::fprintf(stderr, "bench_core: %s failed (exit %d)\n", argv.front().c_str(), run.exitCode);
+            std::fprintf(stderr, "bench_core: %s failed (exit %d); run it by hand to see why\n", argv.front().c_str(),
+                         run.exitCode);
             return 1;
         }
         times.push_back(run.seconds);
+        cpuTimes.push_back(run.cpuSeconds);
         maxRss = std::max(maxRss, run.maxRssKib);
     }
-    std::printf("%.3f %.3f %ld\n", bench::median(times), *std::min_element(times.begin(), times.end()), maxRss);
+    std::printf("%.3f %.3f %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()), maxRss,
+                bench::median(cpuTimes));
     return 0;
 }
 
 int readDump(const QString &file, int repeat)
 {
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     qsizetype entries = 0;
     for (int i = 0; i < repeat; ++i) {
         TRowList rows;
         TPOIList list;
         const double start = bench::now();
+        const double startCpu = bench::threadCpu();
         const bool parsed = LoadDump(rows, list, file);
+        cpuTimes.push_back(bench::threadCpu() - startCpu);
         times.push_back(bench::now() - start);
         rows.endUpdate();
         if (!parsed) {
@@ -99,8 +106,8 @@ int readDump(const QString &file, int repeat)
         }
         entries = list.count();
     }
-    std::printf("%.3f %.3f %lld %ld\n", bench::median(times), *std::min_element(times.begin(), times.end()),
-                static_cast<long long>(entries), bench::peakRssKib());
+    std::printf("%.3f %.3f %lld %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()),
+                static_cast<long long>(entries), bench::peakRssKib(), bench::median(cpuTimes));
     return 0;
 }
 
@@ -128,14 +135,17 @@ int compare(qsizetype count, int repeat)
             appendAnsiPoi(rightRows, right, "Other " + n, "other-" + n, 0, 0);
     }
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (int i = 0; i < repeat; ++i) {
         const double start = bench::now();
+        const double startCpu = bench::threadCpu();
         CompareLists(leftRows, &left, rightRows, &right);
+        cpuTimes.push_back(bench::threadCpu() - startCpu);
         times.push_back(bench::now() - start);
     }
-    std::printf("%.3f %.3f %lld %lld %ld\n", bench::median(times), *std::min_element(times.begin(), times.end()),
+    std::printf("%.3f %.3f %lld %lld %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()),
                 static_cast<long long>(leftRows.checkedCount()), static_cast<long long>(rightRows.checkedCount()),
-                bench::peakRssKib());
+                bench::peakRssKib(), bench::median(cpuTimes));
     return 0;
 }
 

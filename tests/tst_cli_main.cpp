@@ -125,6 +125,7 @@ private slots:
         writeFile(path(u"names.ov2"_qs), ov2Of(namesList()));
         writeFile(path(u"NAMES-UPPER.OV2"_qs), ov2Of(namesList()));
         writeFile(path(u"empty.ov2"_qs), ov2Of({}));
+        writeFile(path(u"broken.gpx"_qs), "<gpx><wpt lat=\"1\" lon=\"2\"><name>cut off");
         writeFile(path(u"device.ov2"_qs), ov2Of(makeList({
                                                  {"Other name", "fav-1", 1, 1}, // same ID as a favourite
                                                  {"Home", "", 2, 2},            // same name as a stored home
@@ -171,6 +172,8 @@ private slots:
                                                  << QByteArray("\".csv\"") << "";
         QTest::newRow("list, dump without JSON") << QStringList{"list", "{data}/not-json.txt"} << 1 << none
                                                  << QByteArray("not-json.txt\": the file holds no JSON.") << "";
+        QTest::newRow("list, malformed GPX") << QStringList{"list", "{dir}/broken.gpx"} << 1 << none
+                                             << QByteArray("broken.gpx") << "";
         QTest::newRow("damaged OV2 warns and succeeds")
             << QStringList{"list", "{dir}/damaged.ov2"} << 0 << lines("Before||10|10\nAfter||20|20\n")
             << QByteArray("damaged.ov2\": The file is damaged and some bytes were skipped.") << "";

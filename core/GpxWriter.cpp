@@ -71,9 +71,10 @@ void putEscapedUtf8(Buffer &out, QByteArrayView text)
         case '>': std::memcpy(p, "&gt;", 4); p += 4; continue;
         case '\'': std::memcpy(p, "&apos;", 6); p += 6; continue;
         case '"': std::memcpy(p, "&quot;", 6); p += 6; continue;
+        // A raw CR would come back as LF: XML parsers normalise line ends.
+        case '\r': std::memcpy(p, "&#13;", 5); p += 5; continue;
         case '\t':
-        case '\n':
-        case '\r': *p++ = char(c); continue;
+        case '\n': *p++ = char(c); continue;
         default: break;
         }
         if (c < 0x20)

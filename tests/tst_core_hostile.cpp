@@ -1,0 +1,334 @@
+// Files made to hurt the readers: compression bombs, JSON nested beyond any
+// parser's stack, GPX documents with entity bombs and external entities, OV2
+// files of random bytes, malformed deleted records, huge names, names with
+// characters XML forbids. Each has one clear outcome.
+#include "AnsiCodec.h"
+#include "DumpReader.h"
+#include "GpxFile.h"
+#include "Ov2File.h"
+#include "PoiBounds.h"
+#include "QuillmereError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <random>
+#include <zlib.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLMERE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLMERE_ASAN 1
+#endif
+#endif
+
+namespace {
+
+const QString kHostile = QStringLiteral(QUILLMERE_TEST_DATA "/hostile/");
+const QDateTime kTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// gzip (windowBits 31) or zlib (15) data of `plain`; with `finish` false the
+// stream is flushed but never ended, like a bomb cut off anywhere.
+QByteArray deflate(const QByteArray &plain, int windowBits, bool finish = true)
+{
+    z_stream s{};
+    if (deflateInit2(&s, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&s, uLong(plain.size()))) + 64, Qt::Uninitialized);
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    s.avail_in = uInt(plain.size());
+    s.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.avail_out = uInt(out.size());
+    const int rc = ::deflate(&s, finish ? Z_FINISH : Z_SYNC_FLUSH);
+    out.truncate(qsizetype(s.total_out));
+    deflateEnd(&s);
+    return rc == (finish ? Z_STREAM_END : Z_OK) ? out : QByteArray();
+}
+
+// The row count and the records as "name|id|lon|lat", names decoded.
+struct Loaded {
+    qsizetype rows = -1;
+    TPOIList list;
+    QStringList describe() const
+    {
+        QStringList out;
+        for (const TPOIData &p : list)
+            out << ansi::toUnicode(p.name) + u'|' + ansi::toUnicode(p.id) + u'|' + QString::number(p.lon) + u'|' +
+                       QString::number(p.lat);
+        return out;
+    }
+};
+
+// A JSON string literal of `s`.
+QByteArray jsonString(const QString &s)
+{
+    QByteArray out = "\"";
+    for (const QChar c : s) {
+        if (c == u'"' || c == u'\\')
+            out += '\\';
+        if (c.unicode() < 0x20)
+            out += QByteArray("\\u00") + QByteArray::number(c.unicode(), 16).rightJustified(2, '0');
+        else
+            out += QString(c).toUtf8();
+    }
+    return out + "\"";
+}
+
+Loaded parseGpx(const QByteArray &xml)
+{
+    Loaded out;
+    TRowList rows;
+    ParseGPX(rows, out.list, xml, QStringLiteral("hostile.gpx"));
+    out.rows = rows.count();
+    return out;
+}
+
+} // namespace
+
+class TestHostile : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- .gz: the inflated size is capped; the cap is checked while
+    // inflating, so a bomb costs at most the cap in memory and time.
+    void inflateStopsAtTheCap_data()
+    {
+        QTest::addColumn<QByteArray>("compressed");
+        QTest::addColumn<qsizetype>("inflated"); // -1: must be refused
+        const qsizetype mib = qsizetype(1) << 20;
+        QTest::newRow("2 MiB of zeros, gzip") << deflate(QByteArray(2 * mib, '\0'), 31) << qsizetype(-1);
+        QTest::newRow("2 MiB of zeros, zlib") << deflate(QByteArray(2 * mib, '\0'), 15) << qsizetype(-1);
+        QTest::newRow("one byte over") << deflate(QByteArray(mib + 1, ' '), 31) << qsizetype(-1);
+        QTest::newRow("exactly the cap") << deflate(QByteArray(mib, ' '), 31) << mib;
+        // Never ending: the cap, not a "truncated" verdict, must stop it.
+        QTest::newRow("endless stream") << deflate(QByteArray(4 * mib, '{'), 31, false) << qsizetype(-1);
+    }
+    void inflateStopsAtTheCap()
+    {
+        QFETCH(QByteArray, compressed);
+        QFETCH(qsizetype, inflated);
+        QVERIFY(!compressed.isEmpty());
+        const qsizetype cap = qsizetype(1) << 20;
+        try {
+            const QByteArray out = InflateDump(compressed, QStringLiteral("bomb.gz"), cap);
+            QCOMPARE(out.size(), inflated);
+        } catch (const QuillmereError &e) {
+            QVERIFY2(inflated < 0, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(u"bomb.gz") && e.message().contains(u"larger than 1 MiB"),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // ---- JSON nested 100,000 deep is no JSON to the reader: result false,
+    // no rows, no error, and above all no stack overflow.
+    void deepJsonIsNoJson_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        const int depth = 100000;
+        QTest::newRow("arrays") << QByteArray(depth, '[') + QByteArray(depth, ']');
+        QByteArray objects = QByteArray("{\"a\":").repeated(depth) + "1" + QByteArray(depth, '}');
+        QTest::newRow("objects") << objects;
+        QTest::newRow("inside a favourite")
+            << "{\"favorites\":{\"favorites\":[{\"removed\":false,\"favorite\":" + objects + "}]}}";
+        QTest::newRow("never closed") << QByteArray(depth, '[');
+        // Many prefixes of a clean-up and no comma after them, on one line:
+        // the clean-up must stay linear.
+        QTest::newRow("clean-up prefixes without comma")
+            << "{\"a\":" + QByteArray(" com.tomtom.gor.services").repeated(depth);
+    }
+    void deepJsonIsNoJson()
+    {
+        QFETCH(QByteArray, json);
+        TRowList rows;
+        TPOIList list;
+        QVERIFY(!ParseDump(rows, list, json, QStringLiteral("deep.json")));
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(rows.count(), 0);
+    }
+
+    // ---- GPX: a DTD is never read, so neither the entity bomb nor the
+    // external entities (a file, a URL, an external DTD) are expanded or
+    // fetched; their references stay as literal text.
+    void gpxEntitiesAreNeverExpanded()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+        QVERIFY(writeFile(secret, "SECRET-MARKER-7f3a"));
+        QByteArray xml = readFile(kHostile + QStringLiteral("external-entity.gpx"));
+        QVERIFY(!xml.isEmpty());
+        xml.replace("@SECRET@", QUrl::fromLocalFile(secret).toEncoded());
+        const QString path = dir.filePath(QStringLiteral("external-entity.gpx"));
+        QVERIFY(writeFile(path, xml));
+
+        Loaded out;
+        TRowList rows;
+        QVERIFY(LoadGPX(rows, out.list, path));
+        QCOMPARE(out.describe(), QStringList{"&secret;|&passwd;|0|0"});
+    }
+
+    void gpxBillionLaughsStaysSmall()
+    {
+        const QByteArray xml = readFile(kHostile + QStringLiteral("billion-laughs.gpx"));
+        QVERIFY(!xml.isEmpty());
+        const Loaded out = parseGpx(xml);
+        QCOMPARE(out.describe(), QStringList{"&lol9;|&lol9;|100000|200000"});
+    }
+
+    // ---- OV2 of random bytes: it finishes, the POIs it finds are bound
+    // to rows, and the damage is reported once (one flag per file). Plain
+    // random bytes soon meet a deleted record whose random length leads past
+    // the end, which ends the file; without zero bytes there is no deleted
+    // record, and the damage search and the strings run through it all.
+    void randomOv2Finishes_data()
+    {
+        QTest::addColumn<bool>("withoutZeros");
+        QTest::newRow("random bytes") << false;
+        QTest::newRow("random bytes without zeros") << true;
+    }
+    void randomOv2Finishes()
+    {
+        QFETCH(bool, withoutZeros);
+#ifdef QUILLMERE_ASAN
+        const qsizetype size = qsizetype(16) << 20; // 100 MB takes too long under AddressSanitizer
+#else
+        const qsizetype size = qsizetype(100) << 20;
+#endif
+        QByteArray data(size, Qt::Uninitialized);
+        std::mt19937_64 random(20240501);
+        for (qsizetype i = 0; i + 8 <= size; i += 8) {
+            const quint64 r = random();
+            std::memcpy(data.data() + i, &r, 8);
+        }
+        if (withoutZeros)
+            data.replace('\0', '\x07');
+        QElapsedTimer timer;
+        timer.start();
+        TRowList rows;
+        TPOIList list;
+        TLoadReport report;
+        ParseOV2(rows, list, data, &report);
+        qInfo("%lld MiB: %lld POIs in %lld ms", static_cast<long long>(size >> 20),
+              static_cast<long long>(list.count()), static_cast<long long>(timer.elapsed()));
+        QVERIFY(report.damaged);
+        QCOMPARE(rows.count(), list.count());
+        QVERIFY(list.count() > 0);
+    }
+
+    // ---- Deleted records whose L cannot be right: treated as damage, and
+    // reading goes on at the next simple POI record.
+    void malformedDeletedRecords_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("pois");
+        QTest::addColumn<bool>("damaged");
+        const QStringList both{"Before|b-1|100|200", "After||300|400"};
+        QTest::newRow("L = 0") << "deleted-l0.ov2" << both << true;
+        QTest::newRow("L = 4") << "deleted-l4.ov2" << both << true;
+        QTest::newRow("L = 2^32 - 1") << "deleted-lmax.ov2" << QStringList{"Before|b-1|100|200"} << false;
+    }
+    void malformedDeletedRecords()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, pois);
+        QFETCH(bool, damaged);
+        Loaded out;
+        TRowList rows;
+        TLoadReport report;
+        QVERIFY(LoadOV2(rows, out.list, kHostile + file, &report));
+        QCOMPARE(out.describe(), pois);
+        QCOMPARE(report.damaged, damaged);
+    }
+
+    // ---- Names and IDs of 100,000 bytes come through every reader and
+    // back through every writer whole.
+    void hugeNames_data()
+    {
+        QTest::addColumn<QString>("format");
+        for (const char *f : {"ov2", "gpx", "dump"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void hugeNames()
+    {
+        QFETCH(QString, format);
+        QByteArray name(100000, Qt::Uninitialized);
+        const QByteArray alphabet = "Caf\xE9 & <Bar> \x80\"'";
+        for (qsizetype i = 0; i < name.size(); ++i)
+            name[i] = alphabet[i % alphabet.size()];
+        name.back() = 'z'; // nothing to trim
+        const QByteArray id = QByteArray("id-").repeated(33333) + "z";
+        TPOIList written;
+        written.append({name, id, -12574, 5251627});
+
+        TRowList rows;
+        TPOIList read;
+        if (format == u"ov2") {
+            ParseOV2(rows, read, FormatOV2(written, PoiBounds(written), false));
+        } else if (format == u"gpx") {
+            ParseGPX(rows, read, FormatGPX(QStringLiteral("huge.gpx"), written, PoiBounds(written), kTime),
+                     QStringLiteral("huge.gpx"));
+            written[0].lat = 5251630; // 6 significant digits
+        } else {
+            const QByteArray json = "{\"favorites\":{\"favorites\":[{\"removed\":false,\"favorite\":{\"name\":" +
+                                    jsonString(ansi::toUnicode(name)) + ",\"id\":\"" + id +
+                                    "\",\"location\":{\"longitude\":-125740,\"latitude\":52516270}}}]}}";
+            QVERIFY(ParseDump(rows, read, json, QStringLiteral("huge.json")));
+        }
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(read.count(), 1);
+        QCOMPARE(read.at(0).name.size(), name.size());
+        QVERIFY(read.at(0) == written.at(0));
+    }
+
+    // ---- Characters XML 1.0 forbids: the GPX writer drops them (C0
+    // controls other than tab, LF and CR), keeps everything else, and its
+    // output always reads back; line ends inside a name survive the XML
+    // parser's line-end normalisation.
+    void gpxNamesWithForbiddenCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("expected");
+        QByteArray c0;
+        for (int c = 1; c < 0x20; ++c)
+            c0 += char(c);
+        QTest::newRow("all C0 controls") << "A" + c0 + "B" << QByteArray("A\t\n\rB");
+        QTest::newRow("zero byte") << QByteArray("a\0b", 3) << QByteArray("ab");
+        QTest::newRow("line ends") << QByteArray("a\rb\r\nc\nd\n\re") << QByteArray("a\rb\r\nc\nd\n\re");
+        QTest::newRow("DEL and the C1 bytes") << QByteArray("x\x7F\x81\x8D\x8F\x90\x9Dy")
+                                              << QByteArray("x\x7F\x81\x8D\x8F\x90\x9Dy");
+        QTest::newRow("only controls") << QByteArray("\x01\x02\x1B") << QByteArray();
+        QTest::newRow("controls before a blank") << QByteArray("\x01 a \x02") << QByteArray("a");
+    }
+    void gpxNamesWithForbiddenCharacters()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, expected);
+        TPOIList written;
+        written.append({name, name, 100000, 200000});
+        const QByteArray doc = FormatGPX(QStringLiteral("forbidden.gpx"), written, PoiBounds(written), kTime);
+        const Loaded out = parseGpx(doc);
+        QCOMPARE(out.rows, 1);
+        QCOMPARE(out.list.at(0).name, expected);
+        QCOMPARE(out.list.at(0).id, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostile)
+#include "tst_core_hostile.moc"

@@ -86,8 +86,20 @@ QByteArray replaceIgnoringCase(QByteArray text, std::string_view find, std::stri
     const char *s = text.constData();
     QByteArray out;
     qsizetype copied = 0; // text[0, copied) is already in out
+    const char first = asciiLower(find[0]);
+    const bool firstIsLetter = first >= 'a' && first <= 'z';
     for (qsizetype i = 0; i + m <= n;) {
-        qsizetype k = 0;
+        // Skip quickly to the next byte that can start a match.
+        if (firstIsLetter) {
+            while (i + m <= n && char(s[i] | 0x20) != first) // a letter in either case
+                ++i;
+        } else {
+            const void *hit = std::memchr(s + i, first, std::size_t(n - m + 1 - i));
+            i = hit ? static_cast<const char *>(hit) - s : n;
+        }
+        if (i + m > n)
+            break;
+        qsizetype k = 1;
         while (k < m && asciiLower(s[i + k]) == asciiLower(find[std::size_t(k)]))
             ++k;
         if (k < m) {

@@ -422,6 +422,14 @@ struct Millionths {
     bool complete() const { return hasLon && hasLat; }
 };
 
+// "removed", when it is a boolean. Only an explicit false keeps an entry.
+template <class Json>
+std::optional<bool> readRemoved(Json &json, typename Json::Value v)
+{
+    bool b = false;
+    return json.boolean(v, b) ? std::optional<bool>(b) : std::nullopt;
+}
+
 // An element of "favorites.favorites".
 template <class Json>
 void readFavourite(Json &json, typename Json::Value element, Target &target)
@@ -433,9 +441,7 @@ void readFavourite(Json &json, typename Json::Value element, Target &target)
     Millionths at;
     json.members(element, {"removed", "favorite"}, [&](std::size_t i, Value v) {
         if (i == 0) {
-            bool b = false;
-            if (json.boolean(v, b))
-                removed = b;
+            removed = readRemoved(json, v);
             return;
         }
         json.members(v, {"name", "id", "location"}, [&](std::size_t j, Value w) {
@@ -447,7 +453,6 @@ void readFavourite(Json &json, typename Json::Value element, Target &target)
                 at.read(json, w);
         });
     });
-    // Only an explicit "removed": false keeps an entry.
     if (removed != false || !hasName || !hasId || !at.complete())
         return;
     appendPoi(target.view, target.list, name, id, poi::fromMillionths(at.lon), poi::fromMillionths(at.lat));
@@ -506,9 +511,7 @@ void readStored(Json &json, const QString &key, typename Json::Value entry, Targ
     Millionths at;
     json.members(entry, {"removed", "value"}, [&](std::size_t i, Value v) {
         if (i == 0) {
-            bool b = false;
-            if (json.boolean(v, b))
-                removed = b;
+            removed = readRemoved(json, v);
             return;
         }
         json.members(v, {"metadata", "location"}, [&](std::size_t j, Value w) {
@@ -614,7 +617,8 @@ QByteArray InflateDump(const QByteArray &compressed, const QString &fileNameForE
     return out;
 }
 
-bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QString &fileNameForErrors)
+bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QString &fileNameForErrors,
+               TDumpWalk walk)
 {
     const QString &fileName = fileNameForErrors;
     const qsizetype skip = json.startsWith("\xEF\xBB\xBF") ? 3 : 0; // UTF-8 byte-order mark
@@ -651,12 +655,18 @@ bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QSt
             tr("\"%1\" is not a MyDrive backup: its top-level JSON value is not an object.").arg(fileName));
 
     Target target{view, list};
-    try {
-        DomJson dom(root);
-        readForms(dom, target);
-    } catch (const NeedsSource &) {
-        view.clear();
-        list.clear();
+    bool fromSource = walk == TDumpWalk::Source;
+    if (!fromSource) {
+        try {
+            DomJson dom(root);
+            readForms(dom, target);
+        } catch (const NeedsSource &) {
+            view.clear();
+            list.clear();
+            fromSource = true;
+        }
+    }
+    if (fromSource) {
         od::parser sourceParser;
         od::document doc;
         if (const simdjson::error_code error = sourceParser.iterate(text).get(doc))

@@ -21,9 +21,16 @@ constexpr qsizetype kMaxDumpSize = qsizetype(1) << 30;
 // update of `view` and leaves it open for the caller.
 bool LoadDump(TRowList &view, TPOIList &list, const QString &fileName);
 
+// How ParseDump reads the entries once the text has parsed: from the parsed
+// document, going back to the source text only where a number's spelling
+// matters (a name written as 1.50), or from the source text throughout. Both
+// give the same result; the choice lets tests and fuzzing prove it.
+enum class TDumpWalk { Document, Source };
+
 // The part after reading the file: `json` is the (inflated) dump. Spare
 // capacity of 64 bytes behind its end saves the parser a copy.
-bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QString &fileNameForErrors);
+bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QString &fileNameForErrors,
+               TDumpWalk walk = TDumpWalk::Document);
 
 // Inflates gzip or zlib data (header detected automatically) up to the end
 // of the first stream. Throws QuillmereError when the data is not gzip or

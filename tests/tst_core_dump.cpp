@@ -177,11 +177,14 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QStringList, rows);
-        Side s;
-        QVERIFY(ParseDump(s.rows, s.list, json, kName));
-        QCOMPARE(s.lines(), rows);
-        QVERIFY(s.wellFormed());
-        QVERIFY(s.rows.inUpdate());
+        // Read from the parsed document and from the source text alike.
+        for (const TDumpWalk walk : {TDumpWalk::Document, TDumpWalk::Source}) {
+            Side s;
+            QVERIFY(ParseDump(s.rows, s.list, json, kName, walk));
+            QCOMPARE(s.lines(), rows);
+            QVERIFY(s.wellFormed());
+            QVERIFY(s.rows.inUpdate());
+        }
     }
 
     void recordsHoldAnsiBytes()

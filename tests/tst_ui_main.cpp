@@ -185,7 +185,11 @@ private slots:
         QCOMPARE(m.centralWidget()->size(), QSize(698, 480));
         QCOMPARE(m.pDump->width(), 345);
         QCOMPARE(m.pPOI->width(), 345);
-        QCOMPARE(m.bCompare->geometry(), QRect(257, 416, 80, 22));
+        // Design place 257, 416, 80 x 22, anchored right: a wider text widens
+        // it to the left.
+        QCOMPARE(m.bCompare->geometry().bottomRight(), QPoint(257 + 79, 416 + 21));
+        QVERIFY(m.bCompare->width() >= 80 && m.bCompare->width() >= m.bCompare->sizeHint().width());
+        QCOMPARE(m.bAllJSON->geometry(), QRect(8, 416, 22, 22));
         QCOMPARE(m.lvJson->geometry(), QRect(8, 71, 329, 338));
 
         // Shrinking to the minimum width brings the right panel back to 320

@@ -1,5 +1,7 @@
 #include "TAnchorPanel.h"
 
+#include <QEvent>
+
 TAnchorPanel::TAnchorPanel(QSize designSize, QWidget *parent) : QWidget(parent), design_(designSize)
 {
     resize(design_);
@@ -25,6 +27,15 @@ QRect TAnchorPanel::geometryFor(const Item &item) const
         r.setHeight(r.height() + dy);
     else if (item.anchors & Bottom)
         r.translate(0, dy);
+    if ((item.anchors & FitText) && item.widget) {
+        const int wanted = item.widget->sizeHint().width();
+        if (wanted > r.width()) {
+            if ((item.anchors & Right) && !(item.anchors & Left))
+                r.setLeft(r.right() + 1 - wanted);
+            else
+                r.setWidth(wanted);
+        }
+    }
     if (r.width() < 0)
         r.setWidth(0);
     if (r.height() < 0)
@@ -32,9 +43,19 @@ QRect TAnchorPanel::geometryFor(const Item &item) const
     return r;
 }
 
-void TAnchorPanel::resizeEvent(QResizeEvent *)
+void TAnchorPanel::relayout()
 {
     for (const Item &item : items_)
         if (item.widget)
             item.widget->setGeometry(geometryFor(item));
 }
+
+bool TAnchorPanel::event(QEvent *event)
+{
+    // A child's size hint changed (a new text): fit it again.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
+}
+
+void TAnchorPanel::resizeEvent(QResizeEvent *) { relayout(); }

@@ -14,18 +14,24 @@ class TAnchorPanel : public QWidget {
     Q_OBJECT
 
 public:
-    enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
+    enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15, FitText = 16 };
 
     TAnchorPanel(QSize designSize, QWidget *parent = nullptr);
 
-    // Adds `child` at `design` (in the design size's coordinates).
+    // Adds `child` at `design` (in the design size's coordinates). With
+    // FitText a child whose text needs more than its design width (a longer
+    // translation, a large counter) widens to its size hint, away from the
+    // edge it is anchored to, instead of cutting the text off.
     void place(QWidget *child, const QRect &design, int anchors = Left | Top);
+    // Places every child again (after texts changed).
+    void relayout();
     QSize designSize() const { return design_; }
 
     QSize sizeHint() const override { return design_; }
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

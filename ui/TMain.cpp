@@ -112,8 +112,10 @@ QPushButton *TMain::makeButton(TAnchorPanel *panel, int icon, const QRect &desig
     b->setIcon(TButtonList::icon(icon));
     b->setIconSize(QSize(TButtonList::Size, TButtonList::Size));
     QRect r = design;
-    if (r.width() == 0)
+    if (r.width() == 0) {
         r.setSize(QSize(kButtonW, kButtonH));
+        anchors |= TAnchorPanel::FitText; // a button with text
+    }
     panel->place(b, r, anchors);
     return b;
 }
@@ -128,7 +130,7 @@ void TMain::buildDumpPanel()
     lSortJSON = makeLabel(p, QRect(8, 43, 73, 17), Qt::AlignRight, A::Left | A::Top, "lSortJSON");
     bSortJSONOrder = makeButton(p, TButtonList::Appearance, QRect(88, 40, 0, 0), A::Left | A::Top);
     bSortJSONName = makeButton(p, TButtonList::SortByName, QRect(176, 40, 0, 0), A::Left | A::Top);
-    lcJSON = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right, "lcJSON");
+    lcJSON = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcJSON");
     lvJson = makeList(p, JsonModel, "lvJson");
     bAllJSON = makeButton(p, TButtonList::CheckAll, QRect(8, 416, 22, 22), A::Left | A::Bottom);
     bNoneJSON = makeButton(p, TButtonList::CheckNone, QRect(36, 416, 22, 22), A::Left | A::Bottom);
@@ -169,7 +171,7 @@ void TMain::buildPOIPanel()
     lSortPOI = makeLabel(p, QRect(16, 43, 73, 17), Qt::AlignRight, A::Left | A::Top, "lSortPOI");
     lSortPOIOrder = makeButton(p, TButtonList::Appearance, QRect(96, 40, 0, 0), A::Left | A::Top);
     lSortPOIName = makeButton(p, TButtonList::SortByName, QRect(184, 40, 0, 0), A::Left | A::Top);
-    lcPOI = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right, "lcPOI");
+    lcPOI = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcPOI");
     lvPOI = makeList(p, POIModel, "lvPOI");
     // The right list only carries check marks: no row is ever selected.
     lvPOI->setSelectionMode(QAbstractItemView::NoSelection);
@@ -232,6 +234,8 @@ void TMain::retranslateUi()
         b->setToolTip(tr("Check None"));
         b->setAccessibleName(b->toolTip());
     }
+    pDump->relayout();
+    pPOI->relayout();
 }
 
 void TMain::setMenuCaptions()

@@ -128,6 +128,9 @@ void TMain::EditCheckedPOIs()
     EditPOI->eLong->setValue(poi::toDegrees(r.lon));
     EditPOI->eLat->setValue(poi::toDegrees(r.lat));
     EditPOI->eID->setText(poi::trimmed(ansi::toUnicode(r.id)).toString());
+    // The beginning of a long ID in view, the name ready to be overwritten.
+    EditPOI->eID->home(false);
+    EditPOI->eName->selectAll();
     EditPOI->eName->setFocus();
     if (dialogs_->execDialog(*EditPOI) != QDialog::Accepted)
         return;

@@ -1,0 +1,165 @@
+// bench_window: drives the real main window (offscreen platform) with
+// generated files and measures what a user waits for: opening a POI file of
+// N POIs until the list is painted, compare, copy, scrolling, sorting,
+// deleting and the batch rename. Each figure is wall time of one run, from
+// the command until the window has repainted.
+//
+//   bench_window [N]        (default 1000000)
+//
+// Prints one "label seconds" line per figure, then the peak memory.
+#include "BenchData.h"
+#include "BenchMeasure.h"
+
+#include "Ov2File.h"
+#include "PoiBounds.h"
+#include "TChangeName.h"
+#include "TMain.h"
+#include "TRowModel.h"
+#include "TScriptedDialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Lets the view lay out its rows and paints the whole window once.
+void paint(TMain &main)
+{
+    QApplication::processEvents();
+    main.repaint();
+}
+
+// Wall time and, less disturbed by other processes, CPU time of the thread.
+struct Took {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <typename F>
+Took timed(TMain &main, F &&f)
+{
+    const double t0 = bench::now();
+    const double c0 = bench::threadCpu();
+    f();
+    paint(main);
+    return {bench::now() - t0, bench::threadCpu() - c0};
+}
+
+void report(const char *label, Took t)
+{
+    std::printf("%-52s %8.3f s  (CPU %.3f s)\n", label, t.wall, t.cpu);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const qsizetype n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+
+    // Left: n POIs. Right: the same n, every second one renamed, so compare
+    // leaves half of each side checked. Written by a child process, so that
+    // generating them does not count in this process's peak memory.
+    QTemporaryDir dir;
+    const QString leftFile = dir.filePath(QStringLiteral("left.ov2"));
+    const QString rightFile = dir.filePath(QStringLiteral("right.ov2"));
+    const pid_t child = fork();
+    if (child == 0) {
+        TPOIList list = bench::makePois(n);
+        SaveOV2(leftFile, list, PoiBounds(list), false);
+        for (qsizetype i = 1; i < list.count(); i += 2)
+            list[i].name += " (2)";
+        SaveOV2(rightFile, list, PoiBounds(list), false);
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fputs("bench_window: generating the files failed\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    const long rssBefore = bench::peakRssKib();
+
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    main.show();
+    paint(main);
+
+    std::printf("bench_window: %lld POIs per side\n", static_cast<long long>(n));
+    dialogs.answerFile(rightFile);
+    report("open OV2 on the right until painted", timed(main, [&] { main.bPOIClick(); }));
+    dialogs.answerFile(leftFile);
+    report("open OV2 on the left, incl. compare, until painted", timed(main, [&] { main.bOpenClick(); }));
+    report("compare N against N", timed(main, [&] { main.bCompareClick(); }));
+    std::printf("  checked after compare: left %lld, right %lld\n", static_cast<long long>(main.JsonRows.checkedCount()),
+                static_cast<long long>(main.POIRows.checkedCount()));
+
+    QListView *view = main.lvPOI;
+    report("scroll to the end and repaint", timed(main, [&] { view->scrollToBottom(); }));
+    {
+        Took all = timed(main, [&] {
+            for (int i = 0; i < 50; ++i) {
+                view->scrollTo(main.POIModel->index(int(n / 50 * i)));
+                view->viewport()->repaint();
+            }
+        });
+        report("one jump through the list and repaint (mean of 50)", {all.wall / 50, all.cpu / 50});
+    }
+    const long rssBoth = bench::peakRssKib();
+
+    // Copy into a new POI list: clear the right side, check all favourites.
+    dialogs.answerQuestion(true);
+    main.bClearPOIClick();
+    main.bAllJSONClick();
+    dialogs.answerQuestion(true);
+    dialogs.answerQuestion(true);
+    report("copy N checked favourites into a new POI list", timed(main, [&] { main.bCopyClick(); }));
+
+    report("sort N by name", timed(main, [&] { main.lSortPOIName->click(); }));
+    report("sort N by appearance", timed(main, [&] { main.lSortPOIOrder->click(); }));
+    main.lSortPOIName->click();
+
+    // Batch rename of every tenth row: each step is one freeze of the window.
+    main.bNonePOIClick();
+    for (qsizetype pos = 0; pos < main.POIRows.count(); pos += 10)
+        main.POIRows.setChecked(pos, true);
+    Took open, keystroke, ok;
+    const double t0 = bench::now();
+    const double c0 = bench::threadCpu();
+    dialogs.answerDialog([&](QDialog &d) {
+        auto &c = static_cast<TChangeName &>(d);
+        open = {bench::now() - t0, bench::threadCpu() - c0}; // creation and first preview
+        keystroke = timed(main, [&] { c.eTranslate->setText(QStringLiteral("Fav: *")); });
+        ok = timed(main, [&] { c.bOk->click(); });
+        return c.result();
+    });
+    main.bEditPOIClick();
+    const qsizetype renamed = main.POIRows.checkedCount();
+    std::printf("batch rename of %lld checked rows:\n", static_cast<long long>(renamed));
+    report("  dialog opens with its preview", open);
+    report("  preview after one keystroke", keystroke);
+    report("  OK (rename, re-sort by name, repaint)", ok);
+
+    // Delete every second row of the name-sorted list: scattered records.
+    main.bNonePOIClick();
+    for (qsizetype pos = 0; pos < main.POIRows.count(); pos += 2)
+        main.POIRows.setChecked(pos, true);
+    const qsizetype toDelete = main.POIRows.checkedCount();
+    dialogs.answerQuestion(true);
+    char label[96];
+    std::snprintf(label, sizeof label, "delete %lld scattered checked rows", static_cast<long long>(toDelete));
+    report(label, timed(main, [&] { main.bDeleteClick(); }));
+
+    std::printf("peak memory: %.0f MiB before the window, %.0f MiB with N POIs on each side, %.0f MiB at the end\n",
+                rssBefore / 1024.0, rssBoth / 1024.0, bench::peakRssKib() / 1024.0);
+    return dialogs.unanswered == 0 ? 0 : 1;
+}

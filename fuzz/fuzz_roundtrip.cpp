@@ -36,7 +36,8 @@ TPOIList recordsFromBytes(const std::uint8_t *data, std::size_t size)
     const auto takeString = [&](QByteArray &out) {
         if (pos >= size)
             return false;
-        const std::size_t n = std::min<std::size_t>(data[pos++], size - pos);
+        const std::size_t wanted = data[pos++];
+        const std::size_t n = std::min(wanted, size - pos);
         out = QByteArray(reinterpret_cast<const char *>(data + pos), qsizetype(n));
         pos += n;
         return true;

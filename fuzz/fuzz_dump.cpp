@@ -1,6 +1,7 @@
-// The MyDrive dump reader on arbitrary bytes. Input that starts like gzip or
-// zlib data goes through InflateDump first, as a .gz file would, with a small
-// inflate limit so that bombs are cut off quickly.
+// The MyDrive dump reader on arbitrary bytes, through both of its walks,
+// which must agree. Input that starts like gzip or zlib data goes through
+// InflateDump first, as a .gz file would, with a small inflate limit so that
+// bombs are cut off quickly.
 #include "DumpReader.h"
 #include "FuzzSupport.h"
 #include "QuillmereError.h"
@@ -22,6 +23,31 @@ bool looksCompressed(const std::uint8_t *data, std::size_t size)
 
 constexpr qsizetype kInflateLimit = qsizetype(1) << 20;
 
+enum class Result { NoJson, Read, Error };
+
+struct Outcome {
+    Result result = Result::Error;
+    TRowList rows;
+    TPOIList list;
+};
+
+Outcome parse(const QByteArray &json, const QString &name, TDumpWalk walk)
+{
+    Outcome out;
+    try {
+        out.result = ParseDump(out.rows, out.list, json, name, walk) ? Result::Read : Result::NoJson;
+    } catch (const QuillmereError &e) {
+        // Top-level value not an object, or a limit: no entries were added.
+        fuzz::check(out.list.isEmpty(), "dump error after entries were added");
+        fuzz::check(!e.message().isEmpty(), "dump error without a message");
+        return out;
+    }
+    fuzz::checkLoaded(out.rows, out.list);
+    if (out.result == Result::NoJson)
+        fuzz::check(out.list.isEmpty(), "entries from a dump that held no JSON");
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -37,19 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         fuzz::check(json.size() <= kInflateLimit, "inflated beyond the limit");
     }
-    TRowList rows;
-    TPOIList list;
-    bool parsed = false;
-    try {
-        parsed = ParseDump(rows, list, json, name);
-    } catch (const QuillmereError &e) {
-        // Top-level value not an object, or a limit: no entries were added.
-        fuzz::check(list.isEmpty(), "dump error after entries were added");
-        fuzz::check(!e.message().isEmpty(), "dump error without a message");
-        return 0;
+    // Both ways of walking the parsed text must agree in every detail.
+    const Outcome document = parse(json, name, TDumpWalk::Document);
+    const Outcome source = parse(json, name, TDumpWalk::Source);
+    fuzz::check(document.result == source.result, "the two dump walks disagree on the result");
+    fuzz::check(document.list.count() == source.list.count(), "the two dump walks disagree on the entries");
+    for (qsizetype i = 0; i < document.list.count(); ++i) {
+        fuzz::check(document.list.at(i) == source.list.at(i), "the two dump walks made different records");
+        fuzz::check(document.rows.text(i, document.list) == source.rows.text(i, source.list) &&
+                        document.rows.detail(i, document.list) == source.rows.detail(i, source.list),
+                    "the two dump walks made different rows");
     }
-    fuzz::checkLoaded(rows, list);
-    if (!parsed)
-        fuzz::check(list.isEmpty(), "entries from a dump that held no JSON");
     return 0;
 }

@@ -34,6 +34,8 @@ public:
         return bytes_.data() + used_;
     }
     void advance(qsizetype n) { used_ += n; }
+    // Takes back what was written after `size`.
+    void truncate(qsizetype size) { used_ = std::min(used_, size); }
     void put(const char *s, qsizetype n)
     {
         std::memcpy(room(n), s, std::size_t(n));
@@ -137,7 +139,7 @@ void putTextElement(Buffer &out, const char *indent, const char *tag, PutText &&
     const qsizetype textStart = out.size();
     putText();
     if (out.size() == textStart) {
-        out.advance(afterTag - out.size()); // take back the ">"
+        out.truncate(afterTag);
         out.put("/>\r\n");
         return;
     }

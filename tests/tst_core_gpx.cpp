@@ -161,6 +161,10 @@ private slots:
         QTest::newRow("ANSI to UTF-8") << TPOIData{"\x80 \xE9\xFC", {}, 0, 0}
                                        << QByteArray("  <wpt lat=\"0\" lon=\"0\">\r\n"
                                                      "    <name>\xE2\x82\xAC \xC3\xA9\xC3\xBC</name>\r\n  </wpt>\r\n");
+        // A raw CR would read back as LF.
+        QTest::newRow("carriage return as reference") << TPOIData{"a\r\nb", {}, 0, 0}
+                                                      << QByteArray("  <wpt lat=\"0\" lon=\"0\">\r\n"
+                                                                    "    <name>a&#13;\nb</name>\r\n  </wpt>\r\n");
         // Control characters that XML forbids are left out; tab stays.
         QTest::newRow("forbidden controls dropped") << TPOIData{"a\x01\x1F\tb", "\x02", 0, 0}
                                                     << QByteArray("  <wpt lat=\"0\" lon=\"0\">\r\n"
@@ -190,7 +194,7 @@ private slots:
         list.append({"Caf\xE9 & <Bar> \xFC\xF6\xE4", "id&<1>", 5251627, -12574});
         list.append({{}, {}, 123, -3386785});
         list.append({" padded\x01 ", " x ", -17999999, 18000000});
-        list.append({"Tr\xE4ger \x80", {}, 1, 0});
+        list.append({"Tr\xE4ger \x80\r\nx", {}, 1, 0});
         QTemporaryDir dir;
         const QString path = dir.filePath("round.gpx");
         SaveGPX(path, list, PoiBounds(list), kWritten);
@@ -202,7 +206,7 @@ private slots:
         // Coordinates come back to 6 significant digits; names and IDs trimmed.
         QCOMPARE(describe(back), (QStringList{u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4|id&<1>|5251630|-12574"_qs,
                                               u"||123|-3386780"_qs, u"padded|x|-18000000|18000000"_qs,
-                                              u"Tr\u00E4ger \u20AC||1|0"_qs}));
+                                              u"Tr\u00E4ger \u20AC\r\nx||1|0"_qs}));
     }
 
     void readsWaypoints_data()

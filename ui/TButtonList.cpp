@@ -12,12 +12,19 @@ const char *const kNames[TButtonList::Count] = {
     "update",                  "sort_by_alpha", "help",       "info",        "fiber_new",
 };
 
-QPixmap render(QSvgRenderer &svg, int size, qreal ratio)
+// The icon in black, or for a disabled control as faint as disabled text:
+// the style's own greying turns the black artwork only dark grey, which
+// makes a disabled button look usable.
+QPixmap render(QSvgRenderer &svg, int size, qreal ratio, bool disabled)
 {
     QPixmap pm(int(size * ratio), int(size * ratio));
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     svg.render(&p);
+    if (disabled) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(pm.rect(), QColor(0, 0, 0, 70));
+    }
     p.end();
     pm.setDevicePixelRatio(ratio);
     return pm;
@@ -33,7 +40,9 @@ QIcon TButtonList::icon(int index)
         return {};
     QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kNames[index])));
     QIcon icon;
-    icon.addPixmap(render(svg, Size, 1.0));
-    icon.addPixmap(render(svg, Size, 2.0));
+    for (qreal ratio : {1.0, 2.0}) {
+        icon.addPixmap(render(svg, Size, ratio, false), QIcon::Normal);
+        icon.addPixmap(render(svg, Size, ratio, true), QIcon::Disabled);
+    }
     return icon;
 }

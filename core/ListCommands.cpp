@@ -4,73 +4,7 @@
 #include "PoiAppend.h"
 #include "PoiText.h"
 
-#include <string_view>
-#include <unordered_map>
-
 #include <algorithm>
-
-namespace {
-
-// First index of each non-empty ID and of each name, in list order.
-std::string_view key(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
-
-struct FirstIndex {
-    std::unordered_map<std::string_view, qsizetype> byId;
-    std::unordered_map<std::string_view, qsizetype> byName;
-
-    explicit FirstIndex(const TPOIList &list)
-    {
-        byId.reserve(list.count());
-        byName.reserve(list.count());
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            const TPOIData &p = list.at(i);
-            if (!p.id.isEmpty())
-                byId.try_emplace(key(p.id), i);
-            byName.try_emplace(key(p.name), i);
-        }
-    }
-
-    // The partner of `p` as one pass of the compare finds it, or -1.
-    qsizetype partnerOf(const TPOIData &p) const
-    {
-        if (!p.id.isEmpty()) {
-            auto it = byId.find(key(p.id));
-            if (it != byId.end())
-                return it->second;
-        }
-        auto it = byName.find(key(p.name));
-        return it != byName.end() ? it->second : -1;
-    }
-};
-
-// Runs one pass: every record of `from` that has a partner in `to` unchecks
-// itself and that partner.
-void comparePass(const TPOIList &from, TRowList &fromRows, const FirstIndex &toIndex, TRowList &toRows)
-{
-    for (qsizetype i = 0; i < from.count(); ++i) {
-        const qsizetype partner = toIndex.partnerOf(from.at(i));
-        if (partner >= 0) {
-            fromRows.setRecordChecked(i, false);
-            toRows.setRecordChecked(partner, false);
-        }
-    }
-}
-
-} // namespace
-
-void CompareLists(TRowList &dumpRows, const TPOIList *dump, TRowList &poiRows, const TPOIList *pois)
-{
-    poiRows.setAllChecked(true);
-    dumpRows.setAllChecked(true);
-    if (dump && pois) {
-        const FirstIndex dumpIndex(*dump);
-        const FirstIndex poiIndex(*pois);
-        comparePass(*pois, poiRows, dumpIndex, dumpRows);
-        comparePass(*dump, dumpRows, poiIndex, poiRows);
-    }
-    poiRows.notifyDataChanged();
-    dumpRows.notifyDataChanged();
-}
 
 qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows, TPOIList &to)
 {
@@ -82,8 +16,13 @@ qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows
             continue;
         fromRows.setChecked(pos, false);
         const qsizetype tag = fromRows.tag(pos);
-        appendRowAndRecord(toRows, to, fromRows.textOfRecord(tag, from), fromRows.detailOfRecord(tag, from),
-                           from.at(tag), false);
+        if (fromRows.hasOwnTexts(tag)) {
+            appendRowAndRecord(toRows, to, fromRows.textOfRecord(tag, from), fromRows.detailOfRecord(tag, from),
+                               from.at(tag), false);
+        } else {
+            const qsizetype copy = to.append(from.at(tag));
+            toRows.appendPlainRow(copy, false);
+        }
         ++copied;
     }
     fromRows.notifyDataChanged();

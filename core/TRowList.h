@@ -44,6 +44,13 @@ public:
     QString text(qsizetype pos, const TPOIList &list) const { return textOfRecord(tag(pos), list); }
     QString detail(qsizetype pos, const TPOIList &list) const { return detailOfRecord(tag(pos), list); }
     QString textOfRecord(qsizetype tag, const TPOIList &list) const;
+    // Whether the row of record `tag` shows texts of its own rather than the
+    // decoded record.
+    bool hasOwnTexts(qsizetype tag) const
+    {
+        return !textOverride_.empty()
+               && !(textOverride_[std::size_t(tag)].isNull() && detailOverride_[std::size_t(tag)].isNull());
+    }
     QString detailOfRecord(qsizetype tag, const TPOIList &list) const;
 
     // Appends a row at the end of the display for the record just appended

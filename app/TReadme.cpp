@@ -1,16 +1,21 @@
 #include "TReadme.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
-// Qt gives every paragraph a 12-pixel gap above and below; the manual marks
-// its empty lines with paragraphs of their own, so paragraphs are set line
-// after line without a gap.
-QString withPlainParagraphs(const QString &markup)
+// The manual marks its empty lines with paragraphs that hold one blank.
+// Qt drops such paragraphs and gives every other one a 12-pixel gap above
+// and below; here the blank becomes a no-break space, so the empty line
+// stays, and paragraphs follow each other without a gap.
+QString forQtRichText(QString markup)
 {
+    static const QRegularExpression blankParagraph(QStringLiteral("<p>\\s+</p>"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    markup.replace(blankParagraph, QStringLiteral("<p>&nbsp;</p>"));
     return QStringLiteral("<html><head><style>p { margin-top: 0px; margin-bottom: 0px; }</style></head>"
                           "<body>%1</body></html>")
         .arg(markup);
@@ -42,7 +47,7 @@ TReadme::TReadme(const QString &readmeText, QWidget *owner)
     lReadme->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lReadme->setContentsMargins(8, 8, 8, 8);
     lReadme->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lReadme->setText(withPlainParagraphs(readmeText));
+    lReadme->setText(forQtRichText(readmeText));
     column->addWidget(lReadme);
     column->addStretch(1);
 
@@ -51,4 +56,9 @@ TReadme::TReadme(const QString &readmeText, QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(VertScrollBox1);
+
+    // Placed here rather than by Qt's guess, which goes wrong before the
+    // frame of the window is known.
+    if (owner)
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }

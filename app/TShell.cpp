@@ -38,7 +38,7 @@ private:
 } // namespace
 
 TShell::TShell(TMain &main)
-    : QObject(&main), main_(main), myNet_(this)
+    : QObject(&main), main_(main)
 {
     connect(&main_, &TMain::infoRequested, this, &TShell::ShowSplash);
     connect(&main_, &TMain::helpRequested, this, &TShell::ShowReadme);

@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // The text blocks of the label's rich text as Qt lays them out, with the
@@ -102,10 +104,14 @@ void TestAppReadme::helpWindow()
             QCOMPARE(readme->minimumSize(), QSize(640, 480));
             QCOMPARE(readme->maximumSize(), QSize(640, 480));
 
-            // The manual of the chosen language, as the table holds it.
-            QVERIFY(readme->lReadme->text().contains(main.Getressource(QStringLiteral("rsReadmeText"))));
+            // The manual of the chosen language: 30 paragraphs, the title
+            // first, seven of them empty lines.
             const QStringList blocks = renderedBlocks(readme->lReadme->text());
+            QCOMPARE(blocks.size(), 30);
             QCOMPARE(blocks.first(), title);
+            QVERIFY(blocks[1].trimmed().isEmpty());
+            QCOMPARE(std::count_if(blocks.begin(), blocks.end(), [](const QString &b) { return b.trimmed().isEmpty(); }),
+                     7);
             if (!germanCopyItem.isEmpty())
                 QVERIFY(blocks.filter(germanCopyItem).size() == 1);
             // The unclosed <P> before the last item neither hides nor

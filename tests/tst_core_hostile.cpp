@@ -16,16 +16,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cstring>
 #include <random>
 #include <zlib.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILLMERE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLMERE_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -206,11 +199,7 @@ private slots:
     void randomOv2Finishes()
     {
         QFETCH(bool, withoutZeros);
-#ifdef QUILLMERE_ASAN
-        const qsizetype size = qsizetype(16) << 20; // 100 MB takes too long under AddressSanitizer
-#else
         const qsizetype size = qsizetype(100) << 20;
-#endif
         QByteArray data(size, Qt::Uninitialized);
         std::mt19937_64 random(20240501);
         for (qsizetype i = 0; i + 8 <= size; i += 8) {

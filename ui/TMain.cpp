@@ -101,9 +101,12 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
 
 TMain::~TMain()
 {
-    // The views must let go of the models before the rows they show go.
+    // The models observe JsonRows and POIRows, which are destroyed before
+    // QObject's destructor would delete the models: detach them first.
     lvJson->setModel(nullptr);
     lvPOI->setModel(nullptr);
+    delete JsonModel;
+    delete POIModel;
 }
 
 QPushButton *TMain::makeButton(TAnchorPanel *panel, int icon, const QRect &design, int anchors)

@@ -63,7 +63,7 @@ TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent));
-    request.setTransferTimeout(TimeoutMs);
+    request.setTransferTimeout(timeoutMs_);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setSslConfiguration(ssl_);
@@ -84,6 +84,11 @@ TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
         answer.text = DecodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
     } else if (answer.status >= 400) {
         answer.error = QStringLiteral("%1 (HTTP status %2)").arg(reply->errorString()).arg(answer.status);
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+        // Nothing here cancels a request: Qt reports its own time-out so.
+        answer.error = QStringLiteral("Error transferring %1 - no answer within %2 seconds")
+                           .arg(url.toDisplayString())
+                           .arg(timeoutMs_ / 1000.0);
     } else {
         answer.error = reply->errorString();
     }

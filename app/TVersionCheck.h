@@ -33,6 +33,8 @@ public:
 
     // The TLS settings of every request; tests trust their own authority.
     void setSslConfiguration(const QSslConfiguration &configuration) { ssl_ = configuration; }
+    // How long a request may go without any data moving; tests shorten it.
+    void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
 
     // Sends the GET and returns when the answer is complete or the request
     // failed. Events keep flowing meanwhile, so the caller must keep the
@@ -44,6 +46,7 @@ public:
 private:
     QNetworkAccessManager manager_;
     QSslConfiguration ssl_ = QSslConfiguration::defaultConfiguration();
+    int timeoutMs_ = TimeoutMs;
     bool busy_ = false;
 };
 

@@ -128,6 +128,7 @@ private slots:
     void answers();
     void refusedConnection();
     void noDowngradeToHttp();
+    void silentServer();
     void untrustedCertificate();
     void requestHeaders();
     void decodeBody_data();
@@ -287,6 +288,22 @@ void TestAppVersionCheck::noDowngradeToHttp()
     QVERIFY(!answer.ok);
     QVERIFY2(answer.error.contains(QStringLiteral("insecure"), Qt::CaseInsensitive), qPrintable(answer.error));
     QVERIFY(!plain.hasPendingConnections());
+}
+
+void TestAppVersionCheck::silentServer()
+{
+    // Takes the connection and never says a word, not even TLS.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+
+    TVersionCheck check;
+    check.setSslConfiguration(trustingTestAuthority());
+    check.setTimeout(300);
+    const TVersionCheck::Answer answer =
+        check.get(QUrl(QStringLiteral("https://127.0.0.1:%1/software/quillmere.ver").arg(silent.serverPort())));
+    QVERIFY(!answer.ok);
+    QVERIFY2(answer.error.contains(QStringLiteral("no answer within 0.3 seconds")), qPrintable(answer.error));
+    QVERIFY(silent.hasPendingConnections());
 }
 
 void TestAppVersionCheck::untrustedCertificate()

@@ -607,15 +607,13 @@ private slots:
     void menuSignals()
     {
         Window w;
-        int info = 0, help = 0, version = 0;
-        QObject::connect(&w.main, &TMain::infoRequested, [&] { ++info; });
-        QObject::connect(&w.main, &TMain::helpRequested, [&] { ++help; });
-        QObject::connect(&w.main, &TMain::newVersionRequested, [&] { ++version; });
-        w.main.mInfo->trigger();
-        w.main.mHelp->trigger();
-        w.main.mNewVersion->trigger();
-        QCOMPARE(info + help + version, 3);
-        QVERIFY(info == 1 && help == 1 && version == 1);
+        QStringList seen;
+        QObject::connect(&w.main, &TMain::infoRequested, [&] { seen << u"info"_qs; });
+        QObject::connect(&w.main, &TMain::helpRequested, [&] { seen << u"help"_qs; });
+        QObject::connect(&w.main, &TMain::newVersionRequested, [&] { seen << u"version"_qs; });
+        for (QAction *a : {w.main.mInfo, w.main.mHelp, w.main.mNewVersion})
+            a->trigger();
+        QCOMPARE(seen, (QStringList{u"info"_qs, u"help"_qs, u"version"_qs}));
     }
 };
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-bool WriteAll(QIODevice &device, const QByteArray &data)
+bool WriteAll(QIODevice &device, QByteArrayView data)
 {
     constexpr qsizetype chunk = qsizetype(1) << 20;
     for (qsizetype done = 0; done < data.size();) {
@@ -20,6 +20,11 @@ bool WriteAll(QIODevice &device, const QByteArray &data)
 
 void WriteFileAtomically(const QString &fileName, const QByteArray &data)
 {
+    WriteFileAtomically(fileName, [&](const ChunkSink &sink) { return sink(data); });
+}
+
+void WriteFileAtomically(const QString &fileName, const std::function<bool(const ChunkSink &)> &produce)
+{
     const QFileInfo target(fileName);
     // isWritable() asks access(), which says yes to root: a file without any
     // write permission bit is read-only for everyone.
@@ -31,7 +36,9 @@ void WriteFileAtomically(const QString &fileName, const QByteArray &data)
     if (!file.open(QIODevice::WriteOnly))
         throw QuillmereError(
             QCoreApplication::translate("Quillmere", "Cannot create \"%1\": %2").arg(fileName, file.errorString()));
-    if (!WriteAll(file, data) || !file.commit()) {
+    // An exception from `produce` leaves through QSaveFile's destructor,
+    // which removes the temporary file.
+    if (!produce([&](QByteArrayView chunk) { return WriteAll(file, chunk); }) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw QuillmereError(QCoreApplication::translate("Quillmere", "Cannot write \"%1\": %2").arg(fileName, reason));

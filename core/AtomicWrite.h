@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 class QIODevice;
 
@@ -13,6 +16,14 @@ class QIODevice;
 // file and the reason.
 void WriteFileAtomically(const QString &fileName, const QByteArray &data);
 
+// Receives a file's bytes in order; false when writing them failed.
+using ChunkSink = std::function<bool(QByteArrayView)>;
+// The same for a file formatted piece by piece, so a large file never has
+// to exist in memory whole: `produce` hands its bytes to the sink and
+// returns false as soon as the sink does. A QuillmereError it throws leaves
+// the target untouched and passes on.
+void WriteFileAtomically(const QString &fileName, const std::function<bool(const ChunkSink &)> &produce);
+
 // Writes `data` to an open device in chunks; false on the first failure.
 // Split out so tests can hand in a device that fails after N bytes.
-bool WriteAll(QIODevice &device, const QByteArray &data);
+bool WriteAll(QIODevice &device, QByteArrayView data);

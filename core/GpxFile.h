@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstddef>
+
 // Reads the waypoints (direct `wpt` children of the root) of a GPX file into
 // `view` and `list`: begins a batch update of `view` (left open for the
 // caller), removes its rows and the records of `list`, parses the whole file
@@ -21,6 +23,11 @@ bool LoadGPX(TRowList &view, TPOIList &list, const QString &fileName);
 // appends to `view` and `list` and leaves batch updates to the caller.
 // `fileNameForErrors` only names the file in error messages.
 void ParseGPX(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors);
+// ParseGPX with the size of the runs of waypoints parsed at once chosen, so
+// tests can force tiny batches. Returns false when the text was read as one
+// document instead (always so for malformed XML, which then throws).
+bool ParseGPXInBatches(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors,
+                       std::size_t batchBytes);
 
 // Writes the list as a GPX 1.0 document; `time` is the moment written into
 // <time> (see WriteTime()). Replaces the file atomically; throws

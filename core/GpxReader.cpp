@@ -12,11 +12,17 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+// Enough text per batch that parsing a batch costs far more than setting it
+// up; small enough that its DOM (about three times the text) stays small.
+constexpr std::size_t kBatchBytes = std::size_t(512) << 10;
 
 // The XML declaration's encoding, if the data begins with a declaration.
 QByteArrayView declaredEncoding(QByteArrayView data)
@@ -222,54 +228,304 @@ qsizetype lineOf(QByteArrayView text, qsizetype offset)
     return text.first(std::clamp<qsizetype>(offset, 0, text.size())).count('\n') + 1;
 }
 
-void parseDocument(TRowList &view, TPOIList &list, Utf8Document document, const QString &fileNameForErrors)
+// The waypoint values of a whole file, gathered before any row is added so
+// that an error late in the file leaves the lists untouched. Names and
+// comments sit back to back in one string: far smaller than a record each.
+struct Collected {
+    struct Entry {
+        std::size_t offset; // name, then cmt
+        std::uint32_t nameSize;
+        std::uint32_t cmtSize;
+        qint32 lon;
+        qint32 lat;
+    };
+    std::string text;
+    std::vector<Entry> entries;
+    std::string author;
+    bool haveAuthor = false;
+};
+
+// One direct child of the root: the first `author` and every `wpt` count.
+// `cmt` is kept for every waypoint because the author may come after them.
+void collectChild(pugi::xml_node child, Collected &out, std::string &scratch)
 {
-    char *const begin = document.bytes.data() + document.start; // detaches only a shared buffer
-    const std::size_t size = std::size_t(document.bytes.size() - document.start);
-    // The list is not reserved: counting the waypoints first, in the text or
-    // in the parsed nodes, costs more than the vectors' growth it saves.
-    pugi::xml_document doc;
-    // parse_default: CDATA, the predefined entities and character references,
-    // attribute and line-end normalisation. Without parse_doctype a DOCTYPE
-    // is skipped unread, so no entity of a DTD is ever defined, let alone
-    // expanded; a reference to an undefined entity stays literal text.
-    const pugi::xml_parse_result result = doc.load_buffer_inplace(begin, size, pugi::parse_default, pugi::encoding_utf8);
-    if (!result)
-        throw QuillmereError(QCoreApplication::translate("Quillmere", "\"%1\" is not a readable XML file: %2 (line %3).")
-                                 .arg(fileNameForErrors, QString::fromUtf8(result.description()))
-                                 .arg(lineOf(QByteArrayView(begin, qsizetype(size)), qsizetype(result.offset))));
-    const pugi::xml_node root = doc.document_element();
+    if (child.type() != pugi::node_element)
+        return;
+    if (sameName(child.name(), "wpt")) {
+        const std::string_view name = textOf(childNamed(child, "name"), scratch);
+        const std::size_t offset = out.text.size();
+        out.text.append(name);
+        const std::string_view cmt = textOf(childNamed(child, "cmt"), scratch);
+        out.text.append(cmt);
+        out.entries.push_back({offset, std::uint32_t(name.size()), std::uint32_t(cmt.size()),
+                               readCoordinate(attributeNamed(child, "lon")),
+                               readCoordinate(attributeNamed(child, "lat"))});
+    } else if (!out.haveAuthor && sameName(child.name(), "author")) {
+        out.author.assign(textOf(child, scratch));
+        out.haveAuthor = true;
+    }
+}
 
-    std::string scratch;
-    const std::string_view author = textOf(childNamed(root, "author"), scratch);
-    const bool ours = sameText(author, "quillmere");
-
-    std::string nameScratch;
-    std::string idScratch;
-    for (pugi::xml_node wpt = root.first_child(); wpt; wpt = wpt.next_sibling()) {
-        if (wpt.type() != pugi::node_element || !sameName(wpt.name(), "wpt"))
-            continue;
-        const std::string_view name = textOf(childNamed(wpt, "name"), nameScratch);
-        const std::string_view id = ours ? textOf(childNamed(wpt, "cmt"), idScratch) : std::string_view();
-        const qint32 lon = readCoordinate(attributeNamed(wpt, "lon"));
-        const qint32 lat = readCoordinate(attributeNamed(wpt, "lat"));
+void appendCollected(TRowList &view, TPOIList &list, const Collected &in)
+{
+    const bool ours = sameText(in.author, "quillmere");
+    for (const Collected::Entry &e : in.entries) {
+        const std::string_view name(in.text.data() + e.offset, e.nameSize);
+        const std::string_view id = ours ? std::string_view(name.data() + name.size(), e.cmtSize) : std::string_view();
         if (isAscii(name) && isAscii(id)) {
             // ASCII is the same in UTF-8 and in the ANSI code page, and the
             // byte append trims as appendPoi does: no QString needed.
             appendAnsiPoi(view, list, QByteArrayView(name.data(), qsizetype(name.size())),
-                          QByteArrayView(id.data(), qsizetype(id.size())), lon, lat);
+                          QByteArrayView(id.data(), qsizetype(id.size())), e.lon, e.lat);
         } else {
             appendPoi(view, list, QString::fromUtf8(name.data(), qsizetype(name.size())),
-                      QString::fromUtf8(id.data(), qsizetype(id.size())), lon, lat);
+                      QString::fromUtf8(id.data(), qsizetype(id.size())), e.lon, e.lat);
         }
     }
+}
+
+// parse_default: CDATA, the predefined entities and character references,
+// attribute and line-end normalisation. Without parse_doctype a DOCTYPE is
+// skipped unread, so no entity of a DTD is ever defined, let alone expanded;
+// a reference to an undefined entity stays literal text.
+constexpr unsigned kParseFlags = pugi::parse_default;
+
+// The whole document as one DOM: the way for anything the batched reading
+// below gives up on, so that every error is pugixml's own, with its line.
+void collectWhole(char *begin, std::size_t size, Collected &out, const QString &fileNameForErrors)
+{
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(begin, size, kParseFlags, pugi::encoding_utf8);
+    if (!result)
+        throw QuillmereError(QCoreApplication::translate("Quillmere", "\"%1\" is not a readable XML file: %2 (line %3).")
+                                 .arg(fileNameForErrors, QString::fromUtf8(result.description()))
+                                 .arg(lineOf(QByteArrayView(begin, qsizetype(size)), qsizetype(result.offset))));
+    std::string scratch;
+    for (pugi::xml_node child = doc.document_element().first_child(); child; child = child.next_sibling())
+        collectChild(child, out, scratch);
+}
+
+bool startsWith(const char *p, const char *end, std::string_view s)
+{
+    return std::size_t(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
+}
+
+// Just past the next `s` at or after `p`, or null.
+const char *pastNext(const char *p, const char *end, std::string_view s)
+{
+    const void *hit = memmem(p, std::size_t(end - p), s.data(), s.size());
+    return hit ? static_cast<const char *>(hit) + s.size() : nullptr;
+}
+
+// Just past the '>' of the tag opening at `p`; quoted attribute values may
+// hold '>' and '/'. Null when the tag does not end.
+const char *pastTag(const char *p, const char *end, bool &selfClosing)
+{
+    char quote = 0;
+    for (++p; p < end; ++p) {
+        const char c = *p;
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            selfClosing = p[-1] == '/';
+            return p + 1;
+        }
+    }
+    return nullptr;
+}
+
+// Past a DOCTYPE whose "<!DOCTYPE" ends before `p`, skipping its internal
+// subset the way pugixml does: quoted strings, comments, PIs, nested
+// declarations and conditional sections.
+const char *pastDoctype(const char *p, const char *end)
+{
+    int depth = 0;
+    while (p < end) {
+        if (startsWith(p, end, "<!--")) {
+            p = pastNext(p + 4, end, "-->");
+        } else if (startsWith(p, end, "<![")) {
+            int sections = 1;
+            for (p += 3; p && sections > 0;) {
+                const char *open = pastNext(p, end, "<![");
+                const char *close = pastNext(p, end, "]]>");
+                if (!close)
+                    return nullptr;
+                if (open && open < close) {
+                    ++sections;
+                    p = open;
+                } else {
+                    --sections;
+                    p = close;
+                }
+            }
+        } else if (startsWith(p, end, "<!")) {
+            p += 2;
+            ++depth;
+        } else if (startsWith(p, end, "<?")) {
+            p = pastNext(p + 2, end, "?>");
+        } else if (*p == '"' || *p == '\'') {
+            const void *close = std::memchr(p + 1, *p, std::size_t(end - p - 1));
+            p = close ? static_cast<const char *>(close) + 1 : nullptr;
+        } else if (*p == '>') {
+            if (depth-- == 0)
+                return p + 1;
+            ++p;
+        } else {
+            ++p;
+        }
+        if (!p)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The '<' of the first element, past the prolog's PIs, comments and DOCTYPE.
+const char *findRoot(const char *p, const char *end)
+{
+    while ((p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p))))) {
+        if (startsWith(p, end, "<?"))
+            p = pastNext(p + 2, end, "?>");
+        else if (startsWith(p, end, "<!--"))
+            p = pastNext(p + 4, end, "-->");
+        else if (startsWith(p, end, "<!DOCTYPE"))
+            p = pastDoctype(p + 9, end);
+        else if (p + 1 < end && (p[1] == '!' || p[1] == '/'))
+            return nullptr;
+        else
+            return p;
+        if (!p)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Reads the document a run of the root's children at a time, so that only
+// one batch's DOM exists at once: a scanner finds where the root's direct
+// children end, pugixml parses each run of them as a fragment, and the
+// document without them (prolog, root tags, whatever follows) is parsed on
+// its own. False, with nothing collected, as soon as anything is not as
+// expected: the caller then parses the whole document.
+bool collectInBatches(const char *begin, std::size_t size, std::size_t batchBytes, Collected &out)
+{
+    const char *const end = begin + size;
+    // pugixml stops at a zero byte; the whole-document parse decides then.
+    if (std::memchr(begin, '\0', size))
+        return false;
+    const char *const root = findRoot(begin, end);
+    if (!root)
+        return false;
+    bool selfClosing = false;
+    const char *const rootTagEnd = pastTag(root, end, selfClosing);
+    if (!rootTagEnd || selfClosing)
+        return false;
+
+    std::vector<char> scratchBuffer;
+    pugi::xml_document doc;
+    std::string scratch;
+    const auto parse = [&](const char *from, const char *to, unsigned flags) {
+        scratchBuffer.assign(from, to);
+        return bool(doc.load_buffer_inplace(scratchBuffer.data(), scratchBuffer.size(), flags, pugi::encoding_utf8));
+    };
+    const auto parseBatch = [&](const char *from, const char *to) {
+        if (from == to)
+            return true;
+        if (!parse(from, to, kParseFlags | pugi::parse_fragment))
+            return false;
+        for (pugi::xml_node child = doc.first_child(); child; child = child.next_sibling())
+            collectChild(child, out, scratch);
+        return true;
+    };
+
+    const char *batch = rootTagEnd;
+    const char *rootEnd = nullptr;
+    int depth = 0;
+    for (const char *p = rootTagEnd; !rootEnd;) {
+        p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!p || p + 1 == end)
+            return false;
+        bool childEnds = false;
+        if (p[1] == '!') {
+            if (startsWith(p, end, "<!--"))
+                p = pastNext(p + 4, end, "-->");
+            else if (startsWith(p, end, "<![CDATA["))
+                p = pastNext(p + 9, end, "]]>");
+            else
+                return false; // a DOCTYPE or something else pugixml refuses
+        } else if (p[1] == '?') {
+            p = pastNext(p + 2, end, "?>");
+        } else if (p[1] == '/') {
+            if (depth == 0) {
+                rootEnd = p;
+                break;
+            }
+            p = static_cast<const char *>(std::memchr(p, '>', std::size_t(end - p)));
+            if (p)
+                ++p;
+            childEnds = --depth == 0;
+        } else {
+            bool empty = false;
+            p = pastTag(p, end, empty);
+            if (empty)
+                childEnds = depth == 0;
+            else
+                ++depth;
+        }
+        if (!p)
+            return false;
+        if (childEnds && std::size_t(p - batch) >= batchBytes) {
+            if (!parseBatch(batch, p))
+                return false;
+            batch = p;
+        }
+    }
+    if (!parseBatch(batch, rootEnd))
+        return false;
+
+    // The document with the root's children taken out checks the prolog,
+    // the root's attributes, its end tag and everything after it. The root
+    // found there must be the one the scanner found.
+    std::string rest;
+    rest.reserve(std::size_t(rootTagEnd - begin) + std::size_t(end - rootEnd));
+    rest.append(begin, rootTagEnd).append(rootEnd, end);
+    if (!parse(rest.data(), rest.data() + rest.size(), kParseFlags))
+        return false;
+    const pugi::xml_node element = doc.document_element();
+    return element.offset_debug() == root + 1 - begin && !element.first_child();
+}
+
+void parseDocument(TRowList &view, TPOIList &list, Utf8Document document, const QString &fileNameForErrors,
+                   std::size_t batchBytes, bool *batched = nullptr)
+{
+    char *const begin = document.bytes.data() + document.start; // detaches only a shared buffer
+    const std::size_t size = std::size_t(document.bytes.size() - document.start);
+    Collected collected;
+    const bool inBatches = collectInBatches(begin, size, batchBytes, collected);
+    if (!inBatches) {
+        collected = Collected();
+        collectWhole(begin, size, collected, fileNameForErrors);
+    }
+    if (batched)
+        *batched = inBatches;
+    document = Utf8Document(); // the text is no longer needed while the records grow
+    appendCollected(view, list, collected);
 }
 
 } // namespace
 
 void ParseGPX(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors)
 {
-    parseDocument(view, list, toUtf8Document(data.toByteArray()), fileNameForErrors);
+    parseDocument(view, list, toUtf8Document(data.toByteArray()), fileNameForErrors, kBatchBytes);
+}
+
+bool ParseGPXInBatches(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors,
+                       std::size_t batchBytes)
+{
+    bool batched = false;
+    parseDocument(view, list, toUtf8Document(data.toByteArray()), fileNameForErrors, batchBytes, &batched);
+    return batched;
 }
 
 bool LoadGPX(TRowList &view, TPOIList &list, const QString &fileName)
@@ -286,6 +542,6 @@ bool LoadGPX(TRowList &view, TPOIList &list, const QString &fileName)
         throw QuillmereError(
             QCoreApplication::translate("Quillmere", "Cannot read \"%1\": %2").arg(fileName, file.errorString()));
     file.close();
-    parseDocument(view, list, toUtf8Document(std::move(data)), fileName);
+    parseDocument(view, list, toUtf8Document(std::move(data)), fileName, kBatchBytes);
     return true;
 }

@@ -43,6 +43,8 @@ public:
     }
     void put(QByteArrayView s) { put(s.data(), s.size()); }
     qsizetype size() const { return used_; }
+    QByteArrayView view() const { return QByteArrayView(bytes_.constData(), used_); }
+    void clear() { used_ = 0; }
     QByteArray take()
     {
         bytes_.truncate(used_);
@@ -267,13 +269,16 @@ QDateTime WriteTime()
     return QDateTime::currentDateTimeUtc();
 }
 
-QByteArray FormatGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
-{
-    qsizetype estimate = 1024;
-    for (const TPOIData &poi : list)
-        estimate += 110 + poi.name.size() + poi.id.size();
-    Buffer out(estimate);
+namespace {
 
+// Bytes handed to the file at a time when saving.
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+
+// The whole document into `out`; with a sink, `out` is handed over and
+// reused whenever it holds a chunk's worth. False when the sink failed.
+bool formatGpx(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time,
+               Buffer &out, const ChunkSink &flush)
+{
     out.put("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
     out.put("<gpx xmlns=\"");
     putEscapedUtf8(out, kNamespace);
@@ -302,12 +307,32 @@ QByteArray FormatGPX(const QString &fileName, const TPOIList &list, const TPOIBo
         if (!poi.id.isEmpty())
             putTextElement(out, "    ", "cmt", [&] { putEscapedAnsi(out, poi.id); });
         out.put("  </wpt>\r\n");
+        if (flush && out.size() >= kChunkBytes) {
+            if (!flush(out.view()))
+                return false;
+            out.clear();
+        }
     }
     out.put("</gpx>\r\n");
+    return !flush || flush(out.view());
+}
+
+} // namespace
+
+QByteArray FormatGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
+{
+    qsizetype estimate = 1024;
+    for (const TPOIData &poi : list)
+        estimate += 110 + poi.name.size() + poi.id.size();
+    Buffer out(estimate);
+    formatGpx(fileName, list, bounds, time, out, {});
     return out.take();
 }
 
 void SaveGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
 {
-    WriteFileAtomically(fileName, FormatGPX(fileName, list, bounds, time));
+    WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
+        Buffer out(kChunkBytes + (qsizetype(64) << 10));
+        return formatGpx(fileName, list, bounds, time, out, sink);
+    });
 }

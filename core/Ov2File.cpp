@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -126,13 +127,21 @@ void putI32(char *&out, qint32 v) { putU32(out, static_cast<quint32>(v)); }
 
 // Bytes of a string as written: without zero bytes, which would end the
 // string early on reading and turn the rest of the record into damage.
-qsizetype writtenLength(const QByteArray &s) { return s.size() - s.count('\0'); }
+// Zero bytes are rare: memchr finds there is none faster than counting.
+bool holdsZero(const QByteArray &s) { return std::memchr(s.constData(), '\0', std::size_t(s.size())) != nullptr; }
+
+qsizetype writtenLength(const QByteArray &s) { return holdsZero(s) ? s.size() - s.count('\0') : s.size(); }
 
 void putString(char *&out, const QByteArray &s)
 {
-    for (const char c : s)
-        if (c != '\0')
-            *out++ = c;
+    if (!holdsZero(s)) {
+        std::memcpy(out, s.constData(), std::size_t(s.size()));
+        out += s.size();
+    } else {
+        for (const char c : s)
+            if (c != '\0')
+                *out++ = c;
+    }
     *out++ = '\0';
 }
 
@@ -177,23 +186,44 @@ bool LoadOV2(TRowList &view, TPOIList &list, const QString &fileName, TLoadRepor
     return true;
 }
 
-QByteArray FormatOV2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries)
+namespace {
+
+// Bytes handed to the file at a time when saving.
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+
+quint32 fileSize(const TPOIList &list, bool noExtEntries)
 {
     qint64 total = kSkipperSize;
     for (const TPOIData &poi : list)
         total += recordSize(poi, noExtEntries);
     if (total > qint64(std::numeric_limits<quint32>::max()))
         throw QuillmereError(QCoreApplication::translate("Quillmere", "The list is too large for an OV2 file."));
+    return quint32(total);
+}
 
-    QByteArray out(qsizetype(total), Qt::Uninitialized);
+// The file of `total` bytes into `out`. Without a sink `out` must hold the
+// whole file; with one, `out` is handed over and reused whenever the next
+// record does not fit. False when the sink failed.
+bool formatOv2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries, quint32 total, QByteArray &out,
+               const ChunkSink &flush)
+{
     char *p = out.data();
     *p++ = char(kSkipper);
-    p += 4; // L, filled in at the end
+    putU32(p, total); // the skipper record covers the whole file
     putI32(p, bounds.maxLon);
     putI32(p, bounds.maxLat);
     putI32(p, bounds.minLon);
     putI32(p, bounds.minLat);
     for (const TPOIData &poi : list) {
+        const qsizetype size = recordSize(poi, noExtEntries);
+        if (p - out.data() + size > out.size()) {
+            Q_ASSERT(flush);
+            if (!flush(QByteArrayView(out.constData(), p - out.constData())))
+                return false;
+            if (size > out.size())
+                out.resize(size);
+            p = out.data();
+        }
         const bool extended = isExtended(poi, noExtEntries);
         char *const start = p;
         *p++ = char(extended ? kExtended : kSimple);
@@ -207,21 +237,36 @@ QByteArray FormatOV2(const TPOIList &list, const TPOIBounds &bounds, bool noExtE
         }
         char *lengthField = start + 1;
         putU32(lengthField, quint32(p - start));
+        Q_ASSERT(p - start == size);
     }
-    Q_ASSERT(p == out.data() + out.size());
-    char *fileLength = out.data() + 1;
-    putU32(fileLength, quint32(p - out.data())); // the skipper record covers the whole file
+    if (!flush) {
+        Q_ASSERT(p == out.data() + out.size());
+        return true;
+    }
+    return flush(QByteArrayView(out.constData(), p - out.constData()));
+}
+
+} // namespace
+
+QByteArray FormatOV2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries)
+{
+    const quint32 total = fileSize(list, noExtEntries);
+    QByteArray out(qsizetype(total), Qt::Uninitialized);
+    formatOv2(list, bounds, noExtEntries, total, out, {});
     return out;
 }
 
 void SaveOV2(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries)
 {
-    QByteArray data;
+    quint32 total = 0;
     try {
-        data = FormatOV2(list, bounds, noExtEntries);
+        total = fileSize(list, noExtEntries);
     } catch (const QuillmereError &e) {
         throw QuillmereError(
             QCoreApplication::translate("Quillmere", "Cannot write \"%1\": %2").arg(fileName, e.message()));
     }
-    WriteFileAtomically(fileName, data);
+    WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
+        QByteArray out(std::min(qsizetype(total), kChunkBytes), Qt::Uninitialized);
+        return formatOv2(list, bounds, noExtEntries, total, out, sink);
+    });
 }

@@ -269,6 +269,9 @@ void collectChild(pugi::xml_node child, Collected &out, std::string &scratch)
 void appendCollected(TRowList &view, TPOIList &list, const Collected &in)
 {
     const bool ours = sameText(in.author, "quillmere");
+    // The count is known now, for free: no growth of the lists' vectors.
+    list.reserve(list.count() + qsizetype(in.entries.size()));
+    view.reserve(view.count() + qsizetype(in.entries.size()));
     for (const Collected::Entry &e : in.entries) {
         const std::string_view name(in.text.data() + e.offset, e.nameSize);
         const std::string_view id = ours ? std::string_view(name.data() + name.size(), e.cmtSize) : std::string_view();
@@ -422,6 +425,12 @@ bool collectInBatches(const char *begin, std::size_t size, std::size_t batchByte
     if (!rootTagEnd || selfClosing)
         return false;
 
+    // Room that is only reserved costs no memory until it is written to, and
+    // spares the copies and fresh pages of each growth: the texts cannot
+    // outgrow the file, and a waypoint rarely takes fewer than 64 bytes.
+    out.text.reserve(size);
+    out.entries.reserve(size / 64);
+
     std::vector<char> scratchBuffer;
     pugi::xml_document doc;
     std::string scratch;
@@ -443,8 +452,10 @@ bool collectInBatches(const char *begin, std::size_t size, std::size_t batchByte
     const char *rootEnd = nullptr;
     int depth = 0;
     for (const char *p = rootTagEnd; !rootEnd;) {
-        p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
-        if (!p || p + 1 == end)
+        // The text between tags is short: a plain loop beats a memchr call.
+        while (p < end && *p != '<')
+            ++p;
+        if (end - p < 2)
             return false;
         bool childEnds = false;
         if (p[1] == '!') {
@@ -461,9 +472,10 @@ bool collectInBatches(const char *begin, std::size_t size, std::size_t batchByte
                 rootEnd = p;
                 break;
             }
-            p = static_cast<const char *>(std::memchr(p, '>', std::size_t(end - p)));
-            if (p)
+            while (p < end && *p != '>')
                 ++p;
+            if (p++ == end)
+                return false;
             childEnds = --depth == 0;
         } else {
             bool empty = false;

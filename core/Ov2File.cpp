@@ -215,13 +215,13 @@ bool formatOv2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries
     putI32(p, bounds.minLon);
     putI32(p, bounds.minLat);
     for (const TPOIData &poi : list) {
-        const qsizetype size = recordSize(poi, noExtEntries);
-        if (p - out.data() + size > out.size()) {
-            Q_ASSERT(flush);
+        // At most this many bytes: zero bytes are left out, not counted here.
+        const qsizetype room = kPoiHeaderSize + poi.name.size() + poi.id.size() + 3;
+        if (flush && p - out.data() + room > out.size()) {
             if (!flush(QByteArrayView(out.constData(), p - out.constData())))
                 return false;
-            if (size > out.size())
-                out.resize(size);
+            if (room > out.size())
+                out.resize(room);
             p = out.data();
         }
         const bool extended = isExtended(poi, noExtEntries);
@@ -237,7 +237,6 @@ bool formatOv2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries
         }
         char *lengthField = start + 1;
         putU32(lengthField, quint32(p - start));
-        Q_ASSERT(p - start == size);
     }
     if (!flush) {
         Q_ASSERT(p == out.data() + out.size());

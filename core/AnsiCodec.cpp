@@ -83,6 +83,43 @@ QString toUnicode(QByteArrayView bytes)
     return out;
 }
 
+bool fromUtf8Exact(QByteArrayView utf8, QByteArray &out)
+{
+    out.resize(utf8.size()); // never longer than the UTF-8
+    char *dst = out.data();
+    qsizetype n = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            dst[n++] = char(b);
+            ++p;
+            continue;
+        }
+        // Only two- and three-byte sequences can be in the code page (all of
+        // it lies in the BMP); anything else takes the general way.
+        char32_t c;
+        if ((b & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80 && b >= 0xC2) {
+            c = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            c = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return false;
+            p += 3;
+        } else {
+            return false;
+        }
+        const int byte = encodeDirect(char16_t(c));
+        if (byte < 0)
+            return false;
+        dst[n++] = char(byte);
+    }
+    out.truncate(n);
+    return true;
+}
+
 bool roundTrips(QStringView text)
 {
     for (QChar c : text) {

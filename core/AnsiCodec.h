@@ -20,6 +20,12 @@ QString toUnicode(QByteArrayView bytes);
 // text beside the record (see TRowList).
 bool roundTrips(QStringView text);
 
+// UTF-8 straight to the code page, for readers of UTF-8 files: true and the
+// bytes in `out` when every character exists in the code page; false (with
+// `out` unspecified) when one lacks it or the UTF-8 is malformed, in which
+// case the caller takes the general way through QString.
+bool fromUtf8Exact(QByteArrayView utf8, QByteArray &out);
+
 } // namespace ansi
 
 namespace quillmere::cp1252 {

@@ -215,14 +215,6 @@ qint32 readCoordinate(pugi::xml_attribute attribute)
     return poi::fromDegrees(degrees);
 }
 
-bool isAscii(std::string_view s)
-{
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 qsizetype lineOf(QByteArrayView text, qsizetype offset)
 {
     return text.first(std::clamp<qsizetype>(offset, 0, text.size())).count('\n') + 1;
@@ -275,15 +267,8 @@ void appendCollected(TRowList &view, TPOIList &list, const Collected &in)
     for (const Collected::Entry &e : in.entries) {
         const std::string_view name(in.text.data() + e.offset, e.nameSize);
         const std::string_view id = ours ? std::string_view(name.data() + name.size(), e.cmtSize) : std::string_view();
-        if (isAscii(name) && isAscii(id)) {
-            // ASCII is the same in UTF-8 and in the ANSI code page, and the
-            // byte append trims as appendPoi does: no QString needed.
-            appendAnsiPoi(view, list, QByteArrayView(name.data(), qsizetype(name.size())),
-                          QByteArrayView(id.data(), qsizetype(id.size())), e.lon, e.lat);
-        } else {
-            appendPoi(view, list, QString::fromUtf8(name.data(), qsizetype(name.size())),
-                      QString::fromUtf8(id.data(), qsizetype(id.size())), e.lon, e.lat);
-        }
+        appendUtf8Poi(view, list, QByteArrayView(name.data(), qsizetype(name.size())),
+                      QByteArrayView(id.data(), qsizetype(id.size())), e.lon, e.lat);
     }
 }
 

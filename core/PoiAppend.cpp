@@ -33,3 +33,16 @@ void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArr
     const qsizetype tag = list.append(std::move(record));
     rows.appendPlainRow(tag, true);
 }
+
+void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
+{
+    // Characters up to U+0020 are single bytes in UTF-8 and no byte of a
+    // longer sequence is that small: trimming bytes is trimming characters.
+    QByteArray ansiName, ansiId;
+    if (ansi::fromUtf8Exact(poi::trimmed(name), ansiName) && ansi::fromUtf8Exact(poi::trimmed(id), ansiId)) {
+        const qsizetype tag = list.append(TPOIData{std::move(ansiName), std::move(ansiId), lon, lat});
+        rows.appendPlainRow(tag, true);
+        return;
+    }
+    appendPoi(rows, list, QString::fromUtf8(name), QString::fromUtf8(id), lon, lat);
+}

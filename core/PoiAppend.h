@@ -16,6 +16,10 @@ void appendPoi(TRowList &rows, TPOIList &list, QStringView name, QStringView id,
 // row shows the trimmed bytes decoded, the record holds them trimmed.
 void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
 
+// The same for names and IDs in UTF-8 (GPX files): the common case, where
+// every character exists in the code page, needs no QString.
+void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
+
 // The general form: the row shows `text` and `detail` as given, the record
 // is taken as it is (for dump entries whose Detail is an untrimmed key).
 void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,

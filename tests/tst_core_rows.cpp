@@ -75,6 +75,35 @@ private slots:
         QCOMPARE(ansi::toUnicode(bytes), shown);
     }
 
+    void utf8Exact_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QByteArray("Home") << true << QByteArray("Home");
+        QTest::newRow("umlaut and euro") << QByteArray("M\xC3\xBCller \xE2\x82\xAC") << true
+                                         << QByteArray("M\xFCller \x80");
+        QTest::newRow("best fit needs the row's own text") << QByteArray("\xC5\x81") << false << QByteArray();
+        QTest::newRow("beyond BMP") << QByteArray("\xF0\x9F\x98\x80") << false << QByteArray();
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false << QByteArray();
+        QTest::newRow("cut sequence") << QByteArray("a\xE2\x82") << false << QByteArray();
+    }
+    void utf8Exact()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(bool, exact);
+        QByteArray out;
+        QCOMPARE(ansi::fromUtf8Exact(utf8, out), exact);
+        if (exact)
+            QTEST(out, "bytes");
+        // Either way the row and record equal those of the general append.
+        Side fast, general;
+        appendUtf8Poi(fast.rows, fast.list, utf8, " 1 ", 0, 0);
+        appendPoi(general.rows, general.list, QString::fromUtf8(utf8), u" 1 ", 0, 0);
+        QCOMPARE(fast.list.at(0), general.list.at(0));
+        QCOMPARE(fast.texts(), general.texts());
+    }
+
     void everyByteRoundTrips()
     {
         QByteArray all;

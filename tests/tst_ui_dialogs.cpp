@@ -221,13 +221,13 @@ private slots:
                                   acceptFile(w, file);
                               },
                               [&](QWidget *w) { w->close(); }});
-        const TFileDialogSpec spec{u"Please select your poi file"_qs,
+        const TFileDialogSetup setup{u"Please select your poi file"_qs,
                                    u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"_qs, u"ov2"_qs, {}, {}};
-        QCOMPARE(dialogs.openFile(nullptr, spec), file);
-        QCOMPARE(title, spec.title);
+        QCOMPARE(dialogs.openFile(nullptr, setup), file);
+        QCOMPARE(title, setup.title);
         QCOMPARE(filters, (QStringList{u"TomTom POI (.ov2) (*.ov2)"_qs, u"Garmin POI (.gpx) (*.gpx)"_qs}));
         // Closed without a choice: empty.
-        QCOMPARE(dialogs.openFile(nullptr, spec), QString());
+        QCOMPARE(dialogs.openFile(nullptr, setup), QString());
         QVERIFY(answers.allAnswered());
     }
 

@@ -568,11 +568,11 @@ private slots:
         w.main.bOpenClick();
         w.main.bPOIClick();
         QCOMPARE(w.dialogs.fileSpecs.size(), std::size_t(2));
-        const TFileDialogSpec &dump = w.dialogs.fileSpecs[0];
+        const TFileDialogSetup &dump = w.dialogs.fileSpecs[0];
         QCOMPARE(dump.filter, u"TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
                               "Garmin POI (.gpx)|*.gpx"_qs);
         QCOMPARE(dump.defaultSuffix, u"txt"_qs);
-        const TFileDialogSpec &poi = w.dialogs.fileSpecs[1];
+        const TFileDialogSetup &poi = w.dialogs.fileSpecs[1];
         QCOMPARE(poi.filter, u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"_qs);
         QCOMPARE(poi.defaultSuffix, u"ov2"_qs);
         // Cancelled: nothing changed.

@@ -10,7 +10,7 @@ class QWidget;
 // they are (file dialogs are not translated); `filter` uses the notation
 // "Name|*.a;*.b|Other|*.c" and `defaultSuffix` is appended by the dialog when
 // the user types a name without one.
-struct TFileDialogSpec {
+struct TFileDialogSetup {
     QString title;
     QString filter;
     QString defaultSuffix; // without the dot: "ov2"
@@ -32,8 +32,8 @@ public:
     virtual void information(QWidget *parent, const QString &text) = 0;
     virtual void error(QWidget *parent, const QString &text) = 0;
     // The chosen file's full path, empty when cancelled.
-    virtual QString openFile(QWidget *parent, const TFileDialogSpec &spec) = 0;
-    virtual QString saveFile(QWidget *parent, const TFileDialogSpec &spec) = 0;
+    virtual QString openFile(QWidget *parent, const TFileDialogSetup &setup) = 0;
+    virtual QString saveFile(QWidget *parent, const TFileDialogSetup &setup) = 0;
     // Runs one of the window's own modal dialogs (the POI edit and the batch
     // rename) and returns its result code.
     virtual int execDialog(QDialog &dialog) = 0;

@@ -23,7 +23,7 @@
 namespace {
 
 // File dialog titles and filters are shown as they are, in every language.
-TFileDialogSpec dumpOpenSpec()
+TFileDialogSetup dumpOpenSpec()
 {
     return {QStringLiteral("Please select your mydrive backup file"),
             QStringLiteral("TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
@@ -31,13 +31,13 @@ TFileDialogSpec dumpOpenSpec()
             QStringLiteral("txt"), {}, {}};
 }
 
-TFileDialogSpec poiOpenSpec()
+TFileDialogSetup poiOpenSpec()
 {
     return {QStringLiteral("Please select your poi file"),
             QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"), QStringLiteral("ov2"), {}, {}};
 }
 
-TFileDialogSpec poiSaveSpec(const QString &preset)
+TFileDialogSetup poiSaveSpec(const QString &preset)
 {
     // Qt's save dialog asks before overwriting and refuses missing folders.
     return {QStringLiteral("Please select a filename to save the POIs"),

@@ -19,16 +19,16 @@ int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
     return box.exec();
 }
 
-QString runFileDialog(QWidget *parent, const TFileDialogSpec &spec, QFileDialog::AcceptMode mode)
+QString runFileDialog(QWidget *parent, const TFileDialogSetup &setup, QFileDialog::AcceptMode mode)
 {
     TNormalCursor normal;
-    QFileDialog dialog(parent, spec.title, QString(), QtFileFilter(spec.filter));
-    dialog.setOptions(spec.options);
+    QFileDialog dialog(parent, setup.title, QString(), QtFileFilter(setup.filter));
+    dialog.setOptions(setup.options);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (!spec.fileName.isEmpty()) {
-        const QFileInfo preset(spec.fileName);
+    dialog.setDefaultSuffix(setup.defaultSuffix);
+    if (!setup.fileName.isEmpty()) {
+        const QFileInfo preset(setup.fileName);
         dialog.setDirectory(preset.absolutePath());
         dialog.selectFile(preset.fileName());
         // Offer the filter that matches the preset, so a .gpx is not hidden.
@@ -64,14 +64,14 @@ void TQtDialogs::error(QWidget *parent, const QString &text)
     showBox(parent, QMessageBox::Critical, tr("Fehler"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-QString TQtDialogs::openFile(QWidget *parent, const TFileDialogSpec &spec)
+QString TQtDialogs::openFile(QWidget *parent, const TFileDialogSetup &setup)
 {
-    return runFileDialog(parent, spec, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, setup, QFileDialog::AcceptOpen);
 }
 
-QString TQtDialogs::saveFile(QWidget *parent, const TFileDialogSpec &spec)
+QString TQtDialogs::saveFile(QWidget *parent, const TFileDialogSetup &setup)
 {
-    return runFileDialog(parent, spec, QFileDialog::AcceptSave);
+    return runFileDialog(parent, setup, QFileDialog::AcceptSave);
 }
 
 int TQtDialogs::execDialog(QDialog &dialog)

@@ -15,7 +15,7 @@ public:
     void warning(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
-    QString openFile(QWidget *parent, const TFileDialogSpec &spec) override;
-    QString saveFile(QWidget *parent, const TFileDialogSpec &spec) override;
+    QString openFile(QWidget *parent, const TFileDialogSetup &setup) override;
+    QString saveFile(QWidget *parent, const TFileDialogSetup &setup) override;
     int execDialog(QDialog &dialog) override;
 };

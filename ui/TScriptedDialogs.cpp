@@ -23,9 +23,9 @@ void TScriptedDialogs::information(QWidget *, const QString &text)
 
 void TScriptedDialogs::error(QWidget *, const QString &text) { log << QStringLiteral("error: ") + text; }
 
-QString TScriptedDialogs::nextFile(const TFileDialogSpec &spec)
+QString TScriptedDialogs::nextFile(const TFileDialogSetup &setup)
 {
-    fileSpecs.push_back(spec);
+    fileSpecs.push_back(setup);
     if (files_.empty()) {
         ++unanswered;
         return {};
@@ -35,16 +35,16 @@ QString TScriptedDialogs::nextFile(const TFileDialogSpec &spec)
     return path;
 }
 
-QString TScriptedDialogs::openFile(QWidget *, const TFileDialogSpec &spec)
+QString TScriptedDialogs::openFile(QWidget *, const TFileDialogSetup &setup)
 {
-    log << QStringLiteral("open: ") + spec.title;
-    return nextFile(spec);
+    log << QStringLiteral("open: ") + setup.title;
+    return nextFile(setup);
 }
 
-QString TScriptedDialogs::saveFile(QWidget *, const TFileDialogSpec &spec)
+QString TScriptedDialogs::saveFile(QWidget *, const TFileDialogSetup &setup)
 {
-    log << QStringLiteral("save: ") + spec.title;
-    return nextFile(spec);
+    log << QStringLiteral("save: ") + setup.title;
+    return nextFile(setup);
 }
 
 int TScriptedDialogs::execDialog(QDialog &dialog)

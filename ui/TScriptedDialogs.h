@@ -29,8 +29,8 @@ public:
     void warning(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
-    QString openFile(QWidget *parent, const TFileDialogSpec &spec) override;
-    QString saveFile(QWidget *parent, const TFileDialogSpec &spec) override;
+    QString openFile(QWidget *parent, const TFileDialogSetup &setup) override;
+    QString saveFile(QWidget *parent, const TFileDialogSetup &setup) override;
     int execDialog(QDialog &dialog) override;
 
     // Answers queued but not used.
@@ -39,11 +39,11 @@ public:
     QStringList takeLog();
 
     QStringList log;
-    std::vector<TFileDialogSpec> fileSpecs; // every file dialog requested, in order
+    std::vector<TFileDialogSetup> fileSpecs; // every file dialog requested, in order
     int unanswered = 0;
 
 private:
-    QString nextFile(const TFileDialogSpec &spec);
+    QString nextFile(const TFileDialogSetup &setup);
 
     std::deque<bool> questions_;
     std::deque<QString> files_;

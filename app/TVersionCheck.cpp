@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <utility>
 
@@ -70,9 +71,20 @@ TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
 
     busy_ = true;
     QNetworkReply *reply = manager_.get(request);
+    // Qt's transfer time-out does not cover every stage of a connection
+    // (a peer that accepts and then stays silent during the TLS handshake can
+    // outlast it), so a timer of our own bounds the whole request as well.
+    bool timedOut = false;
     if (!reply->isFinished()) {
         QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
+            timedOut = true;
+            reply->abort();
+        });
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        deadline.start(timeoutMs_);
         loop.exec();
     }
     busy_ = false;
@@ -84,8 +96,8 @@ TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
         answer.text = DecodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
     } else if (answer.status >= 400) {
         answer.error = QStringLiteral("%1 (HTTP status %2)").arg(reply->errorString()).arg(answer.status);
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        // Nothing here cancels a request: Qt reports its own time-out so.
+    } else if (timedOut || reply->error() == QNetworkReply::OperationCanceledError) {
+        // Only a time-out cancels a request; Qt reports its own one so too.
         answer.error = QStringLiteral("Error transferring %1 - no answer within %2 seconds")
                            .arg(url.toDisplayString())
                            .arg(timeoutMs_ / 1000.0);

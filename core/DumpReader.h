@@ -7,8 +7,10 @@
 #include <QString>
 
 // The largest dump the reader accepts, read or inflated: far beyond any
-// real MyDrive backup, and it keeps a gzip bomb from exhausting memory.
-constexpr qsizetype kMaxDumpSize = qsizetype(1) << 30;
+// real MyDrive backup (a few MB), and it keeps a gzip bomb from exhausting
+// memory: the strict JSON check needs up to about 13 bytes per byte of a
+// dense document, so this cap bounds a hostile file at about 3.5 GB.
+constexpr qsizetype kMaxDumpSize = qsizetype(256) << 20;
 
 // Reads a MyDrive backup (JSON, or gzip/zlib-compressed when the name ends in
 // .gz, letter case ignored) into `view` and `list`: favourites, places,

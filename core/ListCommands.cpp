@@ -5,6 +5,8 @@
 #include "PoiText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows, TPOIList &to)
 {
@@ -65,23 +67,54 @@ int CompareNames(QStringView a, QStringView b)
     return int(a.size() - b.size());
 }
 
+namespace {
+
+char16_t foldUnit(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+// The folded UTF-16 unit of every code page byte.
+const std::array<char16_t, 256> &foldedByteUnits()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[std::size_t(b)] = foldUnit(ansi::toUnicode(QByteArray(1, char(b))).at(0).unicode());
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void SortByName(TRowList &rows, const TPOIList &list)
 {
     TRowUpdate update(rows);
     auto &order = rows.displayOrder();
-    // Fold once per row, then sort indexes into the folded keys.
-    std::vector<QString> keys(std::size_t(list.count()));
-    for (qint32 tag : order) {
-        QString key = rows.textOfRecord(tag, list);
-        for (QChar &c : key)
-            if (c.unicode() >= u'a' && c.unicode() <= u'z')
-                c = QChar(c.unicode() - 32);
-        keys[std::size_t(tag)] = std::move(key);
+    const auto &table = foldedByteUnits();
+    // Every name folded once into one buffer (no allocation per row); then
+    // the name comparison is an ordinal comparison of the folded units.
+    std::vector<qsizetype> start(std::size_t(list.count()) + 1, 0);
+    std::vector<char16_t> units;
+    qsizetype total = 0;
+    for (const TPOIData &p : list)
+        total += p.name.size();
+    units.reserve(std::size_t(total));
+    for (qsizetype tag = 0; tag < list.count(); ++tag) {
+        start[std::size_t(tag)] = qsizetype(units.size());
+        if (rows.hasOwnTexts(tag)) {
+            for (QChar c : rows.textOfRecord(tag, list))
+                units.push_back(foldUnit(c.unicode()));
+        } else {
+            for (char b : list.at(tag).name)
+                units.push_back(table[static_cast<unsigned char>(b)]);
+        }
     }
-    std::stable_sort(order.begin(), order.end(), [&keys](qint32 a, qint32 b) {
-        // Ordinal comparison of the folded keys is the name comparison.
-        return QStringView(keys[std::size_t(a)]).compare(keys[std::size_t(b)], Qt::CaseSensitive) < 0;
-    });
+    start[std::size_t(list.count())] = qsizetype(units.size());
+    const auto key = [&](qint32 tag) {
+        const qsizetype from = start[std::size_t(tag)];
+        return QStringView(units.data() + from, start[std::size_t(tag) + 1] - from);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](qint32 a, qint32 b) { return key(a).compare(key(b), Qt::CaseSensitive) < 0; });
 }
 
 void SortByAppearance(TRowList &rows)

@@ -256,6 +256,32 @@ private slots:
         QCOMPARE(CompareNames(u"abc", u"ABC"), 0);
     }
 
+    void sortByNameAgreesWithTheComparison()
+    {
+        // Short names over an alphabet with folded pairs, characters between
+        // Z and a, non-ASCII letters with and without a place in the code
+        // page, and a NUL: every neighbour pair must be in order.
+        const QString alphabet = QString::fromUtf8("aAbB_\xC3\x84\xC5\x81 ") + QChar(0);
+        Side s;
+        quint32 seed = 12345;
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            seed = seed * 1103515245u + 12345u;
+            const int length = int(seed >> 16) % 7;
+            for (int k = 0; k < length; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                name += alphabet.at(int(seed >> 16) % alphabet.size());
+            }
+            // appendRowAndRecord keeps the text untrimmed, as a rename does.
+            appendRowAndRecord(s.rows, s.list, name, {}, TPOIData{ansi::fromUnicode(name), {}, 0, 0});
+        }
+        SortByName(s.rows, s.list);
+        QVERIFY(s.bound());
+        const QStringList t = s.texts();
+        for (int i = 1; i < t.size(); ++i)
+            QVERIFY2(CompareNames(t[i - 1], t[i]) <= 0, qPrintable(t[i - 1] + QStringLiteral(" > ") + t[i]));
+    }
+
     void nameTemplate_data()
     {
         QTest::addColumn<QString>("templ");

@@ -78,8 +78,8 @@ TShell::StartResult TShell::FormCreate(const QStringList &words, const QString &
     }
 
     SettleLanguage(main_.MyLang(), words, systemLanguage);
-    main_.DumpLoaded = false;
-    main_.POILoaded = false;
+    main_.DumpSide().setLoaded(false);
+    main_.POISide().setLoaded(false);
     main_.Options = TOptions{};
     main_.setMenuCaptions();
     main_.VersionString = ProgramFileVersion();

@@ -11,12 +11,13 @@
 #include "BenchMeasure.h"
 
 #include "AtomicWrite.h"
+#include "CompareLists.h"
 #include "DumpReader.h"
 #include "GpxFile.h"
-#include "ListCommands.h"
 #include "Ov2File.h"
 #include "PoiAppend.h"
 #include "PoiBounds.h"
+#include "PoiFormats.h"
 #include "QuillmereError.h"
 
 #include <QCoreApplication>
@@ -92,19 +93,17 @@ int readDump(const QString &file, int repeat)
     std::vector<double> cpuTimes;
     qsizetype entries = 0;
     for (int i = 0; i < repeat; ++i) {
-        TRowList rows;
-        TPOIList list;
         const double start = bench::now();
         const double startCpu = bench::threadCpu();
-        const bool parsed = LoadDump(rows, list, file);
+        const quillmere::LoadResult result =
+            quillmere::loadFile(*quillmere::formatForReading(file, quillmere::ListSide::Favourites), file);
         cpuTimes.push_back(bench::threadCpu() - startCpu);
         times.push_back(bench::now() - start);
-        rows.endUpdate();
-        if (!parsed) {
+        if (!result.usable) {
             std::fputs("bench_core: the dump holds no JSON\n", stderr);
             return 1;
         }
-        entries = list.count();
+        entries = result.records.count();
     }
     std::printf("%.3f %.3f %lld %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()),
                 static_cast<long long>(entries), bench::peakRssKib(), bench::median(cpuTimes));

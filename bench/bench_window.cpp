@@ -100,15 +100,15 @@ int main(int argc, char *argv[])
     dialogs.answerFile(leftFile);
     report("open OV2 on the left, incl. compare, until painted", timed(main, [&] { main.bOpenClick(); }));
     report("compare N against N", timed(main, [&] { main.bCompareClick(); }));
-    std::printf("  checked after compare: left %lld, right %lld\n", static_cast<long long>(main.JsonRows.checkedCount()),
-                static_cast<long long>(main.POIRows.checkedCount()));
+    std::printf("  checked after compare: left %lld, right %lld\n", static_cast<long long>(main.JsonRows().checkedCount()),
+                static_cast<long long>(main.POIRows().checkedCount()));
 
     QListView *view = main.lvPOI;
     report("scroll to the end and repaint", timed(main, [&] { view->scrollToBottom(); }));
     {
         Took all = timed(main, [&] {
             for (int i = 0; i < 50; ++i) {
-                view->scrollTo(main.POIModel->index(int(n / 50 * i)));
+                view->scrollTo(main.POIModel()->index(int(n / 50 * i)));
                 view->viewport()->repaint();
             }
         });
@@ -130,8 +130,8 @@ int main(int argc, char *argv[])
 
     // Batch rename of every tenth row: each step is one freeze of the window.
     main.bNonePOIClick();
-    for (qsizetype pos = 0; pos < main.POIRows.count(); pos += 10)
-        main.POIRows.setChecked(pos, true);
+    for (qsizetype pos = 0; pos < main.POIRows().count(); pos += 10)
+        main.POIRows().setChecked(pos, true);
     Took open, keystroke, ok;
     const double t0 = bench::now();
     const double c0 = bench::threadCpu();
@@ -143,7 +143,7 @@ int main(int argc, char *argv[])
         return c.result();
     });
     main.bEditPOIClick();
-    const qsizetype renamed = main.POIRows.checkedCount();
+    const qsizetype renamed = main.POIRows().checkedCount();
     std::printf("batch rename of %lld checked rows:\n", static_cast<long long>(renamed));
     report("  dialog opens with its preview", open);
     report("  preview after one keystroke", keystroke);
@@ -151,9 +151,9 @@ int main(int argc, char *argv[])
 
     // Delete every second row of the name-sorted list: scattered records.
     main.bNonePOIClick();
-    for (qsizetype pos = 0; pos < main.POIRows.count(); pos += 2)
-        main.POIRows.setChecked(pos, true);
-    const qsizetype toDelete = main.POIRows.checkedCount();
+    for (qsizetype pos = 0; pos < main.POIRows().count(); pos += 2)
+        main.POIRows().setChecked(pos, true);
+    const qsizetype toDelete = main.POIRows().checkedCount();
     dialogs.answerQuestion(true);
     char label[96];
     std::snprintf(label, sizeof label, "delete %lld scattered checked rows", static_cast<long long>(toDelete));

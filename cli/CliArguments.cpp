@@ -121,8 +121,9 @@ Files are told apart by their extension (letter case ignored):
   .gpx             GPX file (waypoints); read and written
   FILE, IN and DUMP may be any of these; POIFILE must be .ov2 or .gpx.
   An existing OUT is replaced only once the new file is complete. GPX files
-  record the time of writing; set SOURCE_DATE_EPOCH (seconds since 1970,
-  UTC) to fix it.
+  record the time of writing; set SOURCE_DATE_EPOCH (a whole number of
+  seconds since 1970, UTC, up to the end of the year 9999) to fix it. A
+  command that writes refuses any other value before it reads anything.
 
 Options:
   -o, --output OUT   the file that missing writes
@@ -130,7 +131,8 @@ Options:
       --version      shows the version
   --                 ends the options (for file names beginning with "-")
 
-Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.
+Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage
+(also a malformed SOURCE_DATE_EPOCH).
 A damaged OV2 file is read as far as possible, with a warning on stderr.
 
 Examples:

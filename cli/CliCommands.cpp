@@ -1,33 +1,24 @@
 #include "CliCommands.h"
 
-#include "DumpReader.h"
+#include "CompareLists.h"
 #include "GpxFile.h"
 #include "ListCommands.h"
-#include "Ov2File.h"
 #include "PoiBounds.h"
 #include "PoiFormats.h"
 #include "PoiLineWriter.h"
 #include "QuillmereError.h"
 #include "TOptions.h"
 #include "TPOIList.h"
-#include "TRowList.h"
 
 #include <QCoreApplication>
 
 #include <new>
 
+using namespace quillmere;
+
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("quillmere-cli", text); }
-
-// One side of the window without the window: the records and their rows.
-struct TSide {
-    TPOIList list;
-    TRowList rows;
-};
-
-// Which open command's rules pick the reader.
-enum class TSideRule { Dump, Poi };
 
 void printMessage(const QString &message)
 {
@@ -39,74 +30,38 @@ void printMessage(const QString &message)
 
 QString unknownExtension(const QString &verb, const QString &fileName, const QString &allowed)
 {
-    const QString ext = FileExtension(fileName);
+    const QString ext = fileExtension(fileName);
     if (ext.isEmpty())
         return tr("Cannot %1 \"%2\": the file name has no extension (use %3).").arg(verb, fileName, allowed);
     return tr("Cannot %1 \"%2\": the extension \"%3\" is unknown (use %4).").arg(verb, fileName, ext, allowed);
 }
 
-// Ends the batch update that a reader leaves open, also when it throws.
-class TEndUpdates {
-public:
-    explicit TEndUpdates(TRowList &rows) : rows_(rows) {}
-    ~TEndUpdates()
-    {
-        while (rows_.inUpdate())
-            rows_.endUpdate();
-    }
-    TEndUpdates(const TEndUpdates &) = delete;
-    TEndUpdates &operator=(const TEndUpdates &) = delete;
-
-private:
-    TRowList &rows_;
-};
-
-TFileKind readKind(const QString &fileName, TSideRule rule)
+// The format that the open command of `side` reads the file as; refuses a
+// file it could not read, before any reading.
+const PoiFormat &readFormat(const QString &fileName, ListSide side)
 {
-    return rule == TSideRule::Dump ? DumpSideKind(fileName) : PoiSideKind(fileName);
-}
-
-// Refuses a file that the open command of that side could not read, before
-// any reading.
-void checkReadable(const QString &fileName, TSideRule rule)
-{
-    if (readKind(fileName, rule) == TFileKind::Unknown)
-        throw QuillmereError(unknownExtension(tr("read"), fileName,
-                                              rule == TSideRule::Dump ? u".ov2, .gpx, .txt, .json or .gz"_qs
-                                                                      : u".ov2 or .gpx"_qs));
-}
-
-// Reads a file into a side, choosing the reader by extension as the open
-// command of that side does.
-void load(TSide &side, const QString &fileName, TSideRule rule)
-{
-    checkReadable(fileName, rule);
-    TEndUpdates endUpdates(side.rows);
-    switch (readKind(fileName, rule)) {
-    case TFileKind::Ov2: {
-        TLoadReport report;
-        LoadOV2(side.rows, side.list, fileName, &report);
-        if (report.damaged)
-            printMessage(tr("warning: \"%1\": The file is damaged and some bytes were skipped.").arg(fileName));
-        break;
-    }
-    case TFileKind::Gpx:
-        LoadGPX(side.rows, side.list, fileName);
-        break;
-    case TFileKind::Dump:
-        if (!LoadDump(side.rows, side.list, fileName))
-            throw QuillmereError(tr("Cannot read \"%1\": the file holds no JSON.").arg(fileName));
-        break;
-    case TFileKind::Unknown:
-        break;
-    }
+    if (const PoiFormat *format = formatForReading(fileName, side))
+        return *format;
+    throw QuillmereError(unknownExtension(tr("read"), fileName, readableExtensions(side)));
 }
 
 // Refuses a target the save command could not write, before any reading.
-void checkSaveTarget(const QString &fileName)
+const PoiFormat &writeFormat(const QString &fileName)
 {
-    if (SaveKind(fileName) == TFileKind::Unknown)
-        throw QuillmereError(unknownExtension(tr("write"), fileName, u".ov2 or .gpx"_qs));
+    if (const PoiFormat *format = formatForWriting(fileName))
+        return *format;
+    throw QuillmereError(unknownExtension(tr("write"), fileName, writableExtensions()));
+}
+
+// Reads a file as the open command of `side` does.
+LoadResult load(const QString &fileName, ListSide side)
+{
+    LoadResult result = loadFile(readFormat(fileName, side), fileName);
+    if (result.damaged)
+        printMessage(tr("warning: \"%1\": The file is damaged and some bytes were skipped.").arg(fileName));
+    if (!result.usable)
+        throw QuillmereError(tr("Cannot read \"%1\": the file holds no JSON.").arg(fileName));
+    return result;
 }
 
 // Writes the whole list as the save command does: bounds over every POI,
@@ -114,54 +69,46 @@ void checkSaveTarget(const QString &fileName)
 void save(const QString &fileName, const TPOIList &list)
 {
     if (list.isEmpty())
-        throw QuillmereError(tr("There are no POIs to save."));
-    const TPOIBounds bounds = PoiBounds(list);
-    if (SaveKind(fileName) == TFileKind::Ov2)
-        SaveOV2(fileName, list, bounds, TOptions{}.NoExtEntries);
-    else
-        SaveGPX(fileName, list, bounds, WriteTime());
+        throw QuillmereError(tr("Cannot write \"%1\": there are no POIs to save.").arg(fileName));
+    writeFormat(fileName).write(fileName, list, {PoiBounds(list), TOptions{}.NoExtEntries, WriteTime()});
 }
 
 void runList(const QString &fileName)
 {
-    TSide side;
-    load(side, fileName, TSideRule::Dump);
+    const LoadResult side = load(fileName, ListSide::Favourites);
     TPoiLineWriter out(stdout);
-    for (const TPOIData &poi : side.list)
+    for (const TPOIData &poi : side.records)
         out.write(poi);
     out.finish();
 }
 
 void runConvert(const QString &in, const QString &out)
 {
-    checkSaveTarget(out);
-    TSide side;
-    load(side, in, TSideRule::Dump);
+    writeFormat(out);
+    LoadResult side = load(in, ListSide::Favourites);
     side.rows.clear(); // not needed for writing; frees memory before the output is built
-    save(out, side.list);
+    save(out, side.records);
 }
 
 void runMissing(const QString &dumpFile, const QString &poiFile, const QString &out)
 {
-    checkReadable(dumpFile, TSideRule::Dump);
-    checkReadable(poiFile, TSideRule::Poi);
+    readFormat(dumpFile, ListSide::Favourites);
+    readFormat(poiFile, ListSide::Pois);
     if (!out.isEmpty())
-        checkSaveTarget(out);
-    TSide dump;
-    load(dump, dumpFile, TSideRule::Dump);
-    TSide pois;
-    load(pois, poiFile, TSideRule::Poi);
-    CompareLists(dump.rows, &dump.list, pois.rows, &pois.list);
+        writeFormat(out);
+    LoadResult dump = load(dumpFile, ListSide::Favourites);
+    LoadResult pois = load(poiFile, ListSide::Pois);
+    CompareLists(dump.rows, &dump.records, pois.rows, &pois.records);
 
     TPoiLineWriter lines(stdout);
-    for (qsizetype tag = 0; tag < dump.list.count(); ++tag)
+    for (qsizetype tag = 0; tag < dump.records.count(); ++tag)
         if (dump.rows.isRecordChecked(tag))
-            lines.write(dump.list.at(tag));
+            lines.write(dump.records.at(tag));
     lines.finish();
 
     if (!out.isEmpty()) {
-        CopyChecked(dump.rows, dump.list, pois.rows, pois.list);
-        save(out, pois.list);
+        CopyChecked(dump.rows, dump.records, pois.rows, pois.records);
+        save(out, pois.records);
     }
 }
 
@@ -176,6 +123,17 @@ void PrintText(std::FILE *stream, const QString &text)
 
 int RunCliCommand(const TCliArguments &args)
 {
+    // A command that writes a file refuses a clock it cannot honour before it
+    // reads anything, so a reproducible build never gets an unpinned file.
+    const bool writes = args.command == TCliCommand::Convert ||
+                        (args.command == TCliCommand::Missing && !args.output.isEmpty());
+    if (writes) {
+        const PinnedTime pinned = sourceDateEpoch();
+        if (!pinned.problem.isEmpty()) {
+            printMessage(pinned.problem);
+            return 2;
+        }
+    }
     try {
         switch (args.command) {
         case TCliCommand::List:

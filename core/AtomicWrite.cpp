@@ -1,5 +1,6 @@
 #include "AtomicWrite.h"
 
+#include "Messages.h"
 #include "QuillmereError.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,6 @@ void WriteFileAtomically(const QString &fileName, const std::function<bool(const
     if (!produce([&](QByteArrayView chunk) { return WriteAll(file, chunk); }) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw QuillmereError(QCoreApplication::translate("Quillmere", "Cannot write \"%1\": %2").arg(fileName, reason));
+        throw QuillmereError(quillmere::msg::cannotWrite(fileName, reason));
     }
 }

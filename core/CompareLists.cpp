@@ -1,4 +1,4 @@
-#include "ListCommands.h"
+#include "CompareLists.h"
 
 #include <functional>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "DumpReader.h"
 
 #include "AnsiCodec.h"
+#include "Messages.h"
 #include "DumpCleanup.h"
 #include "PoiAppend.h"
 #include "PoiFormats.h"
@@ -8,7 +9,7 @@
 #include "QuillmereError.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QIODevice>
 #include <QScopeGuard>
 
 #include <simdjson.h>
@@ -31,15 +32,8 @@ namespace {
 namespace od = simdjson::ondemand;
 using od::json_type;
 
-QString tr(const char *text) { return QCoreApplication::translate("Quillmere", text); }
-
-QString sizeText(qsizetype bytes)
-{
-    constexpr qsizetype mib = qsizetype(1) << 20;
-    if (bytes >= mib && bytes % mib == 0)
-        return tr("%1 MiB").arg(bytes / mib);
-    return tr("%1 bytes").arg(bytes);
-}
+using quillmere::msg::sizeText;
+using quillmere::msg::tr;
 
 // Leaves kJsonReadAhead zero bytes allocated behind `used` bytes of `data`,
 // so that the parser can read the text in place.
@@ -49,11 +43,8 @@ void finishBuffer(QByteArray &data, qsizetype used)
     data.resize(used); // shrinking keeps the capacity
 }
 
-QByteArray readDumpFile(const QString &fileName, qsizetype limit)
+QByteArray readDumpFile(QIODevice &file, const QString &fileName, qsizetype limit)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QuillmereError(tr("Cannot open \"%1\": %2").arg(fileName, file.errorString()));
     QByteArray data;
     qsizetype used = 0;
     // One byte more than the size, so that the end of the file shows.
@@ -69,7 +60,7 @@ QByteArray readDumpFile(const QString &fileName, qsizetype limit)
         }
         const qint64 got = file.read(data.data() + used, capacity - used);
         if (got < 0)
-            throw QuillmereError(tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+            throw QuillmereError(quillmere::msg::cannotRead(fileName, file.errorString()));
         if (got == 0)
             break;
         used += qsizetype(got);
@@ -402,6 +393,7 @@ private:
 struct Target {
     TRowList &view;
     TPOIList &list;
+    qsizetype &skipped; // entries marked as removed
 };
 
 // Coordinates in millionths of a degree, both required.
@@ -453,6 +445,8 @@ void readFavourite(Json &json, typename Json::Value element, Target &target)
                 at.read(json, w);
         });
     });
+    if (removed == true)
+        ++target.skipped;
     if (removed != false || !hasName || !hasId || !at.complete())
         return;
     appendPoi(target.view, target.list, name, id, poi::fromMillionths(at.lon), poi::fromMillionths(at.lat));
@@ -522,6 +516,8 @@ void readStored(Json &json, const QString &key, typename Json::Value entry, Targ
             json.members(w, {"pointPosition"}, [&](std::size_t, Value x) { at.read(json, x); });
         });
     });
+    if (removed == true)
+        ++target.skipped;
     if (removed != false || !hasName || !at.complete())
         return;
     // The row shows the key as it is; the record's ID is the key converted,
@@ -562,7 +558,9 @@ void readForms(Json &json, Target &target)
 
 } // namespace
 
-QByteArray InflateDump(const QByteArray &compressed, const QString &fileNameForErrors, qsizetype limit)
+namespace quillmere {
+
+QByteArray inflateDump(const QByteArray &compressed, const QString &fileNameForErrors, qsizetype limit)
 {
     const QString &fileName = fileNameForErrors;
     limit = qBound(qsizetype(0), limit, qsizetype(1) << 60); // so that limit + 1 and doubling cannot overflow
@@ -617,8 +615,7 @@ QByteArray InflateDump(const QByteArray &compressed, const QString &fileNameForE
     return out;
 }
 
-bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QString &fileNameForErrors,
-               TDumpWalk walk)
+LoadResult readDump(const QByteArray &json, const QString &fileNameForErrors, DumpWalk walk)
 {
     const QString &fileName = fileNameForErrors;
     const qsizetype skip = json.startsWith("\xEF\xBB\xBF") ? 3 : 0; // UTF-8 byte-order mark
@@ -629,7 +626,7 @@ bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QSt
     auto parse = [&] {
         const simdjson::error_code error = parser.parse(text).get(root);
         if (error == simdjson::MEMALLOC)
-            throw QuillmereError(tr("Cannot read \"%1\": there is not enough memory.").arg(fileName));
+            throw QuillmereError(quillmere::msg::cannotReadOutOfMemory(fileName));
         return error == simdjson::SUCCESS;
     };
     bool parsed = parse();
@@ -645,24 +642,23 @@ bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QSt
         }
     }
 
-    view.beginUpdate();
-    view.clear();
-    list.clear();
-    if (!parsed)
-        return false;
+    LoadResult result;
+    if (!parsed) {
+        result.usable = false;
+        return result;
+    }
     if (!root.is_object())
         throw QuillmereError(
             tr("\"%1\" is not a MyDrive backup: its top-level JSON value is not an object.").arg(fileName));
 
-    Target target{view, list};
-    bool fromSource = walk == TDumpWalk::Source;
+    Target target{result.rows, result.records, result.skippedEntries};
+    bool fromSource = walk == DumpWalk::Source;
     if (!fromSource) {
         try {
             DomJson dom(root);
             readForms(dom, target);
         } catch (const NeedsSource &) {
-            view.clear();
-            list.clear();
+            result = LoadResult();
             fromSource = true;
         }
     }
@@ -671,17 +667,19 @@ bool ParseDump(TRowList &view, TPOIList &list, const QByteArray &json, const QSt
         od::document doc;
         if (const simdjson::error_code error = sourceParser.iterate(text).get(doc))
             throw QuillmereError(
-                tr("Cannot read \"%1\": %2").arg(fileName, QString::fromUtf8(simdjson::error_message(error))));
+                quillmere::msg::cannotRead(fileName, QString::fromUtf8(simdjson::error_message(error))));
         SourceJson source(doc);
         readForms(source, target);
     }
-    return true;
+    return result;
 }
 
-bool LoadDump(TRowList &view, TPOIList &list, const QString &fileName)
+LoadResult readDump(QIODevice &in, const QString &fileName)
 {
-    QByteArray bytes = readDumpFile(fileName, kMaxDumpSize);
-    if (FileExtension(fileName).compare(u".gz", Qt::CaseInsensitive) == 0)
-        bytes = InflateDump(bytes, fileName);
-    return ParseDump(view, list, bytes, fileName);
+    QByteArray bytes = readDumpFile(in, fileName, kMaxDumpSize);
+    if (fileExtension(fileName).compare(u".gz", Qt::CaseInsensitive) == 0)
+        bytes = inflateDump(bytes, fileName);
+    return readDump(bytes, fileName);
 }
+
+} // namespace quillmere

@@ -1,33 +1,34 @@
 #pragma once
 
+#include "LoadResult.h"
 #include "PoiBounds.h"
 #include "TPOIList.h"
-#include "TRowList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
 
 #include <cstddef>
 
-// Reads the waypoints (direct `wpt` children of the root) of a GPX file into
-// `view` and `list`: begins a batch update of `view` (left open for the
-// caller), removes its rows and the records of `list`, parses the whole file
-// and only then appends the rows. `cmt` becomes the ID only in documents
-// written by this program. Returns true; throws QuillmereError when the file
-// cannot be read or is not well-formed XML. DTD and external entities are
-// never expanded.
-bool LoadGPX(TRowList &view, TPOIList &list, const QString &fileName);
-// The parsing part, on the file's bytes (any encoding the reader accepts):
-// appends to `view` and `list` and leaves batch updates to the caller.
-// `fileNameForErrors` only names the file in error messages.
-void ParseGPX(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors);
-// ParseGPX with the size of the runs of waypoints parsed at once chosen, so
-// tests can force tiny batches. Returns false when the text was read as one
-// document instead (always so for malformed XML, which then throws).
-bool ParseGPXInBatches(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors,
-                       std::size_t batchBytes);
+namespace quillmere {
+
+// Reads the waypoints (direct `wpt` children of the root) of a GPX file: one
+// checked row and record per waypoint, in file order. `cmt` becomes the ID
+// only in documents written by this program. Throws QuillmereError when the
+// file cannot be read or is not well-formed XML. DTD and external entities
+// are never expanded. `fileName` only names the file in error messages.
+LoadResult readGpx(QIODevice &in, const QString &fileName);
+// The same on the file's bytes (any encoding the reader accepts).
+LoadResult readGpx(QByteArray data, const QString &fileNameForErrors);
+// readGpx with the size of the runs of waypoints parsed at once chosen, so
+// tests can force tiny batches. `batched` tells false when the text was read
+// as one document instead (always so for malformed XML, which then throws).
+LoadResult readGpxInBatches(QByteArrayView data, const QString &fileNameForErrors, std::size_t batchBytes,
+                            bool *batched = nullptr);
+
+} // namespace quillmere
 
 // Writes the list as a GPX 1.0 document; `time` is the moment written into
 // <time> (see WriteTime()). Replaces the file atomically; throws
@@ -43,3 +44,17 @@ QByteArray FormatGpxTime(const QDateTime &time);
 // The time to write: SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it is
 // set to a valid number, else the current time in UTC.
 QDateTime WriteTime();
+
+namespace quillmere {
+
+// SOURCE_DATE_EPOCH as reproducible builds define it: unset or empty means
+// "now"; otherwise it must be a plain decimal number of seconds since 1970
+// (UTC) whose year has four digits. `problem` says what is wrong with it.
+struct PinnedTime {
+    bool set = false;
+    QDateTime time;
+    QString problem;
+};
+PinnedTime sourceDateEpoch();
+
+} // namespace quillmere

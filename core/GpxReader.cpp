@@ -1,6 +1,7 @@
 #include "GpxFile.h"
 
 #include "AnsiCodec.h"
+#include "Messages.h"
 #include "PoiAppend.h"
 #include "PoiText.h"
 #include "QuillmereError.h"
@@ -285,9 +286,9 @@ void collectWhole(char *begin, std::size_t size, Collected &out, const QString &
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer_inplace(begin, size, kParseFlags, pugi::encoding_utf8);
     if (!result)
-        throw QuillmereError(QCoreApplication::translate("Quillmere", "\"%1\" is not a readable XML file: %2 (line %3).")
-                                 .arg(fileNameForErrors, QString::fromUtf8(result.description()))
-                                 .arg(lineOf(QByteArrayView(begin, qsizetype(size)), qsizetype(result.offset))));
+        throw QuillmereError(quillmere::msg::notReadableXml(
+            fileNameForErrors, QString::fromUtf8(result.description()),
+            lineOf(QByteArrayView(begin, qsizetype(size)), qsizetype(result.offset))));
     std::string scratch;
     for (pugi::xml_node child = doc.document_element().first_child(); child; child = child.next_sibling())
         collectChild(child, out, scratch);
@@ -301,8 +302,8 @@ bool startsWith(const char *p, const char *end, std::string_view s)
 // Just past the next `s` at or after `p`, or null.
 const char *pastNext(const char *p, const char *end, std::string_view s)
 {
-    const void *hit = memmem(p, std::size_t(end - p), s.data(), s.size());
-    return hit ? static_cast<const char *>(hit) + s.size() : nullptr;
+    const char *hit = std::search(p, end, s.begin(), s.end());
+    return hit == end ? nullptr : hit + s.size();
 }
 
 // Just past the '>' of the tag opening at `p`; quoted attribute values may
@@ -493,8 +494,8 @@ bool collectInBatches(const char *begin, std::size_t size, std::size_t batchByte
     return element.offset_debug() == root + 1 - begin && !element.first_child();
 }
 
-void parseDocument(TRowList &view, TPOIList &list, Utf8Document document, const QString &fileNameForErrors,
-                   std::size_t batchBytes, bool *batched = nullptr)
+quillmere::LoadResult parseDocument(Utf8Document document, const QString &fileNameForErrors, std::size_t batchBytes,
+                                    bool *batched = nullptr)
 {
     char *const begin = document.bytes.data() + document.start; // detaches only a shared buffer
     const std::size_t size = std::size_t(document.bytes.size() - document.start);
@@ -507,38 +508,32 @@ void parseDocument(TRowList &view, TPOIList &list, Utf8Document document, const 
     if (batched)
         *batched = inBatches;
     document = Utf8Document(); // the text is no longer needed while the records grow
-    appendCollected(view, list, collected);
+    quillmere::LoadResult result;
+    appendCollected(result.rows, result.records, collected);
+    return result;
 }
 
 } // namespace
 
-void ParseGPX(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors)
+namespace quillmere {
+
+LoadResult readGpx(QByteArray data, const QString &fileNameForErrors)
 {
-    parseDocument(view, list, toUtf8Document(data.toByteArray()), fileNameForErrors, kBatchBytes);
+    return parseDocument(toUtf8Document(std::move(data)), fileNameForErrors, kBatchBytes);
 }
 
-bool ParseGPXInBatches(TRowList &view, TPOIList &list, QByteArrayView data, const QString &fileNameForErrors,
-                       std::size_t batchBytes)
+LoadResult readGpxInBatches(QByteArrayView data, const QString &fileNameForErrors, std::size_t batchBytes,
+                            bool *batched)
 {
-    bool batched = false;
-    parseDocument(view, list, toUtf8Document(data.toByteArray()), fileNameForErrors, batchBytes, &batched);
-    return batched;
+    return parseDocument(toUtf8Document(data.toByteArray()), fileNameForErrors, batchBytes, batched);
 }
 
-bool LoadGPX(TRowList &view, TPOIList &list, const QString &fileName)
+LoadResult readGpx(QIODevice &in, const QString &fileName)
 {
-    view.beginUpdate();
-    view.clear();
-    list.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QuillmereError(
-            QCoreApplication::translate("Quillmere", "Cannot open \"%1\": %2").arg(fileName, file.errorString()));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw QuillmereError(
-            QCoreApplication::translate("Quillmere", "Cannot read \"%1\": %2").arg(fileName, file.errorString()));
-    file.close();
-    parseDocument(view, list, toUtf8Document(std::move(data)), fileName, kBatchBytes);
-    return true;
+    QByteArray data = in.readAll();
+    if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
+        throw QuillmereError(quillmere::msg::cannotRead(fileName, file->errorString()));
+    return readGpx(std::move(data), fileName);
 }
+
+} // namespace quillmere

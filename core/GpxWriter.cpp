@@ -3,6 +3,7 @@
 #include "AnsiCodec.h"
 #include "AtomicWrite.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -254,18 +255,43 @@ QByteArray FormatGpxTime(const QDateTime &time)
     return QByteArray(buf, n);
 }
 
+namespace quillmere {
+
+PinnedTime sourceDateEpoch()
+{
+    PinnedTime pinned;
+    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
+    if (value.isEmpty())
+        return pinned;
+    pinned.set = true;
+    // A plain decimal number of seconds: no sign, blank, fraction or exponent.
+    const bool digits = value.size() <= 18 && std::all_of(value.begin(), value.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                        });
+    // The last second that a four-digit year can show.
+    constexpr qint64 kLast = 253402300799; // 9999-12-31T23:59:59Z
+    const qint64 seconds = digits ? value.toLongLong() : -1;
+    if (seconds < 0 || seconds > kLast) {
+        pinned.problem = QCoreApplication::translate(
+                             "Quillmere", "SOURCE_DATE_EPOCH is \"%1\": it must be a whole number of seconds "
+                                          "since 1970-01-01 UTC, at most 253402300799 (the end of the year 9999).")
+                             .arg(QString::fromLocal8Bit(value.left(40)));
+        return pinned;
+    }
+    pinned.time = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    return pinned;
+}
+
+} // namespace quillmere
+
 QDateTime WriteTime()
 {
-    // Reproducible output (golden files, packaging) pins the clock the
-    // usual way; anything but a plain non-negative number is ignored.
-    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH").trimmed();
-    bool ok = false;
-    const qint64 seconds = epoch.toLongLong(&ok);
-    if (ok && seconds >= 0 && !epoch.startsWith('+')) {
-        const QDateTime pinned = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-        if (pinned.isValid())
-            return pinned;
-    }
+    // Reproducible output (golden files, packaging) pins the clock the usual
+    // way; a value that cannot be a time is ignored here (quillmere-cli
+    // refuses it before it starts).
+    const quillmere::PinnedTime pinned = quillmere::sourceDateEpoch();
+    if (pinned.set && pinned.problem.isEmpty())
+        return pinned.time;
     return QDateTime::currentDateTimeUtc();
 }
 

@@ -51,22 +51,6 @@ qsizetype DeleteChecked(TRowList &rows, TPOIList &list)
     return removed;
 }
 
-int CompareNames(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
-        if (x != y)
-            return int(x) - int(y);
-    }
-    return int(a.size() - b.size());
-}
-
 namespace {
 
 char16_t foldUnit(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }

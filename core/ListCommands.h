@@ -10,13 +10,6 @@
 // and records only, keeps the row-record binding intact and reports to the
 // rows' observer once.
 
-// Checks every row of both views, then, when both lists exist, unchecks the
-// entries that have a partner on the other side: for each POI (in list
-// order) the first dump record with the same ID, else with the same name;
-// then the same from the dump side. Names and IDs are compared as bytes.
-// O(n + m): each side is indexed once by first occurrence.
-void CompareLists(TRowList &dumpRows, const TPOIList *dump, TRowList &poiRows, const TPOIList *pois);
-
 // Appends a copy of every checked left row (display order) to the right
 // side, unchecked, and unchecks the left row. Returns how many were copied.
 qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows, TPOIList &to);
@@ -31,8 +24,6 @@ void SortByName(TRowList &rows, const TPOIList &list);
 void SortByAppearance(TRowList &rows);
 // Re-sorts by the rows' sort mode (Tag): 0 appearance, else name.
 void Sort(TRowList &rows, const TPOIList &list);
-// The name comparison: negative, zero or positive.
-int CompareNames(QStringView a, QStringView b);
 
 // Every "*" of the template replaced by `name`, in one pass.
 QString ApplyNameTemplate(QStringView templ, QStringView name);

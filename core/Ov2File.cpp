@@ -1,11 +1,12 @@
 #include "Ov2File.h"
 
 #include "AtomicWrite.h"
+#include "Messages.h"
 #include "PoiAppend.h"
 #include "QuillmereError.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cstring>
@@ -34,9 +35,9 @@ quint32 readU32(const unsigned char *p)
 qint32 readI32(const unsigned char *p) { return static_cast<qint32>(readU32(p)); }
 
 // Walks the records of `data` and calls `onPoi(name, id, lon, lat)` for every
-// POI record; returns the damaged flag.
+// POI record; returns the damaged flag and counts the deleted records.
 template <class OnPoi>
-bool walkOV2(QByteArrayView data, OnPoi &&onPoi)
+bool walkOV2(QByteArrayView data, qsizetype &deletedRecords, OnPoi &&onPoi)
 {
     const auto *base = reinterpret_cast<const unsigned char *>(data.data());
     const qsizetype size = data.size();
@@ -76,6 +77,7 @@ bool walkOV2(QByteArrayView data, OnPoi &&onPoi)
                 damaged = true;
                 pos = nextSimpleRecord(pos + 1);
             } else {
+                ++deletedRecords;
                 pos += qsizetype(length); // past the end ends the loop
             }
             break;
@@ -156,35 +158,30 @@ qsizetype recordSize(const TPOIData &poi, bool noExtEntries)
 
 } // namespace
 
-void ParseOV2(TRowList &view, TPOIList &list, QByteArrayView data, TLoadReport *report)
+namespace quillmere {
+
+LoadResult readOv2(QByteArrayView data)
 {
     // No counting pass to reserve the list: measured, it costs more than the
     // vectors' growth it saves.
-    const bool damaged = walkOV2(data, [&](QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat) {
-        appendAnsiPoi(view, list, name, id, lon, lat);
-    });
-    if (report && damaged)
-        report->damaged = true;
+    LoadResult result;
+    result.damaged = walkOV2(data, result.skippedEntries,
+                             [&](QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat) {
+                                 appendAnsiPoi(result.rows, result.records, name, id, lon, lat);
+                             });
+    return result;
 }
 
-bool LoadOV2(TRowList &view, TPOIList &list, const QString &fileName, TLoadReport *report)
+LoadResult readOv2(QIODevice &in, const QString &)
 {
-    view.beginUpdate();
-    view.clear();
-    list.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QuillmereError(
-            QCoreApplication::translate("Quillmere", "Cannot open \"%1\": %2").arg(fileName, file.errorString()));
     // One read rather than a memory map: OV2 files often live on the device
     // itself, and a mapped file on a USB drive pulled mid-read kills the
     // process instead of failing the read. A read error ends the reading
-    // with what arrived, the rows made from it stay.
-    const QByteArray data = file.readAll();
-    file.close();
-    ParseOV2(view, list, data, report);
-    return true;
+    // with what arrived, the POIs made from it stay.
+    return readOv2(in.readAll());
 }
+
+} // namespace quillmere
 
 namespace {
 
@@ -261,8 +258,7 @@ void SaveOV2(const QString &fileName, const TPOIList &list, const TPOIBounds &bo
     try {
         total = fileSize(list, noExtEntries);
     } catch (const QuillmereError &e) {
-        throw QuillmereError(
-            QCoreApplication::translate("Quillmere", "Cannot write \"%1\": %2").arg(fileName, e.message()));
+        throw QuillmereError(quillmere::msg::cannotWrite(fileName, e.message()));
     }
     WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
         QByteArray out(std::min(qsizetype(total), kChunkBytes), Qt::Uninitialized);

@@ -1,6 +1,60 @@
 #include "PoiFormats.h"
 
-QString FileExtension(const QString &fileName)
+#include "DumpReader.h"
+#include "GpxFile.h"
+#include "Messages.h"
+#include "Ov2File.h"
+#include "QuillmereError.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace quillmere {
+
+namespace {
+
+void writeOv2(const QString &fileName, const TPOIList &list, const WriteOptions &options)
+{
+    SaveOV2(fileName, list, options.bounds, options.noExtEntries);
+}
+
+void writeGpx(const QString &fileName, const TPOIList &list, const WriteOptions &options)
+{
+    SaveGPX(fileName, list, options.bounds, options.time);
+}
+
+constexpr std::array<const char *, 1> kOv2Extensions{".ov2"};
+constexpr std::array<const char *, 1> kGpxExtensions{".gpx"};
+constexpr std::array<const char *, 3> kDumpExtensions{".txt", ".json", ".gz"};
+
+// A MyDrive backup opens on the left only; POI files open on both sides.
+const std::array<PoiFormat, 3> kFormats{{
+    {FormatKind::Ov2, "TomTom POI", kOv2Extensions, true, true, &readOv2, &writeOv2},
+    {FormatKind::Gpx, "GPX", kGpxExtensions, true, true, &readGpx, &writeGpx},
+    {FormatKind::Dump, "TomTom MyDrive backup", kDumpExtensions, true, false, &readDump, nullptr},
+}};
+
+bool hasExtension(const PoiFormat &format, const QString &ext)
+{
+    for (const char *e : format.extensions)
+        if (ext.compare(QLatin1StringView(e), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString listOf(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(u", ") + u" or "_qs + items.last();
+}
+
+} // namespace
+
+std::span<const PoiFormat> poiFormats() { return kFormats; }
+
+QString fileExtension(const QString &fileName)
 {
     const qsizetype slash = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -9,33 +63,50 @@ QString FileExtension(const QString &fileName)
     return fileName.mid(dot);
 }
 
-namespace {
-bool is(const QString &ext, const char *wanted)
+const PoiFormat *formatForReading(const QString &fileName, ListSide side)
 {
-    return ext.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-} // namespace
-
-TFileKind DumpSideKind(const QString &fileName)
-{
-    const QString ext = FileExtension(fileName);
-    if (is(ext, ".ov2"))
-        return TFileKind::Ov2;
-    if (is(ext, ".txt") || is(ext, ".gz") || is(ext, ".json"))
-        return TFileKind::Dump;
-    if (is(ext, ".gpx"))
-        return TFileKind::Gpx;
-    return TFileKind::Unknown;
+    const QString ext = fileExtension(fileName);
+    for (const PoiFormat &format : kFormats)
+        if (format.readableOn(side) && hasExtension(format, ext))
+            return &format;
+    return nullptr;
 }
 
-TFileKind PoiSideKind(const QString &fileName)
+const PoiFormat *formatForWriting(const QString &fileName)
 {
-    const QString ext = FileExtension(fileName);
-    if (is(ext, ".ov2"))
-        return TFileKind::Ov2;
-    if (is(ext, ".gpx"))
-        return TFileKind::Gpx;
-    return TFileKind::Unknown;
+    const QString ext = fileExtension(fileName);
+    for (const PoiFormat &format : kFormats)
+        if (format.writable() && hasExtension(format, ext))
+            return &format;
+    return nullptr;
 }
 
-TFileKind SaveKind(const QString &fileName) { return PoiSideKind(fileName); }
+QString readableExtensions(ListSide side)
+{
+    QStringList out;
+    for (const PoiFormat &format : kFormats)
+        if (format.readableOn(side))
+            for (const char *e : format.extensions)
+                out << QLatin1StringView(e);
+    return listOf(out);
+}
+
+QString writableExtensions()
+{
+    QStringList out;
+    for (const PoiFormat &format : kFormats)
+        if (format.writable())
+            for (const char *e : format.extensions)
+                out << QLatin1StringView(e);
+    return listOf(out);
+}
+
+LoadResult loadFile(const PoiFormat &format, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw QuillmereError(msg::cannotOpen(fileName, file.errorString()));
+    return format.read(file, fileName);
+}
+
+} // namespace quillmere

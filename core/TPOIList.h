@@ -21,7 +21,6 @@ public:
     const TPOIData &at(qsizetype i) const { return items_[std::size_t(i)]; }
     TPOIData &operator[](qsizetype i) { return items_[std::size_t(i)]; }
     const TPOIData &operator[](qsizetype i) const { return items_[std::size_t(i)]; }
-    void removeAt(qsizetype i) { items_.erase(items_.begin() + i); }
     void clear() { items_.clear(); }
 
     std::vector<TPOIData>::const_iterator begin() const { return items_.begin(); }

@@ -78,6 +78,15 @@ void TRowList::clear()
     detailOverride_.shrink_to_fit();
 }
 
+void TRowList::takeRows(TRowList &&other)
+{
+    order_ = std::move(other.order_);
+    checked_ = std::move(other.checked_);
+    textOverride_ = std::move(other.textOverride_);
+    detailOverride_ = std::move(other.detailOverride_);
+    other.clear();
+}
+
 void TRowList::setAllChecked(bool on)
 {
     std::fill(checked_.begin(), checked_.end(), quint8(on));

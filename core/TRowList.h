@@ -64,6 +64,9 @@ public:
     void setTexts(qsizetype tag, const QString &text, const QString &detail, const TPOIData &record);
 
     void clear();
+    // Takes the rows (order, check marks, own texts) of `other`, which a
+    // reader built; the sort mode, the observer and open updates stay.
+    void takeRows(TRowList &&other);
     void setAllChecked(bool on);
     qsizetype checkedCount() const;
     // Display position of the first checked row, -1 if none.
@@ -78,7 +81,7 @@ public:
     const std::vector<qint32> &displayOrder() const { return order_; }
 
     // Batch updates: the observer sees one reset around all changes. They
-    // nest; readers begin one and leave it open for the caller to end.
+    // nest.
     void beginUpdate();
     void endUpdate();
     bool inUpdate() const { return updateDepth_ > 0; }

@@ -1,6 +1,6 @@
 // The MyDrive dump reader on arbitrary bytes, through both of its walks,
 // which must agree. Input that starts like gzip or zlib data goes through
-// InflateDump first, as a .gz file would, with a small inflate limit so that
+// inflateDump first, as a .gz file would, with a small inflate limit so that
 // bombs are cut off quickly.
 #include "DumpReader.h"
 #include "FuzzSupport.h"
@@ -29,16 +29,19 @@ struct Outcome {
     Result result = Result::Error;
     TRowList rows;
     TPOIList list;
+    qsizetype skipped = 0;
 };
 
-Outcome parse(const QByteArray &json, const QString &name, TDumpWalk walk)
+Outcome parse(const QByteArray &json, const QString &name, quillmere::DumpWalk walk)
 {
     Outcome out;
     try {
-        out.result = ParseDump(out.rows, out.list, json, name, walk) ? Result::Read : Result::NoJson;
+        quillmere::LoadResult read = quillmere::readDump(json, name, walk);
+        out.result = read.usable ? Result::Read : Result::NoJson;
+        out.rows = std::move(read.rows);
+        out.list = std::move(read.records);
+        out.skipped = read.skippedEntries;
     } catch (const QuillmereError &e) {
-        // Top-level value not an object, or a limit: no entries were added.
-        fuzz::check(out.list.isEmpty(), "dump error after entries were added");
         fuzz::check(!e.message().isEmpty(), "dump error without a message");
         return out;
     }
@@ -56,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString name = QStringLiteral("fuzz.json");
     if (looksCompressed(data, size)) {
         try {
-            json = InflateDump(json, name, kInflateLimit);
+            json = quillmere::inflateDump(json, name, kInflateLimit);
         } catch (const QuillmereError &e) {
             fuzz::check(!e.message().isEmpty(), "inflate error without a message");
             return 0;
@@ -64,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::check(json.size() <= kInflateLimit, "inflated beyond the limit");
     }
     // Both ways of walking the parsed text must agree in every detail.
-    const Outcome document = parse(json, name, TDumpWalk::Document);
-    const Outcome source = parse(json, name, TDumpWalk::Source);
+    const Outcome document = parse(json, name, quillmere::DumpWalk::Document);
+    const Outcome source = parse(json, name, quillmere::DumpWalk::Source);
     fuzz::check(document.result == source.result, "the two dump walks disagree on the result");
+    fuzz::check(document.skipped == source.skipped, "the two dump walks disagree on the removed entries");
     fuzz::check(document.list.count() == source.list.count(), "the two dump walks disagree on the entries");
     for (qsizetype i = 0; i < document.list.count(); ++i) {
         fuzz::check(document.list.at(i) == source.list.at(i), "the two dump walks made different records");

@@ -27,10 +27,10 @@ Outcome read(Parse &&parse)
 {
     Outcome out;
     try {
-        parse(out.rows, out.list);
+        quillmere::LoadResult result = parse();
+        out.rows = std::move(result.rows);
+        out.list = std::move(result.records);
     } catch (const QuillmereError &e) {
-        // Rejected before the first POI: the whole file is parsed first.
-        fuzz::check(out.list.isEmpty(), "GPX error after POIs were added");
         fuzz::check(!e.message().isEmpty(), "GPX error without a message");
         out.rejected = true;
         return out;
@@ -54,16 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString name = QStringLiteral("fuzz.gpx");
-    const Outcome usual = read([&](TRowList &rows, TPOIList &list) { ParseGPX(rows, list, bytes, name); });
-    const Outcome tiny =
-        read([&](TRowList &rows, TPOIList &list) { ParseGPXInBatches(rows, list, bytes, name, 1); });
+    const Outcome usual = read([&] { return quillmere::readGpx(bytes, name); });
+    const Outcome tiny = read([&] { return quillmere::readGpxInBatches(bytes, name, 1); });
     checkSame(usual, tiny, "GPX read in batches of one child differs from the usual read");
     // With a zero byte in the input the reader takes the whole-document path
     // anyway, and one more would change where the parser stops.
     if (!bytes.contains('\0')) {
-        const Outcome whole = read([&](TRowList &rows, TPOIList &list) {
-            ParseGPX(rows, list, bytes + QByteArray(1, '\0'), name);
-        });
+        const Outcome whole = read([&] { return quillmere::readGpx(bytes + QByteArray(1, '\0'), name); });
         checkSame(usual, whole, "GPX read in batches differs from the whole-document read");
     }
     return 0;

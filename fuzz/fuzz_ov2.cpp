@@ -9,11 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    TRowList rows;
-    TPOIList list;
-    TLoadReport report;
-    ParseOV2(rows, list, bytes, &report);
-    fuzz::checkLoaded(rows, list);
+    const quillmere::LoadResult result = quillmere::readOv2(bytes);
+    const TPOIList &list = result.records;
+    fuzz::checkLoaded(result.rows, list);
 
     for (const TPOIData &poi : list) {
         // Strings end at a zero byte, and records hold them trimmed.
@@ -24,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!bytes.contains('\x02') && !bytes.contains('\x03'))
         fuzz::check(list.isEmpty(), "POI without a POI record");
     if (bytes.isEmpty())
-        fuzz::check(!report.damaged, "empty file reported as damaged");
+        fuzz::check(!result.damaged, "empty file reported as damaged");
     return 0;
 }

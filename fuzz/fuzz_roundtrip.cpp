@@ -85,12 +85,10 @@ qint32 expectedGpxCoordinate(qint32 units)
 void checkOv2(const TPOIList &written, bool noExtEntries)
 {
     const QByteArray bytes = FormatOV2(written, PoiBounds(written), noExtEntries);
-    TRowList rows;
-    TPOIList read;
-    TLoadReport report;
-    ParseOV2(rows, read, bytes, &report);
-    fuzz::checkLoaded(rows, read);
-    fuzz::check(!report.damaged, "our OV2 reads as damaged");
+    const quillmere::LoadResult result = quillmere::readOv2(bytes);
+    const TPOIList &read = result.records;
+    fuzz::checkLoaded(result.rows, read);
+    fuzz::check(!result.damaged, "our OV2 reads as damaged");
     fuzz::check(read.count() == written.count(), "OV2 round trip changed the number of POIs");
     for (qsizetype i = 0; i < read.count(); ++i) {
         const TPOIData &w = written.at(i);
@@ -105,15 +103,15 @@ void checkGpx(const TPOIList &written)
 {
     const QDateTime time(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
     const QByteArray bytes = FormatGPX(QStringLiteral("fuzz.gpx"), written, PoiBounds(written), time);
-    TRowList rows;
-    TPOIList read;
+    quillmere::LoadResult result;
     try {
-        ParseGPX(rows, read, bytes, QStringLiteral("fuzz.gpx"));
+        result = quillmere::readGpx(bytes, QStringLiteral("fuzz.gpx"));
     } catch (const QuillmereError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         fuzz::fail("our GPX reader rejects what our GPX writer wrote");
     }
-    fuzz::checkLoaded(rows, read);
+    const TPOIList &read = result.records;
+    fuzz::checkLoaded(result.rows, read);
     fuzz::check(read.count() == written.count(), "GPX round trip changed the number of POIs");
     for (qsizetype i = 0; i < read.count(); ++i) {
         const TPOIData &w = written.at(i);
@@ -138,9 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     roundTrip(recordsFromBytes(data, size));
 
-    TRowList rows;
-    TPOIList fromReader;
-    ParseOV2(rows, fromReader, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
-    roundTrip(fromReader);
+    const quillmere::LoadResult fromReader =
+        quillmere::readOv2(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    roundTrip(fromReader.records);
     return 0;
 }

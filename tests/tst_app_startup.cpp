@@ -90,8 +90,8 @@ void TestAppStartup::commandLine()
     QCOMPARE(main.MyLang().Lang(), lang);
     QVERIFY(main.isVisible());
     QVERIFY(main.EditPOI);
-    QVERIFY(!main.DumpLoaded);
-    QVERIFY(!main.POILoaded);
+    QVERIFY(!main.DumpLoaded());
+    QVERIFY(!main.POILoaded());
     QVERIFY(!main.Options.NoExtEntries);
     QCOMPARE(main.VersionString, QStringLiteral("0.9.7.1"));
     QVERIFY(shell->Splash);

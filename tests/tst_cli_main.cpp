@@ -1,11 +1,10 @@
 // quillmere-cli as a user runs it: the built program started as a process,
 // judged by its exit status, its output and the files it leaves.
-#include "DumpReader.h"
 #include "GpxFile.h"
 #include "Ov2File.h"
 #include "PoiBounds.h"
+#include "PoiTestSupport.h"
 #include "TPOIList.h"
-#include "TRowList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +15,8 @@
 
 #include <sys/resource.h>
 #include <csignal>
+
+using namespace testsupport;
 
 namespace {
 
@@ -61,19 +62,6 @@ TRun run(const QStringList &args, const TRunOptions &options = {})
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
-}
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &fileName, const QByteArray &data)
-{
-    QFile f(fileName);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(data), data.size());
 }
 
 TPOIList makeList(std::initializer_list<TPOIData> pois)
@@ -122,19 +110,21 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         QVERIFY2(QFile::exists(kCli), qPrintable(kCli));
-        writeFile(path(u"names.ov2"_qs), ov2Of(namesList()));
-        writeFile(path(u"NAMES-UPPER.OV2"_qs), ov2Of(namesList()));
-        writeFile(path(u"empty.ov2"_qs), ov2Of({}));
-        writeFile(path(u"broken.gpx"_qs), "<gpx><wpt lat=\"1\" lon=\"2\"><name>cut off");
-        writeFile(path(u"device.ov2"_qs), ov2Of(makeList({
-                                                 {"Other name", "fav-1", 1, 1}, // same ID as a favourite
-                                                 {"Home", "", 2, 2},            // same name as a stored home
-                                                 {"Elsewhere", "zzz", 3, 3},
-                                             })));
+        QVERIFY(writeFile(path(u"names.ov2"_qs), ov2Of(namesList())));
+        QVERIFY(writeFile(path(u"NAMES-UPPER.OV2"_qs), ov2Of(namesList())));
+        QVERIFY(writeFile(path(u"empty.ov2"_qs), ov2Of({})));
+        QVERIFY(writeFile(path(u"broken.gpx"_qs), "<gpx><wpt lat=\"1\" lon=\"2\"><name>cut off"));
+        const TPOIList device = makeList({
+            {"Other name", "fav-1", 1, 1}, // same ID as a favourite
+            {"Home", "", 2, 2},            // same name as a stored home
+            {"Elsewhere", "zzz", 3, 3},
+        });
+        QVERIFY(writeFile(path(u"device.ov2"_qs), ov2Of(device)));
         // A record type 7 where a record should start: the reader searches on
         // to the next simple record and warns once.
         const QByteArray after = ov2Of(makeList({{"After", "", 20, 20}})).mid(21);
-        writeFile(path(u"damaged.ov2"_qs), ov2Of(makeList({{"Before", "", 10, 10}})) + "\x07\x07\x07" + after);
+        QVERIFY(writeFile(path(u"damaged.ov2"_qs),
+                          ov2Of(makeList({{"Before", "", 10, 10}})) + "\x07\x07\x07" + after));
     }
 
     // Invocations judged by exit status and fragments of stdout and stderr.
@@ -184,7 +174,7 @@ private slots:
             << QStringList{"convert", "{dir}/names.ov2", "{dir}/out"} << 1 << none
             << QByteArray("has no extension") << "{dir}/out";
         QTest::newRow("convert of no POIs") << QStringList{"convert", "{dir}/empty.ov2", "{dir}/empty-out.gpx"} << 1
-                                            << none << QByteArray("There are no POIs to save.")
+                                            << none << QByteArray("empty-out.gpx\": there are no POIs to save.")
                                             << "{dir}/empty-out.gpx";
         QTest::newRow("convert into a file's folder")
             << QStringList{"convert", "{dir}/names.ov2", "{dir}/names.ov2/out.ov2"} << 1 << none
@@ -246,12 +236,7 @@ Line\r\nBreak||-12574|-3386785
         QFETCH(QString, in);
         QFETCH(QString, out);
 
-        TRowList rows;
-        TPOIList list;
-        if (in.endsWith(u".json"_qs))
-            QVERIFY(LoadDump(rows, list, in));
-        else
-            LoadOV2(rows, list, in);
+        const TPOIList list = loadPath(in).records;
         QVERIFY(!list.isEmpty());
         const TPOIBounds bounds = PoiBounds(list);
         const QByteArray expected =
@@ -303,8 +288,8 @@ Line\r\nBreak||-12574|-3386785
         QVERIFY(sub.isValid());
         const QString in = sub.filePath(u"many.ov2"_qs);
         const QString out = sub.filePath(u"existing.gpx"_qs);
-        writeFile(in, ov2Of(many));
-        writeFile(out, "the user's old file");
+        QVERIFY(writeFile(in, ov2Of(many)));
+        QVERIFY(writeFile(out, "the user's old file"));
 
         TRunOptions options;
         options.fileSizeLimit = 64 * 1024;

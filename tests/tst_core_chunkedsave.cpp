@@ -3,18 +3,14 @@
 // across chunk boundaries and with a record larger than a chunk.
 #include "GpxFile.h"
 #include "Ov2File.h"
+#include "PoiTestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using testsupport::readFile;
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // About 5 MB as GPX, with a name of 3 MB in the middle and zero bytes,
 // which the OV2 writer leaves out.

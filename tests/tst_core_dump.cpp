@@ -1,50 +1,38 @@
 // The MyDrive dump reader: the five entry forms and the kinds of their
 // fields, the clean-ups of older dumps, gzip and zlib files, and the errors.
 #include "DumpReader.h"
-#include "PoiAppend.h"
+#include "PoiFormats.h"
+#include "PoiTestSupport.h"
 #include "QuillmereError.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace testsupport;
+using namespace quillmere;
 
 namespace {
 
 const QString kName = QStringLiteral("backup.json");
 
-struct Side {
-    TPOIList list;
-    TRowList rows;
-
-    // One line per row: Text|Detail|long|lat, after checking that every row
-    // stands in list order, is bound to its record and is checked.
-    QStringList lines() const
-    {
-        QStringList out;
-        for (qsizetype i = 0; i < rows.count(); ++i) {
-            const TPOIData &r = list.at(rows.tag(i));
-            out << QStringLiteral("%1|%2|%3|%4").arg(rows.text(i, list), rows.detail(i, list)).arg(r.lon).arg(r.lat);
-        }
-        return out;
+// One line per row: Text|Detail|long|lat. A row's Text and Detail may differ
+// from its record (a stored entry shows its key untrimmed).
+QStringList lines(const LoadResult &r)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < r.rows.count(); ++i) {
+        const TPOIData &p = r.records.at(r.rows.tag(i));
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(r.rows.text(i, r.records), r.rows.detail(i, r.records))
+                   .arg(p.lon)
+                   .arg(p.lat);
     }
-    bool wellFormed() const
-    {
-        if (rows.count() != list.count())
-            return false;
-        for (qsizetype i = 0; i < rows.count(); ++i)
-            if (rows.tag(i) != i || !rows.checked(i))
-                return false;
-        return true;
-    }
-};
+    return out;
+}
 
 QString data(const QString &name) { return QStringLiteral(QUILLMERE_TEST_DATA "/dump/") + name; }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+LoadResult loadDump(const QString &path) { return loadFile(*formatForReading(path, ListSide::Favourites), path); }
 
 QByteArray favourite(const char *members) { return QByteArray(R"({"favorites":{"favorites":[)") + members + "]}}"; }
 
@@ -178,12 +166,55 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QStringList, rows);
         // Read from the parsed document and from the source text alike.
-        for (const TDumpWalk walk : {TDumpWalk::Document, TDumpWalk::Source}) {
-            Side s;
-            QVERIFY(ParseDump(s.rows, s.list, json, kName, walk));
-            QCOMPARE(s.lines(), rows);
-            QVERIFY(s.wellFormed());
-            QVERIFY(s.rows.inUpdate());
+        for (const DumpWalk walk : {DumpWalk::Document, DumpWalk::Source}) {
+            const LoadResult r = readDump(json, kName, walk);
+            QVERIFY(r.usable);
+            QCOMPARE(lines(r), rows);
+            QVERIFY(inFileOrder(r));
+            QVERIFY(!r.damaged);
+        }
+    }
+
+    // Entries the backup marks as removed (the boolean true) are skipped
+    // and counted; anything else that is not kept is not counted.
+    void removedEntriesAreCounted_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qsizetype>("skipped");
+        QTest::addColumn<qsizetype>("kept");
+        const QByteArray removedFav =
+            R"({"removed":true,"favorite":{"id":"r","name":"R","location":{"longitude":1,"latitude":1}}})";
+        const QByteArray removedHome =
+            R"("nav-homes-root":{"h":{"removed":true,"value":{"metadata":{"name":"H"},)"
+            R"("location":{"pointPosition":{"longitude":1,"latitude":1}}}}})";
+        QTest::newRow("none removed") << favourite(kFavA) << qsizetype(0) << qsizetype(1);
+        QTest::newRow("favourite removed") << favouriteWith("true", R"("M")", "1", "1") << qsizetype(1)
+                                           << qsizetype(0);
+        QTest::newRow("removed as string") << favouriteWith(R"("true")", R"("M")", "1", "1") << qsizetype(0)
+                                           << qsizetype(0);
+        QTest::newRow("removed, incomplete")
+            << favourite(R"({"removed":true,"favorite":{"name":"A"}})") << qsizetype(1) << qsizetype(0);
+        QTest::newRow("stored entry removed") << "{\"stores\":{" + removedHome + "}}" << qsizetype(1) << qsizetype(0);
+        QTest::newRow("several forms")
+            << QByteArray(R"({"favorites":{"favorites":[)") + removedFav + "," + kFavA + "," + removedFav +
+                   R"(]},"stores":{)" + removedHome + "}}"
+            << qsizetype(3) << qsizetype(1);
+        // A name written as 1.50 sends the reader back to the source text
+        // after it counted the first entry: counted once all the same.
+        QTest::newRow("counted once when read again")
+            << QByteArray(R"({"favorites":{"favorites":[)") + removedFav +
+                   R"(,{"removed":false,"favorite":{"id":"n","name":1.50,"location":{"longitude":1,"latitude":1}}}]}})"
+            << qsizetype(1) << qsizetype(1);
+    }
+    void removedEntriesAreCounted()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qsizetype, skipped);
+        QFETCH(qsizetype, kept);
+        for (const DumpWalk walk : {DumpWalk::Document, DumpWalk::Source}) {
+            const LoadResult r = readDump(json, kName, walk);
+            QCOMPARE(r.skippedEntries, skipped);
+            QCOMPARE(r.records.count(), kept);
         }
     }
 
@@ -191,26 +222,23 @@ private slots:
     {
         // Rows show the text; records hold it in the ANSI code page, with a
         // best fit (Ł -> L) or "?" where the code page lacks a character.
-        Side s;
         const QByteArray json =
             favourite(R"({"removed":false,"favorite":{"id":"€ 中","name":"Müller Łódź 中",)"
                       R"("location":{"longitude":0,"latitude":0}}})");
-        QVERIFY(ParseDump(s.rows, s.list, json, kName));
-        QCOMPARE(s.lines(), QStringList{u"Müller Łódź 中|€ 中|0|0"_qs});
-        QCOMPARE(s.list.at(0).name, QByteArray("M\xFCller L\xF3" "dz ?"));
-        QCOMPARE(s.list.at(0).id, QByteArray("\x80 ?"));
+        const LoadResult s = readDump(json, kName);
+        QCOMPARE(lines(s), QStringList{u"Müller Łódź 中|€ 中|0|0"_qs});
+        QCOMPARE(s.records.at(0).name, QByteArray("M\xFCller L\xF3" "dz ?"));
+        QCOMPARE(s.records.at(0).id, QByteArray("\x80 ?"));
 
-        Side k;
-        QVERIFY(ParseDump(k.rows, k.list, stored("nav-homes-root", " Łódź 中 ", "x"), kName));
-        QCOMPARE(k.rows.detail(0, k.list), u" Łódź 中 "_qs);
-        QCOMPARE(k.list.at(0).id, QByteArray("L\xF3" "dz ?"));
+        const LoadResult k = readDump(stored("nav-homes-root", " Łódź 中 ", "x"), kName);
+        QCOMPARE(k.rows.detail(0, k.records), u" Łódź 中 "_qs);
+        QCOMPARE(k.records.at(0).id, QByteArray("L\xF3" "dz ?"));
     }
 
     void byteOrderMark()
     {
-        Side s;
-        QVERIFY(ParseDump(s.rows, s.list, "\xEF\xBB\xBF" + favourite(kFavA), kName));
-        QCOMPARE(s.lines(), QStringList{u"A|a|1|2"_qs});
+        const LoadResult s = readDump("\xEF\xBB\xBF" + favourite(kFavA), kName);
+        QCOMPARE(lines(s), QStringList{u"A|a|1|2"_qs});
     }
 
     void cleanUps_data()
@@ -222,7 +250,7 @@ private slots:
             << QByteArray(R"({, "itineraries": [], activeItinerary: com.tomtom.gor.services.x.Y@1f2e, )"
                           R"("r": org.jboss.resteasy.specimpl.BuiltResponse@7a8b, "places": []})")
             << true << QStringList();
-        QTest::newRow("older dump") << readAll(data(u"old-dump.txt"_qs)) << true
+        QTest::newRow("older dump") << readFile(data(u"old-dump.txt"_qs)) << true
                                     << QStringList{u"Bäckerei Schmitt|a1|992920|4979160"_qs,
                                                    u"Gare de Lyon|p1|237350|4884400"_qs};
         // "." stops at every line break, so the comma must be on the same line.
@@ -261,11 +289,10 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(bool, result);
         QFETCH(QStringList, rows);
-        Side s;
-        appendPoi(s.rows, s.list, u"old"_qs, {}, 0, 0);
-        QCOMPARE(ParseDump(s.rows, s.list, json, kName), result);
-        QCOMPARE(s.lines(), rows);
-        QVERIFY(s.rows.inUpdate()); // cleared in a batch update whatever the result
+        const LoadResult s = readDump(json, kName);
+        QCOMPARE(s.usable, result);
+        QCOMPARE(lines(s), rows);
+        QVERIFY(inFileOrder(s));
     }
 
     void topLevelNotAnObject_data()
@@ -279,18 +306,13 @@ private slots:
     void topLevelNotAnObject()
     {
         QFETCH(QByteArray, json);
-        Side s;
-        appendPoi(s.rows, s.list, u"old"_qs, {}, 0, 0);
         try {
-            ParseDump(s.rows, s.list, json, kName);
+            readDump(json, kName);
             QFAIL("no error");
         } catch (const QuillmereError &e) {
             QVERIFY(e.message().contains(kName));
             QVERIFY(e.message().contains(u"not an object"_qs));
         }
-        QCOMPARE(s.rows.count(), 0);
-        QCOMPARE(s.list.count(), 0);
-        QVERIFY(s.rows.inUpdate());
     }
 
     void files_data()
@@ -299,7 +321,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("error"); // a part of the message, or empty
         QTest::addColumn<QStringList>("rows");
-        const QByteArray gz = readAll(data(u"favourites.json.gz"_qs));
+        const QByteArray gz = readFile(data(u"favourites.json.gz"_qs));
         const QByteArray plain = favourite(kFavA);
         const QStringList two{u"Würzburg Hbf|f1|993580|4980170"_qs, u"Place Kléber|f2|774570|4858340"_qs};
         const QStringList none;
@@ -322,30 +344,27 @@ private slots:
         QFETCH(QStringList, rows);
         QTemporaryDir dir;
         const QString path = dir.filePath(fileName);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-        Side s;
+        QVERIFY(writeFile(path, content));
+        LoadResult s;
         try {
-            QCOMPARE(LoadDump(s.rows, s.list, path), !rows.isEmpty());
+            s = loadDump(path);
             QVERIFY2(error.isEmpty(), "no error");
         } catch (const QuillmereError &e) {
             QVERIFY2(!error.isEmpty() && e.message().contains(error), qPrintable(e.message()));
             QVERIFY(e.message().contains(path));
-            QVERIFY(!s.rows.inUpdate()); // raised before the view is touched
             return;
         }
-        QCOMPARE(s.lines(), rows);
+        QCOMPARE(s.usable, !rows.isEmpty());
+        QCOMPARE(lines(s), rows);
     }
 
     void inflateLimit()
     {
-        const QByteArray gz = readAll(data(u"favourites.json.gz"_qs));
-        const QByteArray json = InflateDump(gz, kName);
-        QCOMPARE(InflateDump(gz, kName, json.size()), json); // exactly at the limit
+        const QByteArray gz = readFile(data(u"favourites.json.gz"_qs));
+        const QByteArray json = inflateDump(gz, kName);
+        QCOMPARE(inflateDump(gz, kName, json.size()), json); // exactly at the limit
         try {
-            InflateDump(gz, kName, json.size() - 1);
+            inflateDump(gz, kName, json.size() - 1);
             QFAIL("no error");
         } catch (const QuillmereError &e) {
             QVERIFY(e.message().contains(kName));
@@ -353,26 +372,11 @@ private slots:
         }
     }
 
-    void missingFile()
-    {
-        Side s;
-        appendPoi(s.rows, s.list, u"old"_qs, {}, 0, 0);
-        const QString path = data(u"no-such-backup.json"_qs);
-        try {
-            LoadDump(s.rows, s.list, path);
-            QFAIL("no error");
-        } catch (const QuillmereError &e) {
-            QVERIFY(e.message().contains(path));
-        }
-        QCOMPARE(s.list.count(), 1);
-        QVERIFY(!s.rows.inUpdate());
-    }
-
     void sample()
     {
-        Side s;
-        QVERIFY(LoadDump(s.rows, s.list, QStringLiteral(QUILLMERE_TEST_DATA "/../../samples/mydrive-backup.json")));
-        QCOMPARE(s.lines(), (QStringList{
+        const LoadResult s = loadDump(QStringLiteral(QUILLMERE_TEST_DATA "/../../samples/mydrive-backup.json"));
+        QVERIFY(s.usable);
+        QCOMPARE(lines(s), (QStringList{
                                 u"Bäckerei Müller|8d1f6a30-5b7e-4c2a-9f41-2e6b0c7d9a11|992920|4979160"_qs,
                                 u"Café de Flore|c4e2b7d9-0a13-4f6e-8b25-7d9e1f3a5c60|233260|4885400"_qs,
                                 u"Musée d'Orsay|place-3a7c91|232660|4886000"_qs,

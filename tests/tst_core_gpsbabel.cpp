@@ -4,11 +4,15 @@
 #include "GpxFile.h"
 #include "Ov2File.h"
 #include "PoiBounds.h"
+#include "PoiTestSupport.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace testsupport;
+using quillmere::LoadResult;
 
 namespace {
 
@@ -23,11 +27,6 @@ TPOIList sampleList(bool withIds)
     list.append({"Sydney", {}, 15121530, -3385678});
     list.append({"Near zero", {}, -12574, 1});
     return list;
-}
-
-QString describe(const TPOIData &p)
-{
-    return ansi::toUnicode(p.name) + u'|' + QString::number(p.lon) + u'|' + QString::number(p.lat);
 }
 
 } // namespace
@@ -79,19 +78,13 @@ private slots:
         SaveGPX(gpx, list, PoiBounds(list), WriteTime());
         run({"-i", "gpx", "-f", gpx, "-o", "tomtom", "-F", ov2});
 
-        TRowList rows;
-        TPOIList converted;
-        TLoadReport report;
-        LoadOV2(rows, converted, ov2, &report);
-        QVERIFY(!report.damaged);
+        const LoadResult converted = loadPath(ov2);
+        QVERIFY(!converted.damaged);
         // The GPX text holds 6 significant digits; what GPSBabel makes of it
         // must agree with what our reader makes of the same text.
-        TRowList gpxRows;
-        TPOIList fromGpx;
-        LoadGPX(gpxRows, fromGpx, gpx);
-        compareLists(converted, fromGpx, 1);
+        compareLists(converted.records, loadPath(gpx).records, 1);
         // 6 significant digits of up to 3 before the point: 0.0005 degree.
-        compareLists(converted, list, 50);
+        compareLists(converted.records, list, 50);
     }
 
     void gpsbabelOv2ReadsInOurs()
@@ -100,11 +93,8 @@ private slots:
         const QString ov2 = dir.filePath("peer.ov2");
         run({"-i", "gpx", "-f", QUILLMERE_TEST_DATA "/gpx/peer-waypoints.gpx", "-o", "tomtom", "-F", ov2});
 
-        TRowList rows;
-        TPOIList list;
-        TLoadReport report;
-        LoadOV2(rows, list, ov2, &report);
-        QVERIFY(!report.damaged);
+        const LoadResult read = loadPath(ov2);
+        QVERIFY(!read.damaged);
         // GPSBabel's degrees-to-units conversion may be one unit off the
         // rounded value (-33.85678 becomes -3385677).
         TPOIList expected;
@@ -113,7 +103,7 @@ private slots:
         expected.append({"Sydney <Opera>", {}, 15121530, -3385678});
         expected.append({"M\xFCller's \"Laden\"", {}, -4321049, -2295192});
         expected.append({"Near zero", {}, -12574, 1});
-        compareLists(list, expected, 1);
+        compareLists(read.records, expected, 1);
     }
 
     // Extended records included: GPSBabel drops their IDs but keeps the POIs.
@@ -126,9 +116,7 @@ private slots:
         SaveOV2(ov2, list, PoiBounds(list), false);
         run({"-i", "tomtom", "-f", ov2, "-o", "gpx", "-F", gpx});
 
-        TRowList rows;
-        TPOIList converted;
-        LoadGPX(rows, converted, gpx);
+        const TPOIList converted = loadPath(gpx).records;
         compareLists(converted, list, 0);
         for (const TPOIData &p : converted)
             QVERIFY(p.id.isEmpty()); // a foreign document: its comments are no IDs

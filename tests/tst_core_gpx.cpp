@@ -1,16 +1,18 @@
 // The GPX writer's exact text (layout, escaping, coordinates, time) and the
 // GPX reader: encodings, case-insensitive names, the own-document mark,
 // coordinate attributes, malformed and hostile documents.
-#include "AnsiCodec.h"
 #include "GpxFile.h"
-#include "PoiAppend.h"
 #include "PoiBounds.h"
+#include "PoiFormats.h"
+#include "PoiTestSupport.h"
 #include "QuillmereError.h"
 
-#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace testsupport;
+using namespace quillmere;
 
 namespace {
 
@@ -24,38 +26,15 @@ TPOIList exampleList()
     return list;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(data), data.size());
-}
-
-// "name|id|lon|lat" per record, names and IDs decoded from ANSI.
-QStringList describe(const TPOIList &list)
-{
-    QStringList out;
-    for (const TPOIData &p : list)
-        out << ansi::toUnicode(p.name) + u'|' + ansi::toUnicode(p.id) + u'|' + QString::number(p.lon) + u'|' +
-                   QString::number(p.lat);
-    return out;
-}
-
 QStringList parse(const QByteArray &xml)
 {
-    TRowList rows;
-    TPOIList list;
-    ParseGPX(rows, list, xml, QStringLiteral("test.gpx"));
-    if (rows.count() != list.count())
-        return {QStringLiteral("rows and records differ")};
-    return describe(list);
+    const LoadResult r = readGpx(xml, QStringLiteral("test.gpx"));
+    if (!inFileOrder(r))
+        return {QStringLiteral("rows not one per record in file order")};
+    return describe(r);
 }
+
+LoadResult loadGpx(const QString &path) { return loadFile(*formatForReading(path, ListSide::Pois), path); }
 
 // The <wpt> elements of a written document.
 QByteArray waypointsOf(const QByteArray &doc)
@@ -80,7 +59,7 @@ private slots:
         // Over an existing, longer file: replaced completely.
         QTemporaryDir dir;
         const QString path = dir.filePath("favourites.gpx");
-        writeFile(path, QByteArray(20000, 'x'));
+        QVERIFY(writeFile(path, QByteArray(20000, 'x')));
         SaveGPX(path, list, PoiBounds(list), kWritten);
         QCOMPARE(readFile(path), expected);
     }
@@ -199,10 +178,8 @@ private slots:
         const QString path = dir.filePath("round.gpx");
         SaveGPX(path, list, PoiBounds(list), kWritten);
 
-        TRowList rows;
-        TPOIList back;
-        QVERIFY(LoadGPX(rows, back, path));
-        QVERIFY(rows.inUpdate());
+        const LoadResult back = loadGpx(path);
+        QVERIFY(inFileOrder(back));
         // Coordinates come back to 6 significant digits; names and IDs trimmed.
         QCOMPARE(describe(back), (QStringList{u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4|id&<1>|5251630|-12574"_qs,
                                               u"||123|-3386780"_qs, u"padded|x|-18000000|18000000"_qs,
@@ -336,28 +313,14 @@ private slots:
         QFETCH(int, line);
         QTemporaryDir dir;
         const QString path = dir.filePath("bad.gpx");
-        writeFile(path, xml);
-        TRowList rows;
-        TPOIList list;
-        appendPoi(rows, list, u"old", u"", 0, 0);
+        QVERIFY(writeFile(path, xml));
         try {
-            LoadGPX(rows, list, path);
+            loadGpx(path);
             QFAIL("no error");
         } catch (const QuillmereError &e) {
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
             QVERIFY2(e.message().contains(QStringLiteral("(line %1)").arg(line)), qPrintable(e.message()));
         }
-        QCOMPARE(rows.count(), 0);
-        QCOMPARE(list.count(), 0);
-        QVERIFY(rows.inUpdate());
-    }
-
-    void missingFileThrows()
-    {
-        QTemporaryDir dir;
-        TRowList rows;
-        TPOIList list;
-        QVERIFY_THROWS_EXCEPTION(QuillmereError, LoadGPX(rows, list, dir.filePath("none.gpx")));
     }
 };
 

@@ -1,23 +1,17 @@
 // The GPX reader parses the root's children a run at a time: the scanner
 // that finds where the runs end must agree with a parse of the whole
 // document on every construct that may hide a tag, and malformed text
-// anywhere must fail before any row is added.
-#include "AnsiCodec.h"
+// anywhere must fail the whole read, naming its line, whatever the runs.
 #include "GpxFile.h"
+#include "PoiTestSupport.h"
 #include "QuillmereError.h"
 
 #include <QTest>
 
-namespace {
+using namespace testsupport;
+using namespace quillmere;
 
-QStringList describe(const TPOIList &list)
-{
-    QStringList out;
-    for (const TPOIData &p : list)
-        out << ansi::toUnicode(p.name) + u'|' + ansi::toUnicode(p.id) + u'|' + QString::number(p.lon) + u'|' +
-                   QString::number(p.lat);
-    return out;
-}
+namespace {
 
 QByteArray gpx(const QByteArray &children)
 {
@@ -75,11 +69,10 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(QStringList, expected);
         for (const std::size_t batch : kBatchSizes) {
-            TRowList rows;
-            TPOIList list;
-            const bool batched = ParseGPXInBatches(rows, list, xml, QStringLiteral("t.gpx"), batch);
-            QCOMPARE(describe(list), expected);
-            QCOMPARE(rows.count(), list.count());
+            bool batched = false;
+            const LoadResult r = readGpxInBatches(xml, QStringLiteral("t.gpx"), batch, &batched);
+            QCOMPARE(describe(r), expected);
+            QVERIFY(inFileOrder(r));
             // Only a self-closing root, which has no children to batch, is read whole.
             QCOMPARE(batched, !xml.startsWith("<gpx/>"));
         }
@@ -88,20 +81,21 @@ private slots:
     void waypointsAcrossBatchBoundaries()
     {
         const QByteArray xml = gpx("<author>quillmere</author>\n" + manyWaypoints(300));
-        TRowList rows;
-        TPOIList whole;
-        QVERIFY(ParseGPXInBatches(rows, whole, xml, QStringLiteral("t.gpx"), std::size_t(1) << 30));
-        QCOMPARE(whole.count(), 300);
+        bool batched = false;
+        const LoadResult whole = readGpxInBatches(xml, QStringLiteral("t.gpx"), std::size_t(1) << 30, &batched);
+        QVERIFY(batched);
+        QCOMPARE(whole.records.count(), 300);
         QCOMPARE(describe(whole).at(299), QStringLiteral("P299|c|100000|29900000"));
         for (const std::size_t batch : {std::size_t(1), std::size_t(50), std::size_t(1000), std::size_t(4096)}) {
-            TRowList r;
-            TPOIList list;
-            QVERIFY(ParseGPXInBatches(r, list, xml, QStringLiteral("t.gpx"), batch));
-            QCOMPARE(describe(list), describe(whole));
+            batched = false;
+            const LoadResult r = readGpxInBatches(xml, QStringLiteral("t.gpx"), batch, &batched);
+            QVERIFY(batched);
+            QCOMPARE(describe(r), describe(whole));
+            QVERIFY(inFileOrder(r));
         }
     }
 
-    void malformedTextAnywhereThrowsBeforeAnyRow_data()
+    void malformedTextAnywhereThrows_data()
     {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<int>("line");
@@ -116,23 +110,18 @@ private slots:
         QTest::newRow("broken attribute of the root") << "<gpx a=\"1>\n" + many + "</gpx>" << 1;
         QTest::newRow("unclosed comment") << gpx(many + "<!-- ") << 203;
     }
-    void malformedTextAnywhereThrowsBeforeAnyRow()
+    void malformedTextAnywhereThrows()
     {
         QFETCH(QByteArray, xml);
         QFETCH(int, line);
         for (const std::size_t batch : kBatchSizes) {
-            TRowList rows;
-            TPOIList list;
-            list.append({"kept", {}, 1, 2});
             try {
-                ParseGPXInBatches(rows, list, xml, QStringLiteral("broken.gpx"), batch);
+                readGpxInBatches(xml, QStringLiteral("broken.gpx"), batch);
                 QFAIL("no error");
             } catch (const QuillmereError &e) {
                 QVERIFY2(e.message().contains(QStringLiteral("\"broken.gpx\"")), qPrintable(e.message()));
                 QVERIFY2(e.message().contains(QStringLiteral("(line %1)").arg(line)), qPrintable(e.message()));
             }
-            QCOMPARE(list.count(), 1);
-            QCOMPARE(rows.count(), 0);
         }
     }
 };

@@ -1,41 +1,29 @@
 // Files made to hurt the readers: compression bombs, JSON nested beyond any
-// parser's stack, GPX documents with entity bombs and external entities, OV2
-// files of random bytes, malformed deleted records, huge names, names with
-// characters XML forbids. Each has one clear outcome.
+// parser's stack, GPX documents with entity bombs and external entities,
+// malformed deleted records, huge names, names with characters XML forbids.
+// Each has one clear outcome. (Random bytes are the fuzz targets' work.)
 #include "AnsiCodec.h"
 #include "DumpReader.h"
 #include "GpxFile.h"
 #include "Ov2File.h"
 #include "PoiBounds.h"
+#include "PoiFormats.h"
+#include "PoiTestSupport.h"
 #include "QuillmereError.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
-#include <cstring>
-#include <random>
 #include <zlib.h>
+
+using namespace testsupport;
+using namespace quillmere;
 
 namespace {
 
 const QString kHostile = QStringLiteral(QUILLMERE_TEST_DATA "/hostile/");
 const QDateTime kTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 // gzip (windowBits 31) or zlib (15) data of `plain`; with `finish` false the
 // stream is flushed but never ended, like a bomb cut off anywhere.
@@ -55,20 +43,6 @@ QByteArray deflate(const QByteArray &plain, int windowBits, bool finish = true)
     return rc == (finish ? Z_STREAM_END : Z_OK) ? out : QByteArray();
 }
 
-// The row count and the records as "name|id|lon|lat", names decoded.
-struct Loaded {
-    qsizetype rows = -1;
-    TPOIList list;
-    QStringList describe() const
-    {
-        QStringList out;
-        for (const TPOIData &p : list)
-            out << ansi::toUnicode(p.name) + u'|' + ansi::toUnicode(p.id) + u'|' + QString::number(p.lon) + u'|' +
-                       QString::number(p.lat);
-        return out;
-    }
-};
-
 // A JSON string literal of `s`.
 QByteArray jsonString(const QString &s)
 {
@@ -84,14 +58,9 @@ QByteArray jsonString(const QString &s)
     return out + "\"";
 }
 
-Loaded parseGpx(const QByteArray &xml)
-{
-    Loaded out;
-    TRowList rows;
-    ParseGPX(rows, out.list, xml, QStringLiteral("hostile.gpx"));
-    out.rows = rows.count();
-    return out;
-}
+LoadResult parseGpx(const QByteArray &xml) { return readGpx(xml, QStringLiteral("hostile.gpx")); }
+
+LoadResult load(const QString &path) { return loadFile(*formatForReading(path, ListSide::Pois), path); }
 
 } // namespace
 
@@ -120,7 +89,7 @@ private slots:
         QVERIFY(!compressed.isEmpty());
         const qsizetype cap = qsizetype(1) << 20;
         try {
-            const QByteArray out = InflateDump(compressed, QStringLiteral("bomb.gz"), cap);
+            const QByteArray out = inflateDump(compressed, QStringLiteral("bomb.gz"), cap);
             QCOMPARE(out.size(), inflated);
         } catch (const QuillmereError &e) {
             QVERIFY2(inflated < 0, qPrintable(e.message()));
@@ -129,7 +98,7 @@ private slots:
         }
     }
 
-    // ---- JSON nested 100,000 deep is no JSON to the reader: result false,
+    // ---- JSON nested 100,000 deep is no JSON to the reader: not usable,
     // no rows, no error, and above all no stack overflow.
     void deepJsonIsNoJson_data()
     {
@@ -149,11 +118,10 @@ private slots:
     void deepJsonIsNoJson()
     {
         QFETCH(QByteArray, json);
-        TRowList rows;
-        TPOIList list;
-        QVERIFY(!ParseDump(rows, list, json, QStringLiteral("deep.json")));
-        QCOMPARE(list.count(), 0);
-        QCOMPARE(rows.count(), 0);
+        const LoadResult r = readDump(json, QStringLiteral("deep.json"));
+        QVERIFY(!r.usable);
+        QCOMPARE(r.records.count(), 0);
+        QCOMPARE(r.rows.count(), 0);
     }
 
     // ---- GPX: a DTD is never read, so neither the entity bomb nor the
@@ -171,54 +139,14 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("external-entity.gpx"));
         QVERIFY(writeFile(path, xml));
 
-        Loaded out;
-        TRowList rows;
-        QVERIFY(LoadGPX(rows, out.list, path));
-        QCOMPARE(out.describe(), QStringList{"&secret;|&passwd;|0|0"});
+        QCOMPARE(describe(load(path)), QStringList{"&secret;|&passwd;|0|0"});
     }
 
     void gpxBillionLaughsStaysSmall()
     {
         const QByteArray xml = readFile(kHostile + QStringLiteral("billion-laughs.gpx"));
         QVERIFY(!xml.isEmpty());
-        const Loaded out = parseGpx(xml);
-        QCOMPARE(out.describe(), QStringList{"&lol9;|&lol9;|100000|200000"});
-    }
-
-    // ---- OV2 of random bytes: it finishes, the POIs it finds are bound
-    // to rows, and the damage is reported once (one flag per file). Plain
-    // random bytes soon meet a deleted record whose random length leads past
-    // the end, which ends the file; without zero bytes there is no deleted
-    // record, and the damage search and the strings run through it all.
-    void randomOv2Finishes_data()
-    {
-        QTest::addColumn<bool>("withoutZeros");
-        QTest::newRow("random bytes") << false;
-        QTest::newRow("random bytes without zeros") << true;
-    }
-    void randomOv2Finishes()
-    {
-        QFETCH(bool, withoutZeros);
-        const qsizetype size = qsizetype(100) << 20;
-        QByteArray data(size, Qt::Uninitialized);
-        std::mt19937_64 random(20240501);
-        for (qsizetype i = 0; i + 8 <= size; i += 8) {
-            const quint64 r = random();
-            std::memcpy(data.data() + i, &r, 8);
-        }
-        if (withoutZeros)
-            data.replace('\0', '\x07');
-        QElapsedTimer timer;
-        timer.start();
-        TRowList rows;
-        TPOIList list;
-        TLoadReport report;
-        ParseOV2(rows, list, data, &report);
-        qInfo("%lld MiB: %lld POIs in %lld ms", static_cast<long long>(size >> 20),
-              static_cast<long long>(list.count()), static_cast<long long>(timer.elapsed()));
-        QVERIFY(report.damaged);
-        QCOMPARE(rows.count(), list.count());
-        QVERIFY(list.count() > 0);
+        QCOMPARE(describe(parseGpx(xml)), QStringList{"&lol9;|&lol9;|100000|200000"});
     }
 
     // ---- Deleted records whose L cannot be right: treated as damage, and
@@ -238,12 +166,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, pois);
         QFETCH(bool, damaged);
-        Loaded out;
-        TRowList rows;
-        TLoadReport report;
-        QVERIFY(LoadOV2(rows, out.list, kHostile + file, &report));
-        QCOMPARE(out.describe(), pois);
-        QCOMPARE(report.damaged, damaged);
+        const LoadResult r = load(kHostile + file);
+        QCOMPARE(describe(r), pois);
+        QCOMPARE(r.damaged, damaged);
     }
 
     // ---- Names and IDs of 100,000 bytes come through every reader and
@@ -266,24 +191,24 @@ private slots:
         TPOIList written;
         written.append({name, id, -12574, 5251627});
 
-        TRowList rows;
-        TPOIList read;
+        LoadResult read;
         if (format == u"ov2") {
-            ParseOV2(rows, read, FormatOV2(written, PoiBounds(written), false));
+            read = readOv2(FormatOV2(written, PoiBounds(written), false));
         } else if (format == u"gpx") {
-            ParseGPX(rows, read, FormatGPX(QStringLiteral("huge.gpx"), written, PoiBounds(written), kTime),
-                     QStringLiteral("huge.gpx"));
+            read = readGpx(FormatGPX(QStringLiteral("huge.gpx"), written, PoiBounds(written), kTime),
+                           QStringLiteral("huge.gpx"));
             written[0].lat = 5251630; // 6 significant digits
         } else {
             const QByteArray json = "{\"favorites\":{\"favorites\":[{\"removed\":false,\"favorite\":{\"name\":" +
                                     jsonString(ansi::toUnicode(name)) + ",\"id\":\"" + id +
                                     "\",\"location\":{\"longitude\":-125740,\"latitude\":52516270}}}]}}";
-            QVERIFY(ParseDump(rows, read, json, QStringLiteral("huge.json")));
+            read = readDump(json, QStringLiteral("huge.json"));
+            QVERIFY(read.usable);
         }
-        QCOMPARE(rows.count(), 1);
-        QCOMPARE(read.count(), 1);
-        QCOMPARE(read.at(0).name.size(), name.size());
-        QVERIFY(read.at(0) == written.at(0));
+        QCOMPARE(read.rows.count(), 1);
+        QCOMPARE(read.records.count(), 1);
+        QCOMPARE(read.records.at(0).name.size(), name.size());
+        QVERIFY(read.records.at(0) == written.at(0));
     }
 
     // ---- Characters XML 1.0 forbids: the GPX writer drops them (C0
@@ -312,10 +237,10 @@ private slots:
         TPOIList written;
         written.append({name, name, 100000, 200000});
         const QByteArray doc = FormatGPX(QStringLiteral("forbidden.gpx"), written, PoiBounds(written), kTime);
-        const Loaded out = parseGpx(doc);
-        QCOMPARE(out.rows, 1);
-        QCOMPARE(out.list.at(0).name, expected);
-        QCOMPARE(out.list.at(0).id, expected);
+        const LoadResult out = parseGpx(doc);
+        QCOMPARE(out.rows.count(), 1);
+        QCOMPARE(out.records.at(0).name, expected);
+        QCOMPARE(out.records.at(0).id, expected);
     }
 };
 

@@ -2,13 +2,16 @@
 // tolerant reading of deleted, skipper, damaged and cut-off records, and
 // round trips through the file system.
 #include "Ov2File.h"
-#include "PoiAppend.h"
 #include "PoiBounds.h"
-#include "QuillmereError.h"
+#include "PoiFormats.h"
+#include "PoiTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace testsupport;
+using namespace quillmere;
 
 namespace {
 
@@ -48,26 +51,6 @@ TPOIList exampleList()
     list.append({"Brandenburger Tor", "1234-abcd", 1337770, 5251627});
     list.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
     return list;
-}
-
-// "name|id|lon|lat" per record, in list order.
-QStringList describe(const TPOIList &list)
-{
-    QStringList out;
-    for (const TPOIData &p : list)
-        out << QString::fromLatin1(p.name + '|' + p.id + '|' + QByteArray::number(p.lon) + '|' +
-                                   QByteArray::number(p.lat));
-    return out;
-}
-
-bool rowsMatchList(const TRowList &rows, const TPOIList &list)
-{
-    if (rows.count() != list.count())
-        return false;
-    for (qsizetype i = 0; i < rows.count(); ++i)
-        if (rows.tag(i) != i || !rows.checked(i))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -145,57 +128,66 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("pois");
         QTest::addColumn<bool>("damaged");
+        QTest::addColumn<qsizetype>("skipped"); // deleted records
         const QByteArray a = simple("A", 1, 2);
         const QByteArray c = simple("C", 5, 6);
         const QStringList ac{"A||1|2", "C||5|6"};
 
-        QTest::newRow("empty file") << QByteArray() << QStringList() << false;
-        QTest::newRow("skipper only") << kSkipper << QStringList() << false;
+        QTest::newRow("empty file") << QByteArray() << QStringList() << false << qsizetype(0);
+        QTest::newRow("skipper only") << kSkipper << QStringList() << false << qsizetype(0);
         QTest::newRow("example") << kSkipper + kExtendedRecord + kSimpleRecord
                                  << QStringList{"Brandenburger Tor|1234-abcd|1337770|5251627",
                                                 "Caf\u00E9 & Bar||1157549|4813743"}
-                                 << false;
+                                 << false << qsizetype(0);
         QTest::newRow("names and IDs trimmed, third string dropped")
             << extended("  Name \t", " 12 ", 20000000, -9000000, "third") + c
-            << QStringList{"Name|12|20000000|-9000000", "C||5|6"} << false;
-        QTest::newRow("deleted record L=10") << a + deleted(10, "\x02\x02\x02\x02\x02") + c << ac << false;
-        QTest::newRow("deleted record past the end") << a + deleted(1000, "xyz") << QStringList{"A||1|2"} << false;
+            << QStringList{"Name|12|20000000|-9000000", "C||5|6"} << false << qsizetype(0);
+        QTest::newRow("deleted record L=10")
+            << a + deleted(10, "\x02\x02\x02\x02\x02") + c << ac << false << qsizetype(1);
+        QTest::newRow("two deleted records")
+            << a + deleted(6, "x") + deleted(5, {}) + c << ac << false << qsizetype(2);
+        QTest::newRow("deleted record past the end")
+            << a + deleted(1000, "xyz") << QStringList{"A||1|2"} << false << qsizetype(1);
         // A deleted record that claims less than its own header is damage:
         // reading resumes at the next byte 2.
-        QTest::newRow("deleted record L=0") << a + deleted(0, {}) + c << ac << true;
-        QTest::newRow("deleted record L=4") << a + deleted(4, "\x01\x01") + c << ac << true;
+        QTest::newRow("deleted record L=0") << a + deleted(0, {}) + c << ac << true << qsizetype(0);
+        QTest::newRow("deleted record L=4") << a + deleted(4, "\x01\x01") + c << ac << true << qsizetype(0);
         QTest::newRow("deleted record cut in its length") << a + QByteArray("\x00\x05", 2) << QStringList{"A||1|2"}
-                                                          << false;
-        QTest::newRow("L of a POI record ignored") << hex("02 63000000 01000000 02000000 41 00") + c << ac << false;
+                                                          << false << qsizetype(0);
+        QTest::newRow("L of a POI record ignored")
+            << hex("02 63000000 01000000 02000000 41 00") + c << ac << false << qsizetype(0);
         // The extended record inside the damaged stretch is skipped too: only
         // a byte 2 ends the search.
         QTest::newRow("byte 7 between records")
-            << a + '\x07' + QByteArray("junk") + extended("B", "9", 0x11111111, 0x11111111) + c << ac << true;
+            << a + '\x07' + QByteArray("junk") + extended("B", "9", 0x11111111, 0x11111111) + c << ac << true
+            << qsizetype(0);
         QTest::newRow("unknown type up to the end") << a + QByteArray("\x09\x01\x00", 3) << QStringList{"A||1|2"}
-                                                    << true;
+                                                    << true << qsizetype(0);
         QTest::newRow("name without terminator")
-            << a + simple("Tail", 3, 4).chopped(1) << QStringList{"A||1|2", "Tail||3|4"} << false;
+            << a + simple("Tail", 3, 4).chopped(1) << QStringList{"A||1|2", "Tail||3|4"} << false << qsizetype(0);
         QTest::newRow("ID without terminator") << a + extended("N", "12", 3, 4).chopped(2)
-                                               << QStringList{"A||1|2", "N|12|3|4"} << false;
+                                               << QStringList{"A||1|2", "N|12|3|4"} << false << qsizetype(0);
         // Cut off before its name: no POI from half a record, and a warning
         // because bytes were lost.
-        QTest::newRow("record cut in the middle") << a + c.first(7) << QStringList{"A||1|2"} << true;
-        QTest::newRow("skipper cut off") << a + kSkipper.first(9) << QStringList{"A||1|2"} << false;
+        QTest::newRow("record cut in the middle")
+            << a + c.first(7) << QStringList{"A||1|2"} << true << qsizetype(0);
+        QTest::newRow("skipper cut off")
+            << a + kSkipper.first(9) << QStringList{"A||1|2"} << false << qsizetype(0);
     }
     void reads()
     {
         QFETCH(QByteArray, data);
         QFETCH(QStringList, pois);
         QFETCH(bool, damaged);
-        TRowList rows;
-        TPOIList list;
-        TLoadReport report;
-        ParseOV2(rows, list, data, &report);
-        QCOMPARE(describe(list), pois);
-        QCOMPARE(report.damaged, damaged);
-        QVERIFY(rowsMatchList(rows, list));
-        for (qsizetype i = 0; i < rows.count(); ++i)
-            QCOMPARE(rows.detail(i, list).isEmpty(), list.at(i).id.isEmpty());
+        QFETCH(qsizetype, skipped);
+        const LoadResult r = readOv2(data);
+        QCOMPARE(describe(r), pois);
+        QCOMPARE(r.damaged, damaged);
+        QCOMPARE(r.skippedEntries, skipped);
+        QVERIFY(r.usable);
+        QVERIFY(inFileOrder(r));
+        for (qsizetype i = 0; i < r.rows.count(); ++i)
+            QCOMPARE(r.rows.detail(i, r.records).isEmpty(), r.records.at(i).id.isEmpty());
     }
 
     void roundTripThroughAFile()
@@ -209,50 +201,14 @@ private slots:
         const QString path = dir.filePath("round.ov2");
         SaveOV2(path, list, PoiBounds(list), false);
 
-        TRowList rows;
-        TPOIList back;
-        TLoadReport report;
-        QVERIFY(LoadOV2(rows, back, path, &report));
-        QVERIFY(rows.inUpdate()); // left open for the caller
-        QVERIFY(!report.damaged);
+        const LoadResult back = loadFile(*formatForReading(path, ListSide::Pois), path);
+        QVERIFY(!back.damaged);
         list[2].name = "padded";
         list[2].id = "x";
         QCOMPARE(describe(back), describe(list));
-        QVERIFY(rowsMatchList(rows, back));
-        QCOMPARE(rows.text(0, back), QStringView(u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4\u20AC").toString());
-    }
-
-    void loadReplacesWhatTheViewShowed()
-    {
-        TRowList rows;
-        TPOIList list;
-        appendPoi(rows, list, u"old", u"", 0, 0);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("one.ov2");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(simple("new", 1, 1));
-        f.close();
-        LoadOV2(rows, list, path);
-        QCOMPARE(describe(list), QStringList{"new||1|1"});
-        QVERIFY(rowsMatchList(rows, list));
-    }
-
-    void unreadableFileThrowsNamingIt()
-    {
-        TRowList rows;
-        TPOIList list;
-        appendPoi(rows, list, u"old", u"", 0, 0);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("missing.ov2");
-        try {
-            LoadOV2(rows, list, path);
-            QFAIL("no error");
-        } catch (const QuillmereError &e) {
-            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
-        }
-        QCOMPARE(rows.count(), 0);
-        QVERIFY(rows.inUpdate());
+        QVERIFY(inFileOrder(back));
+        QCOMPARE(back.rows.text(0, back.records),
+                 QStringView(u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4\u20AC").toString());
     }
 
     void overwritesALongerFileCompletely()

@@ -2,52 +2,34 @@
 // to records, ANSI conversion, coordinates, compare, copy, delete, sorting
 // and renaming.
 #include "AnsiCodec.h"
+#include "CompareLists.h"
 #include "ListCommands.h"
 #include "PoiAppend.h"
 #include "PoiBounds.h"
-#include "PoiFormats.h"
+#include "PoiSide.h"
+#include "PoiTestSupport.h"
 #include "PoiText.h"
 
 #include <QTest>
 
+using namespace testsupport;
+using quillmere::LoadResult;
+using quillmere::PoiSide;
+
 namespace {
 
-struct Side {
-    TPOIList list;
-    TRowList rows;
-    void add(const QString &name, const QString &id = {}, qint32 lon = 0, qint32 lat = 0)
-    {
-        appendPoi(rows, list, name, id, lon, lat);
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (qsizetype i = 0; i < rows.count(); ++i)
-            out << rows.text(i, list);
-        return out;
-    }
-    QString checks() const
-    {
-        QString out;
-        for (qsizetype i = 0; i < rows.count(); ++i)
-            out += rows.checked(i) ? u'x' : u'-';
-        return out;
-    }
-    // Every row's Tag is its record's index and shows that record.
-    bool bound() const
-    {
-        if (rows.count() != list.count())
-            return false;
-        std::vector<bool> seen(std::size_t(list.count()), false);
-        for (qsizetype i = 0; i < rows.count(); ++i) {
-            const qsizetype t = rows.tag(i);
-            if (t < 0 || t >= list.count() || seen[std::size_t(t)])
-                return false;
-            seen[std::size_t(t)] = true;
-        }
-        return true;
-    }
-};
+// The name order written down independently of the core: ASCII a-z folded
+// to A-Z (nothing else), then UTF-16 code units, a shorter text first.
+int referenceOrder(const QString &a, const QString &b)
+{
+    const auto fold = [](QString s) {
+        for (QChar &c : s)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 32);
+        return s;
+    };
+    return QString::compare(fold(a), fold(b), Qt::CaseSensitive);
+}
 
 } // namespace
 
@@ -97,11 +79,11 @@ private slots:
         if (exact)
             QTEST(out, "bytes");
         // Either way the row and record equal those of the general append.
-        Side fast, general;
-        appendUtf8Poi(fast.rows, fast.list, utf8, " 1 ", 0, 0);
-        appendPoi(general.rows, general.list, QString::fromUtf8(utf8), u" 1 ", 0, 0);
-        QCOMPARE(fast.list.at(0), general.list.at(0));
-        QCOMPARE(fast.texts(), general.texts());
+        LoadResult fast, general;
+        appendUtf8Poi(fast.rows, fast.records, utf8, " 1 ", 0, 0);
+        appendPoi(general.rows, general.records, QString::fromUtf8(utf8), u" 1 ", 0, 0);
+        QCOMPARE(fast.records.at(0), general.records.at(0));
+        QCOMPARE(rowTexts(fast), rowTexts(general));
     }
 
     void everyByteRoundTrips()
@@ -133,25 +115,23 @@ private slots:
 
     void appendTrimsAndKeepsUnicodeText()
     {
-        Side s;
-        s.add(u"  Łódź \t"_qs, u" 7 "_qs);
-        QCOMPARE(s.rows.text(0, s.list), u"Łódź"_qs);
-        QCOMPARE(s.rows.detail(0, s.list), u"7"_qs);
-        QCOMPARE(s.list.at(0).name, QByteArray("L\xF3" "dz"));
-        QCOMPARE(s.list.at(0).id, QByteArray("7"));
+        const LoadResult s = resultOf({{u"  Łódź \t"_qs, u" 7 "_qs}});
+        QCOMPARE(s.rows.text(0, s.records), u"Łódź"_qs);
+        QCOMPARE(s.rows.detail(0, s.records), u"7"_qs);
+        QCOMPARE(s.records.at(0).name, QByteArray("L\xF3" "dz"));
+        QCOMPARE(s.records.at(0).id, QByteArray("7"));
         QVERIFY(s.rows.checked(0));
     }
 
     void compareThreeRecords()
     {
         // A and B share P's name: all three end unchecked.
-        Side dump, pois;
-        dump.add("Home", "1");
-        dump.add("Home", "2");
-        pois.add("Home");
-        CompareLists(dump.rows, &dump.list, pois.rows, &pois.list);
-        QCOMPARE(dump.checks(), u"--"_qs);
-        QCOMPARE(pois.checks(), u"-"_qs);
+        PoiSide dump, pois;
+        dump.replace(resultOf({{"Home", "1"}, {"Home", "2"}}));
+        pois.replace(resultOf({{"Home"}}));
+        CompareLists(dump.rows(), dump.list(), pois.rows(), pois.list());
+        QCOMPARE(checkMarks(dump), u"--"_qs);
+        QCOMPARE(checkMarks(pois), u"-"_qs);
     }
 
     void compareRules_data()
@@ -177,92 +157,115 @@ private slots:
         QFETCH(QStringList, dumpIds);
         QFETCH(QStringList, poiNames);
         QFETCH(QStringList, poiIds);
-        Side dump, pois;
+        QList<Poi> dumpPois, poiPois;
         for (int i = 0; i < dumpNames.size(); ++i)
-            dump.add(dumpNames[i], dumpIds[i]);
+            dumpPois.push_back({dumpNames[i], dumpIds[i]});
         for (int i = 0; i < poiNames.size(); ++i)
-            pois.add(poiNames[i], poiIds[i]);
-        CompareLists(dump.rows, &dump.list, pois.rows, &pois.list);
-        QTEST(dump.checks(), "dumpChecks");
-        QTEST(pois.checks(), "poiChecks");
+            poiPois.push_back({poiNames[i], poiIds[i]});
+        PoiSide dump, pois;
+        dump.replace(resultOf(dumpPois));
+        pois.replace(resultOf(poiPois));
+        CompareLists(dump.rows(), dump.list(), pois.rows(), pois.list());
+        QTEST(checkMarks(dump), "dumpChecks");
+        QTEST(checkMarks(pois), "poiChecks");
     }
 
-    void compareWithoutPoiListChecksAll()
+    // With one list absent nothing has a partner: every row is checked.
+    void compareWithOneListAbsentChecksAll_data()
     {
-        Side dump, pois;
-        dump.add("A");
-        dump.rows.setAllChecked(false);
-        CompareLists(dump.rows, &dump.list, pois.rows, nullptr);
-        QCOMPARE(dump.checks(), u"x"_qs);
+        QTest::addColumn<bool>("favouritesPresent");
+        QTest::newRow("no POI list") << true;
+        QTest::newRow("no favourites list") << false;
+    }
+    void compareWithOneListAbsentChecksAll()
+    {
+        QFETCH(bool, favouritesPresent);
+        PoiSide dump, pois;
+        PoiSide &present = favouritesPresent ? dump : pois;
+        present.replace(resultOf({{"A"}, {"B"}}));
+        present.rows().setAllChecked(false);
+        CompareLists(dump.rows(), dump.list(), pois.rows(), pois.list());
+        QCOMPARE(checkMarks(present), u"xx"_qs);
     }
 
     void copyAppendsCheckedInDisplayOrder()
     {
-        Side dump, pois;
-        dump.add("b", "1", 10, 20);
-        dump.add("a", "2", 30, 40);
-        dump.add("c", "3");
-        dump.rows.setChecked(2, false);
-        SortByName(dump.rows, dump.list);
-        pois.add("x");
-        QCOMPARE(CopyChecked(dump.rows, dump.list, pois.rows, pois.list), qsizetype(2));
-        QCOMPARE(pois.texts(), (QStringList{"x", "a", "b"}));
-        QCOMPARE(pois.list.at(1), (TPOIData{"a", "2", 30, 40}));
-        QCOMPARE(pois.checks(), u"x--"_qs);
-        QCOMPARE(dump.checks(), u"---"_qs);
-        QVERIFY(pois.bound());
+        PoiSide dump, pois;
+        dump.replace(resultOf({{"b", "1", 10, 20}, {"a", "2", 30, 40}, {"c", "3"}}));
+        dump.rows().setChecked(2, false);
+        SortByName(dump.rows(), dump.records());
+        pois.replace(resultOf({{"x"}}));
+        QCOMPARE(CopyChecked(dump.rows(), dump.records(), pois.rows(), pois.records()), qsizetype(2));
+        QCOMPARE(rowTexts(pois), (QStringList{"x", "a", "b"}));
+        QCOMPARE(pois.records().at(1), (TPOIData{"a", "2", 30, 40}));
+        QCOMPARE(checkMarks(pois), u"x--"_qs);
+        QCOMPARE(checkMarks(dump), u"---"_qs);
+        QVERIFY(rowsBound(pois));
     }
 
     void deleteKeepsBinding()
     {
-        Side s;
-        for (const char *n : {"A", "B", "C", "D", "E"})
-            s.add(n);
-        s.rows.setAllChecked(false);
-        s.rows.setChecked(1, true);
-        s.rows.setChecked(3, true);
-        QCOMPARE(DeleteChecked(s.rows, s.list), qsizetype(2));
-        QCOMPARE(s.texts(), (QStringList{"A", "C", "E"}));
-        QVERIFY(s.bound());
-        QCOMPARE(s.rows.tag(2), qsizetype(2));
+        PoiSide s;
+        s.replace(resultOf({{"A"}, {"B"}, {"C"}, {"D"}, {"E"}}));
+        s.rows().setAllChecked(false);
+        s.rows().setChecked(1, true);
+        s.rows().setChecked(3, true);
+        QCOMPARE(DeleteChecked(s.rows(), s.records()), qsizetype(2));
+        QCOMPARE(rowTexts(s), (QStringList{"A", "C", "E"}));
+        QVERIFY(rowsBound(s));
+        QCOMPARE(s.rows().tag(2), qsizetype(2));
     }
 
     void deleteWhileSortedByName()
     {
-        Side s;
-        for (const char *n : {"d", "b", "e", "a", "c"})
-            s.add(n);
-        SortByName(s.rows, s.list);
-        s.rows.setAllChecked(false);
-        s.rows.setChecked(0, true); // a
-        s.rows.setChecked(3, true); // d
-        DeleteChecked(s.rows, s.list);
-        QCOMPARE(s.texts(), (QStringList{"b", "c", "e"}));
-        QVERIFY(s.bound());
-        SortByAppearance(s.rows);
-        QCOMPARE(s.texts(), (QStringList{"b", "e", "c"}));
+        PoiSide s;
+        s.replace(resultOf({{"d"}, {"b"}, {"e"}, {"a"}, {"c"}}));
+        SortByName(s.rows(), s.records());
+        s.rows().setAllChecked(false);
+        s.rows().setChecked(0, true); // a
+        s.rows().setChecked(3, true); // d
+        DeleteChecked(s.rows(), s.records());
+        QCOMPARE(rowTexts(s), (QStringList{"b", "c", "e"}));
+        QVERIFY(rowsBound(s));
+        SortByAppearance(s.rows());
+        QCOMPARE(rowTexts(s), (QStringList{"b", "e", "c"}));
+    }
+
+    // A row whose text the code page lacks keeps that text beside its
+    // record; deleting rows before it must carry the text along.
+    void deleteCarriesOwnTexts()
+    {
+        PoiSide s;
+        s.replace(resultOf({{"A"}, {u"Łódź"_qs}, {"B"}, {u"中"_qs}}));
+        s.rows().setAllChecked(false);
+        s.rows().setChecked(0, true);
+        s.rows().setChecked(2, true);
+        DeleteChecked(s.rows(), s.records());
+        QCOMPARE(rowTexts(s), (QStringList{u"Łódź"_qs, u"中"_qs}));
+        QVERIFY(rowsBound(s));
     }
 
     void sortByName()
     {
-        Side s;
-        for (const QString &n : {u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs})
-            s.add(n);
-        SortByName(s.rows, s.list);
-        QStringList t = s.texts();
+        PoiSide s;
+        s.replace(resultOf({{u"b"_qs}, {u"A"_qs}, {u"_x"_qs}, {u"Ä"_qs}, {u"a"_qs}}));
+        SortByName(s.rows(), s.records());
+        QStringList t = rowTexts(s);
         QVERIFY(t.mid(0, 2) == (QStringList{"A", "a"}) || t.mid(0, 2) == (QStringList{"a", "A"}));
         QCOMPARE(t.mid(2), (QStringList{"b", "_x", "Ä"}));
-        QVERIFY(CompareNames(u"ab", u"abc") < 0);
-        QCOMPARE(CompareNames(u"abc", u"ABC"), 0);
     }
 
-    void sortByNameAgreesWithTheComparison()
+    void sortByNameFollowsTheNameOrder()
     {
-        // Short names over an alphabet with folded pairs, characters between
-        // Z and a, non-ASCII letters with and without a place in the code
-        // page, and a NUL: every neighbour pair must be in order.
-        const QString alphabet = QString::fromUtf8("aAbB_\xC3\x84\xC5\x81 ") + QChar(0);
-        Side s;
+        // Generated short names over an alphabet with folded pairs, the
+        // characters just beside A-Z and a-z ([ ` {), accented letters that
+        // must not fold, letters with and without a place in the code page,
+        // a blank and a NUL: every neighbour pair must be in the order of
+        // the rule written above, and the rows must stay bound.
+        const QString alphabet = QString::fromUtf8("aAzZbB_[`{\xC3\xA9\xC3\x89\xC3\x84\xC5\x81 ") + QChar(0);
+        PoiSide s;
+        s.createEmpty();
+        QStringList names;
         quint32 seed = 12345;
         for (int i = 0; i < 3000; ++i) {
             QString name;
@@ -272,14 +275,20 @@ private slots:
                 seed = seed * 1103515245u + 12345u;
                 name += alphabet.at(int(seed >> 16) % alphabet.size());
             }
+            names << name;
             // appendRowAndRecord keeps the text untrimmed, as a rename does.
-            appendRowAndRecord(s.rows, s.list, name, {}, TPOIData{ansi::fromUnicode(name), {}, 0, 0});
+            appendRowAndRecord(s.rows(), s.records(), name, {}, TPOIData{ansi::fromUnicode(name), {}, 0, 0});
         }
-        SortByName(s.rows, s.list);
-        QVERIFY(s.bound());
-        const QStringList t = s.texts();
+        SortByName(s.rows(), s.records());
+        QVERIFY(rowsBound(s));
+        const QStringList t = rowTexts(s);
         for (int i = 1; i < t.size(); ++i)
-            QVERIFY2(CompareNames(t[i - 1], t[i]) <= 0, qPrintable(t[i - 1] + QStringLiteral(" > ") + t[i]));
+            QVERIFY2(referenceOrder(t[i - 1], t[i]) <= 0, qPrintable(t[i - 1] + QStringLiteral(" > ") + t[i]));
+        // The same names, each once per record: nothing lost or doubled.
+        QStringList sortedNames = names, sortedTexts = t;
+        sortedNames.sort();
+        sortedTexts.sort();
+        QCOMPARE(sortedTexts, sortedNames);
     }
 
     void nameTemplate_data()
@@ -302,50 +311,28 @@ private slots:
 
     void renameKeepsBlanksAndResorts()
     {
-        Side s;
-        s.add("b");
-        s.add("a");
-        s.rows.Tag = 1;
-        s.rows.setChecked(1, false);
-        RenameChecked(s.rows, s.list, u" * Ł");
-        QCOMPARE(s.texts(), (QStringList{" b Ł", "a"}));
-        QCOMPARE(s.list.at(0).name, QByteArray(" b L"));
+        PoiSide s;
+        s.replace(resultOf({{"b"}, {"a"}}));
+        s.setSortMode(1);
+        s.rows().setChecked(1, false);
+        RenameChecked(s.rows(), s.records(), u" * Ł");
+        QCOMPARE(rowTexts(s), (QStringList{" b Ł", "a"}));
+        QCOMPARE(s.records().at(0).name, QByteArray(" b L"));
     }
 
     void editRecordTrimsAndRounds()
     {
-        Side s;
-        s.add("x");
-        EditRecord(s.rows, s.list, 0, u"  Name  "_qs, 12.34567, -12.34567, u" id "_qs);
-        QCOMPARE(s.list.at(0), (TPOIData{"Name", "id", 1234567, -1234567}));
-        QCOMPARE(s.rows.text(0, s.list), u"Name"_qs);
+        PoiSide s;
+        s.replace(resultOf({{"x"}}));
+        EditRecord(s.rows(), s.records(), 0, u"  Name  "_qs, 12.34567, -12.34567, u" id "_qs);
+        QCOMPARE(s.records().at(0), (TPOIData{"Name", "id", 1234567, -1234567}));
+        QCOMPARE(s.rows().text(0, s.records()), u"Name"_qs);
     }
 
     void bounds()
     {
-        Side s;
-        s.add("a", {}, -500000, 10);
-        s.add("b", {}, 300000, -20);
-        QCOMPARE(PoiBounds(s.list), (TPOIBounds{-500000, 300000, -20, 10}));
-    }
-
-    void extensions_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("dumpSide");
-        QTest::addColumn<int>("poiSide");
-        QTest::newRow("ov2") << "/a/b.OV2" << int(TFileKind::Ov2) << int(TFileKind::Ov2);
-        QTest::newRow("json") << "/a/b.JSON" << int(TFileKind::Dump) << int(TFileKind::Unknown);
-        QTest::newRow("gz") << "/a/b.tar.gz" << int(TFileKind::Dump) << int(TFileKind::Unknown);
-        QTest::newRow("gpx") << "b.Gpx" << int(TFileKind::Gpx) << int(TFileKind::Gpx);
-        QTest::newRow("dot in folder") << "/a.ov2/b" << int(TFileKind::Unknown) << int(TFileKind::Unknown);
-        QTest::newRow("csv") << "b.csv" << int(TFileKind::Unknown) << int(TFileKind::Unknown);
-    }
-    void extensions()
-    {
-        QFETCH(QString, file);
-        QTEST(int(DumpSideKind(file)), "dumpSide");
-        QTEST(int(PoiSideKind(file)), "poiSide");
+        const LoadResult s = resultOf({{"a", {}, -500000, 10}, {"b", {}, 300000, -20}});
+        QCOMPARE(PoiBounds(s.records), (TPOIBounds{-500000, 300000, -20, 10}));
     }
 };
 

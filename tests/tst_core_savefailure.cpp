@@ -148,6 +148,14 @@ QString expectSaveError(const QString &kind, const QString &fileName)
     return {};
 }
 
+// The data of the tests that run once per writer: column "kind".
+void everyWriter()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"raw", "ov2", "gpx"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
 } // namespace
 
 class TestSaveFailure : public QObject {
@@ -231,9 +239,7 @@ private slots:
     // The same on a real, small file system that fills up.
     void fullTmpfsKeepsTheOldFile_data()
     {
-        QTest::addColumn<QString>("kind");
-        for (const char *kind : {"raw", "ov2", "gpx"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        everyWriter();
     }
     void fullTmpfsKeepsTheOldFile()
     {
@@ -253,9 +259,7 @@ private slots:
 
     void readOnlyFolder_data()
     {
-        QTest::addColumn<QString>("kind");
-        for (const char *kind : {"raw", "ov2", "gpx"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        everyWriter();
     }
     void readOnlyFolder()
     {
@@ -284,9 +288,7 @@ private slots:
     // A read-only target is refused explicitly, so this holds for root too.
     void readOnlyTarget_data()
     {
-        QTest::addColumn<QString>("kind");
-        for (const char *kind : {"raw", "ov2", "gpx"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        everyWriter();
     }
     void readOnlyTarget()
     {

@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(seen.title, u"Fehler"_qs);
         QVERIFY2(seen.text.contains(u"malformed.gpx"_qs), qPrintable(seen.text));
         QCOMPARE(main.lPOI->text(), file);
-        QVERIFY(!main.POILoaded && main.POIRows.count() == 0);
+        QVERIFY(!main.POILoaded() && main.POIRows().count() == 0);
         QTest::qWait(50); // the loop still runs
         QVERIFY(main.isVisible());
     }

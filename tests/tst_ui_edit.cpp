@@ -1,11 +1,6 @@
 // Editing the right list through the real TMain (offscreen, dialogs answered
 // by the test): delete and clear, sorting, the single-POI edit dialog, the
 // batch name change, and the keyboard shortcuts of both lists.
-#include "AnsiCodec.h"
-#include "ListCommands.h"
-#include "Ov2File.h"
-#include "PoiAppend.h"
-#include "PoiBounds.h"
 #include "TChangeName.h"
 #include "TEditPOI.h"
 #include "TMain.h"
@@ -13,6 +8,7 @@
 #include "TPathLabel.h"
 #include "TRowModel.h"
 #include "TScriptedDialogs.h"
+#include "WindowTestSupport.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,92 +16,11 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
+using namespace testsupport;
+
 namespace {
-
-struct Poi {
-    QString name;
-    QString id;
-    qint32 lon = 0;
-    qint32 lat = 0;
-};
-
-struct Window {
-    TScriptedDialogs dialogs;
-    TMain main{&dialogs};
-    QTemporaryDir dir;
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-    // Opens an OV2 file holding `pois` on the right; all rows checked.
-    void openPois(const QList<Poi> &pois)
-    {
-        TPOIList list;
-        TRowList rows;
-        for (const Poi &p : pois)
-            appendPoi(rows, list, p.name, p.id, p.lon, p.lat);
-        SaveOV2(path(u"in.ov2"_qs), list, PoiBounds(list), false);
-        if (main.POIs)
-            dialogs.answerQuestion(true);
-        dialogs.answerFile(path(u"in.ov2"_qs));
-        main.bPOIClick();
-        dialogs.takeLog();
-    }
-    void openPois(const QStringList &names)
-    {
-        QList<Poi> pois;
-        for (const QString &n : names)
-            pois.push_back({n, {}, 0, 0});
-        openPois(pois);
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (qsizetype i = 0; i < main.POIRows.count(); ++i)
-            out << main.POIRows.text(i, *main.POIs);
-        return out;
-    }
-    // The records' names in list order.
-    QStringList records() const
-    {
-        QStringList out;
-        for (const TPOIData &p : *main.POIs)
-            out << ansi::toUnicode(p.name);
-        return out;
-    }
-    // Checks exactly the rows shown with these names.
-    void check(const QStringList &names)
-    {
-        for (qsizetype i = 0; i < main.POIRows.count(); ++i)
-            main.POIRows.setChecked(i, names.contains(main.POIRows.text(i, *main.POIs)));
-    }
-    // Every row's Tag is its record's index and the row shows that record.
-    bool bound() const
-    {
-        std::vector<bool> seen(std::size_t(main.POIs->count()), false);
-        for (qsizetype i = 0; i < main.POIRows.count(); ++i) {
-            const qsizetype t = main.POIRows.tag(i);
-            if (t < 0 || t >= main.POIs->count() || seen[std::size_t(t)])
-                return false;
-            seen[std::size_t(t)] = true;
-            if (main.POIRows.text(i, *main.POIs) != ansi::toUnicode(main.POIs->at(t).name))
-                return false;
-        }
-        return main.POIRows.count() == main.POIs->count();
-    }
-    void deleteChecked()
-    {
-        dialogs.answerQuestion(true);
-        main.bDeleteClick();
-    }
-    // Runs the edit button with one answer for the dialog it opens.
-    void edit(TScriptedDialogs::DialogHandler handler)
-    {
-        dialogs.answerDialog(std::move(handler));
-        main.bEditPOIClick();
-    }
-};
 
 // A key as the platform reports it: code plus the character it typed.
 void press(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text)
@@ -124,26 +39,26 @@ private slots:
     {
         Window w;
         w.openPois(QStringList{u"A"_qs, u"B"_qs, u"C"_qs});
-        w.check({u"A"_qs});
+        w.checkOnly({u"A"_qs});
         w.deleteChecked();
-        QCOMPARE(w.texts(), (QStringList{u"B"_qs, u"C"_qs}));
-        QVERIFY(w.bound());
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"B"_qs, u"C"_qs}));
+        QVERIFY(rowsBound(w.right()));
         QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
 
         // Editing C edits C's own record.
-        w.check({u"C"_qs});
+        w.checkOnly({u"C"_qs});
         w.edit([](QDialog &d) {
             static_cast<TEditPOI &>(d).eName->setText(u"C2"_qs);
             return int(QDialog::Accepted);
         });
-        QCOMPARE(w.records(), (QStringList{u"B"_qs, u"C2"_qs}));
+        QCOMPARE(recordNames(w.right().records()), (QStringList{u"B"_qs, u"C2"_qs}));
 
         // Deleting B next removes B, not C2.
-        w.check({u"B"_qs});
+        w.checkOnly({u"B"_qs});
         w.deleteChecked();
-        QCOMPARE(w.records(), QStringList{u"C2"_qs});
-        QVERIFY(w.bound());
-        QVERIFY(w.main.POILoaded && w.main.bSave->isEnabled());
+        QCOMPARE(recordNames(w.right().records()), QStringList{u"C2"_qs});
+        QVERIFY(rowsBound(w.right()));
+        QVERIFY(w.main.POILoaded() && w.main.bSave->isEnabled());
     }
 
     void deleteSortedThenSave()
@@ -153,30 +68,23 @@ private slots:
                                    u"India"_qs, u"golf"_qs, u"Delta"_qs, u"hotel"_qs, u"Charlie"_qs};
         w.openPois(names);
         w.main.lSortPOINameClick();
-        QCOMPARE(w.texts().first(), u"Alpha"_qs);
+        QCOMPARE(rowTexts(w.right()).first(), u"Alpha"_qs);
         // Scattered checks in the sorted view: rows 1, 4 and 8.
         w.main.bNonePOIClick();
         for (int pos : {1, 4, 8})
-            w.main.POIRows.setChecked(pos, true);
+            w.main.POIRows().setChecked(pos, true);
         w.deleteChecked();
-        QCOMPARE(w.texts(), (QStringList{u"Alpha"_qs, u"Charlie"_qs, u"Delta"_qs, u"golf"_qs, u"hotel"_qs,
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"Alpha"_qs, u"Charlie"_qs, u"Delta"_qs, u"golf"_qs, u"hotel"_qs,
                                          u"India"_qs, u"kilo"_qs}));
-        QVERIFY(w.bound());
+        QVERIFY(rowsBound(w.right()));
         // Appearance: the remaining POIs in reading order, no gaps.
         w.main.lSortPOIOrderClick();
-        QCOMPARE(w.texts(), (QStringList{u"kilo"_qs, u"Alpha"_qs, u"India"_qs, u"golf"_qs, u"Delta"_qs,
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"kilo"_qs, u"Alpha"_qs, u"India"_qs, u"golf"_qs, u"Delta"_qs,
                                          u"hotel"_qs, u"Charlie"_qs}));
 
         w.dialogs.answerFile(w.path(u"out.ov2"_qs));
         w.main.bSaveClick();
-        TPOIList back;
-        TRowList rows;
-        LoadOV2(rows, back, w.path(u"out.ov2"_qs));
-        rows.endUpdate();
-        QStringList saved;
-        for (const TPOIData &p : back)
-            saved << ansi::toUnicode(p.name);
-        QCOMPARE(saved, w.texts());
+        QCOMPARE(recordNames(loadPath(w.path(u"out.ov2"_qs)).records), rowTexts(w.right()));
     }
 
     void deleteDeclinedAndDeleteAll()
@@ -185,11 +93,11 @@ private slots:
         w.openPois(QStringList{u"A"_qs, u"B"_qs});
         w.dialogs.answerQuestion(false);
         w.main.bDeleteClick();
-        QCOMPARE(w.texts().size(), 2);
+        QCOMPARE(rowTexts(w.right()).size(), 2);
         w.deleteChecked(); // every row checked after opening
-        QVERIFY(w.main.POIs && w.main.POIs->isEmpty());
+        QVERIFY(w.main.POIs() && w.main.POIs()->isEmpty());
         QCOMPARE(w.main.lcPOI->text(), u"0"_qs);
-        QVERIFY(w.main.POILoaded && w.main.bClearPOI->isEnabled());
+        QVERIFY(w.main.POILoaded() && w.main.bClearPOI->isEnabled());
     }
 
     void clear()
@@ -200,18 +108,18 @@ private slots:
         w.main.bNonePOIClick();
         w.dialogs.answerQuestion(false);
         w.main.bClearPOIClick();
-        QCOMPARE(w.texts().size(), 2);
+        QCOMPARE(rowTexts(w.right()).size(), 2);
 
         w.dialogs.answerQuestion(true);
         w.main.bClearPOIClick();
-        QVERIFY(!w.main.POIs && !w.main.POILoaded);
-        QCOMPARE(w.main.POIRows.count(), 0);
-        QCOMPARE(w.main.POIModel->rowCount(), 0);
+        QVERIFY(!w.main.POIs() && !w.main.POILoaded());
+        QCOMPARE(w.main.POIRows().count(), 0);
+        QCOMPARE(w.main.POIModel()->rowCount(), 0);
         QCOMPARE(w.main.lcPOI->text(), u"0"_qs);
         QVERIFY(w.main.lPOI->text().isEmpty());
         QVERIFY(!w.main.bSave->isEnabled() && !w.main.lvPOI->isEnabled());
         // The sort mode and its toggles stay as they were.
-        QCOMPARE(w.main.POIRows.Tag, 1);
+        QCOMPARE(w.right().sortMode(), 1);
         QVERIFY(w.main.lSortPOIName->isChecked());
         // No POI file open: opening one asks nothing.
         w.dialogs.takeLog();
@@ -224,19 +132,19 @@ private slots:
         Window w;
         w.openPois(QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs});
         w.main.lSortPOIName->click();
-        QStringList t = w.texts();
+        QStringList t = rowTexts(w.right());
         QCOMPARE(QSet<QString>(t.begin(), t.begin() + 2), (QSet<QString>{u"A"_qs, u"a"_qs}));
         QCOMPARE(t.mid(2), (QStringList{u"b"_qs, u"_x"_qs, u"Ä"_qs}));
-        QCOMPARE(w.main.POIRows.Tag, 1);
+        QCOMPARE(w.right().sortMode(), 1);
         QVERIFY(w.main.lSortPOIName->isChecked() && !w.main.lSortPOIOrder->isChecked());
         // A second click on the pressed toggle keeps it pressed.
         w.main.lSortPOIName->click();
         QVERIFY(w.main.lSortPOIName->isChecked());
-        QCOMPARE(w.records(), (QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs})); // lists never move
+        QCOMPARE(recordNames(w.right().records()), (QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs})); // lists never move
 
         w.main.lSortPOIOrder->click();
-        QCOMPARE(w.texts(), (QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs}));
-        QCOMPARE(w.main.POIRows.Tag, 0);
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"b"_qs, u"A"_qs, u"_x"_qs, u"Ä"_qs, u"a"_qs}));
+        QCOMPARE(w.right().sortMode(), 0);
         QVERIFY(!w.main.lSortPOIName->isChecked() && w.main.lSortPOIOrder->isChecked());
     }
 
@@ -244,22 +152,21 @@ private slots:
     {
         Window w;
         w.openPois(QStringList{u"x"_qs});
-        w.main.JsonRows.Tag = 0;
         w.dialogs.answerFile(w.path(u"in.ov2"_qs)); // the same file on the left
         w.main.bOpenClick();
         w.main.bSortJSONName->click();
-        QCOMPARE(w.main.JsonRows.Tag, 1);
+        QCOMPARE(w.left().sortMode(), 1);
         QVERIFY(w.main.bSortJSONName->isChecked() && !w.main.bSortJSONOrder->isChecked());
-        QCOMPARE(w.main.POIRows.Tag, 0); // the other list keeps its mode
+        QCOMPARE(w.right().sortMode(), 0); // the other list keeps its mode
         w.main.bSortJSONOrder->click();
-        QCOMPARE(w.main.JsonRows.Tag, 0);
+        QCOMPARE(w.left().sortMode(), 0);
     }
 
     void editRoundTrip()
     {
         Window w;
         w.openPois(QList<Poi>{{u"Home"_qs, u"id-1"_qs, 1234567, -1234567}, {u"Work"_qs, {}, 0, 0}});
-        w.check({u"Home"_qs});
+        w.checkOnly({u"Home"_qs});
         double shownLon = 0, shownLat = 0;
         w.edit([&](QDialog &d) {
             auto &e = static_cast<TEditPOI &>(d);
@@ -270,7 +177,7 @@ private slots:
         QCOMPARE(w.dialogs.takeLog(), QStringList{u"dialog: TEditPOI"_qs});
         QCOMPARE(shownLon, 12.34567);
         QCOMPARE(shownLat, -12.34567);
-        const TPOIData home = w.main.POIs->at(0);
+        const TPOIData home = w.main.POIs()->at(0);
         QCOMPARE(home.lon, 1234567);
         QCOMPARE(home.lat, -1234567);
         QCOMPARE(home.name, QByteArray("Home"));
@@ -283,17 +190,17 @@ private slots:
             e.eID->setText(u"\tid-2 "_qs);
             return int(QDialog::Accepted);
         });
-        QCOMPARE(w.main.POIs->at(0).name, QByteArray("Zuhause"));
-        QCOMPARE(w.main.POIs->at(0).id, QByteArray("id-2"));
-        QCOMPARE(w.main.POIModel->index(0).data(TRowModel::DetailRole).toString(), u"id-2"_qs);
-        QVERIFY(w.main.POIRows.checked(0)); // the check mark stays
+        QCOMPARE(w.main.POIs()->at(0).name, QByteArray("Zuhause"));
+        QCOMPARE(w.main.POIs()->at(0).id, QByteArray("id-2"));
+        QCOMPARE(w.main.POIModel()->index(0).data(TRowModel::DetailRole).toString(), u"id-2"_qs);
+        QVERIFY(w.main.POIRows().checked(0)); // the check mark stays
 
         // Cancel changes nothing.
         w.edit([](QDialog &d) {
             static_cast<TEditPOI &>(d).eName->setText(u"Other"_qs);
             return int(QDialog::Rejected);
         });
-        QCOMPARE(w.main.POIs->at(0).name, QByteArray("Zuhause"));
+        QCOMPARE(w.main.POIs()->at(0).name, QByteArray("Zuhause"));
         QVERIFY(w.main.EditPOI); // created once and kept
     }
 
@@ -307,8 +214,8 @@ private slots:
                 return int(QDialog::Rejected);
             return int(QDialog::Accepted);
         });
-        QCOMPARE(w.main.POIs->at(0).lon, 18000000);
-        QCOMPARE(w.main.POIs->at(0).lat, 9000000);
+        QCOMPARE(w.main.POIs()->at(0).lon, 18000000);
+        QCOMPARE(w.main.POIs()->at(0).lat, 9000000);
 
         // Typed beyond a bound: the box holds the bound.
         w.edit([](QDialog &d) {
@@ -321,8 +228,8 @@ private slots:
             QTest::keyClick(e.eLat, Qt::Key_Return);
             return int(QDialog::Accepted);
         });
-        QCOMPARE(w.main.POIs->at(0).lon, -18000000);
-        QCOMPARE(w.main.POIs->at(0).lat, 1250000);
+        QCOMPARE(w.main.POIs()->at(0).lon, -18000000);
+        QCOMPARE(w.main.POIs()->at(0).lat, 1250000);
     }
 
     void editDialogLayout()
@@ -351,10 +258,10 @@ private slots:
         w.main.bNonePOIClick();
         w.main.bEditPOIClick();
         QVERIFY(w.dialogs.takeLog().isEmpty()); // none checked: nothing
-        w.check({u"A"_qs, u"B"_qs});
-        w.check({u"B"_qs}); // checked before, unchecked since: one left
+        w.checkOnly({u"A"_qs, u"B"_qs});
+        w.checkOnly({u"B"_qs}); // checked before, unchecked since: one left
         w.edit([](QDialog &) { return int(QDialog::Rejected); });
-        w.check({u"A"_qs, u"C"_qs});
+        w.checkOnly({u"A"_qs, u"C"_qs});
         w.edit([](QDialog &) { return int(QDialog::Rejected); });
         QCOMPARE(w.dialogs.takeLog(), (QStringList{u"dialog: TEditPOI"_qs, u"dialog: TChangeName"_qs}));
     }
@@ -384,7 +291,7 @@ private slots:
         QFETCH(QStringList, renamed);
         Window w;
         w.openPois(names + QStringList{u"Untouched"_qs});
-        w.check(names);
+        w.checkOnly(names);
         QString preview, initialTemplate;
         bool focusInTemplate = false;
         w.edit([&](QDialog &d) {
@@ -399,9 +306,9 @@ private slots:
         QCOMPARE(initialTemplate, u"*"_qs);
         QVERIFY(focusInTemplate);
         QCOMPARE(preview, renamed.join(u'\n'));
-        QCOMPARE(w.texts(), renamed + QStringList{u"Untouched"_qs});
-        QCOMPARE(w.records(), renamed + QStringList{u"Untouched"_qs});
-        QCOMPARE(w.main.POIRows.checkedCount(), qsizetype(names.size()));
+        QCOMPARE(rowTexts(w.right()), renamed + QStringList{u"Untouched"_qs});
+        QCOMPARE(recordNames(w.right().records()), renamed + QStringList{u"Untouched"_qs});
+        QCOMPARE(w.main.POIRows().checkedCount(), qsizetype(names.size()));
     }
 
     void batchRenameWhileSortedAndCancelled()
@@ -409,7 +316,7 @@ private slots:
         Window w;
         w.openPois(QStringList{u"b"_qs, u"c"_qs, u"a"_qs});
         w.main.lSortPOINameClick();
-        w.check({u"a"_qs, u"b"_qs});
+        w.checkOnly({u"a"_qs, u"b"_qs});
         QString title, okText;
         QSize minimum;
         w.edit([&](QDialog &d) {
@@ -424,7 +331,7 @@ private slots:
         QCOMPARE(title, u"Batch Name Change"_qs);
         QCOMPARE(minimum, QSize(350, 220));
         QCOMPARE(okText, u"&Ok"_qs);
-        QCOMPARE(w.texts(), (QStringList{u"c"_qs, u"za"_qs, u"zb"_qs}));
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"c"_qs, u"za"_qs, u"zb"_qs}));
 
         w.edit([](QDialog &d) {
             auto &c = static_cast<TChangeName &>(d);
@@ -432,7 +339,7 @@ private slots:
             c.bCancel->click();
             return c.result();
         });
-        QCOMPARE(w.records(), (QStringList{u"zb"_qs, u"c"_qs, u"za"_qs}));
+        QCOMPARE(recordNames(w.right().records()), (QStringList{u"zb"_qs, u"c"_qs, u"za"_qs}));
     }
 
     void shortcuts_data()
@@ -489,7 +396,7 @@ private slots:
     {
         Window w;
         w.openPois(QStringList{u"Alpha"_qs, u"Oslo"_qs, u"Zed"_qs});
-        w.main.lvPOI->setCurrentIndex(w.main.POIModel->index(0));
+        w.main.lvPOI->setCurrentIndex(w.main.POIModel()->index(0));
         w.dialogs.answerQuestion(false);
         QTest::keyClick(w.main.lvPOI, Qt::Key_O); // also type-ahead in the list
         QCOMPARE(w.dialogs.takeLog(), QStringList{u"question: "_qs + w.main.Getressource(u"rsOpenPOI"_qs)});

@@ -4,7 +4,6 @@
 // readers), compare, copy, save, and toggling check marks.
 #include "GpxFile.h"
 #include "Ov2File.h"
-#include "PoiAppend.h"
 #include "PoiBounds.h"
 #include "TAnchorPanel.h"
 #include "TMain.h"
@@ -13,105 +12,18 @@
 #include "TScriptedDialogs.h"
 #include "TSliderPanel.h"
 #include "TSplitterBar.h"
+#include "WindowTestSupport.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
+using namespace testsupport;
+
 namespace {
-
-const QString kData = QStringLiteral(QUILLMERE_TEST_DATA "/ui/");
-
-struct Poi {
-    QString name;
-    QString id;
-    qint32 lon = 0;
-    qint32 lat = 0;
-};
-
-void writePois(const QString &path, const QList<Poi> &pois)
-{
-    TPOIList list;
-    TRowList rows;
-    for (const Poi &p : pois)
-        appendPoi(rows, list, p.name, p.id, p.lon, p.lat);
-    if (path.endsWith(u".gpx", Qt::CaseInsensitive))
-        SaveGPX(path, list, PoiBounds(list), WriteTime());
-    else
-        SaveOV2(path, list, PoiBounds(list), false);
-}
-
-// A window whose dialogs the test answers, and a folder for its files.
-struct Window {
-    TScriptedDialogs dialogs;
-    TMain main{&dialogs};
-    QTemporaryDir dir;
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-    QString copy(const QString &fixture, const QString &name) const
-    {
-        QFile::copy(kData + fixture, path(name));
-        return path(name);
-    }
-    QString pois(const QString &name, const QList<Poi> &list = defaultPois()) const
-    {
-        writePois(path(name), list);
-        return path(name);
-    }
-    static QList<Poi> defaultPois()
-    {
-        return {{u"Brandenburger Tor"_qs, u"fav-1"_qs, 1337770, 5251627}, {u"Zoo"_qs, {}, 1333000, 5250800}};
-    }
-    void openLeft(const QString &file)
-    {
-        dialogs.answerFile(file);
-        main.bOpenClick();
-    }
-    void openRight(const QString &file)
-    {
-        if (main.POIs)
-            dialogs.answerQuestion(true);
-        dialogs.answerFile(file);
-        main.bPOIClick();
-    }
-    QStringList texts(bool left) const
-    {
-        const TRowList &rows = left ? main.JsonRows : main.POIRows;
-        const TPOIList *list = left ? main.Dump.get() : main.POIs.get();
-        QStringList out;
-        for (qsizetype i = 0; i < rows.count(); ++i)
-            out << rows.text(i, *list);
-        return out;
-    }
-    QString checks(bool left) const
-    {
-        const TRowList &rows = left ? main.JsonRows : main.POIRows;
-        QString out;
-        for (qsizetype i = 0; i < rows.count(); ++i)
-            out += rows.checked(i) ? u'x' : u'-';
-        return out;
-    }
-    QString msg(const char *kind, const char *key) const
-    {
-        return QLatin1String(kind) + QStringLiteral(": ") + main.Getressource(QLatin1String(key));
-    }
-    // Which of the window's command controls are enabled, by name.
-    QStringList enabled() const
-    {
-        QStringList out;
-        for (QWidget *w : std::initializer_list<QWidget *>{
-                 main.bSortJSONOrder, main.bSortJSONName, main.bAllJSON, main.bNoneJSON, main.bCompare, main.bCopy,
-                 main.lvJson, main.lSortPOIOrder, main.lSortPOIName, main.bAllPOI, main.bNonePOI, main.bClearPOI,
-                 main.bDelete, main.bSave, main.bEditPOI, main.lvPOI})
-            if (w->isEnabled())
-                out << w->objectName();
-        return out;
-    }
-};
 
 const QStringList kLeftControls = {u"bSortJSONOrder"_qs, u"bSortJSONName"_qs, u"bAllJSON"_qs,
                                    u"bNoneJSON"_qs,      u"bCopy"_qs,         u"lvJson"_qs};
@@ -226,7 +138,7 @@ private slots:
         // A POI file of unknown extension: the list exists, POILoaded is
         // False: Compare is enabled while the right side is not.
         w.openRight(w.copy(u"dump.json"_qs, u"pois.csv"_qs));
-        QVERIFY(w.main.POIs && !w.main.POILoaded);
+        QVERIFY(w.main.POIs() && !w.main.POILoaded());
         QCOMPARE(sorted(w.enabled()), sorted(kLeftControls + QStringList{u"bCompare"_qs}));
 
         w.openRight(w.pois(u"pois.ov2"_qs));
@@ -263,15 +175,15 @@ private slots:
         const QString file = fixture.isEmpty() ? w.pois(name) : w.copy(fixture, name);
         w.openLeft(file);
         QCOMPARE(w.dialogs.takeLog(), QStringList{u"open: Please select your mydrive backup file"_qs});
-        QCOMPARE(w.texts(true), texts);
-        QCOMPARE(w.checks(true), QString(texts.size(), u'x'));
-        QVERIFY(w.main.DumpLoaded);
+        QCOMPARE(rowTexts(w.left()), texts);
+        QCOMPARE(checkMarks(w.left()), QString(texts.size(), u'x'));
+        QVERIFY(w.main.DumpLoaded());
         QCOMPARE(w.main.lOpen->text(), file);
         QCOMPARE(w.main.lcJSON->text(), QString::number(texts.size()));
-        QCOMPARE(w.main.JsonModel->rowCount(), int(texts.size()));
+        QCOMPARE(w.main.JsonModel()->rowCount(), int(texts.size()));
         QVERIFY(w.main.bSortJSONOrder->isChecked() && !w.main.bSortJSONName->isChecked());
-        QVERIFY(!w.main.JsonRows.inUpdate());
-        QCOMPARE(w.main.JsonModel->index(1).data(TRowModel::DetailRole).toString(),
+        QVERIFY(!w.main.JsonRows().inUpdate());
+        QCOMPARE(w.main.JsonModel()->index(1).data(TRowModel::DetailRole).toString(),
                  fixture.isEmpty() ? QString() : u"fav-2"_qs);
     }
 
@@ -289,8 +201,8 @@ private slots:
         Window w;
         w.openRight(w.pois(name));
         QCOMPARE(w.dialogs.takeLog(), QStringList{u"open: Please select your poi file"_qs}); // nothing asked
-        QCOMPARE(w.texts(false), (QStringList{u"Brandenburger Tor"_qs, u"Zoo"_qs}));
-        QVERIFY(w.main.POILoaded);
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"Brandenburger Tor"_qs, u"Zoo"_qs}));
+        QVERIFY(w.main.POILoaded());
         QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
         QCOMPARE(w.main.lPOI->text(), w.path(name));
         QVERIFY(w.main.lSortPOIOrder->isChecked() && !w.main.lSortPOIName->isChecked());
@@ -301,8 +213,10 @@ private slots:
         QTest::addColumn<bool>("left");
         QTest::addColumn<QString>("name");
         QTest::newRow("left .csv") << true << "pois.csv";
+        QTest::newRow("left no extension") << true << "pois";
         QTest::newRow("right .csv") << false << "pois.csv";
         QTest::newRow("right .json (a dump)") << false << "dump.json";
+        QTest::newRow("right .txt (a dump)") << false << "dump.txt";
         QTest::newRow("right no extension") << false << "pois";
     }
 
@@ -311,18 +225,24 @@ private slots:
         QFETCH(bool, left);
         QFETCH(QString, name);
         Window w;
-        // Something open before, so the test sees it replaced.
-        left ? w.openLeft(w.pois(u"a.ov2"_qs)) : w.openRight(w.pois(u"a.ov2"_qs));
+        // The same POIs open on both sides, so compare unchecked all of
+        // them; the test then sees the side replaced by an empty list.
+        w.openLeft(w.pois(u"a.ov2"_qs));
+        w.openRight(w.pois(u"b.ov2"_qs));
+        QCOMPARE(checkMarks(w.side(!left)), u"--"_qs);
         w.dialogs.takeLog();
         const QString file = w.copy(u"dump.json"_qs, name);
         left ? w.openLeft(file) : w.openRight(file);
         QVERIFY(w.dialogs.takeLog().contains(w.msg("warning", "rsUnknwonExtLoad")));
-        QVERIFY(w.texts(left).isEmpty());
+        QVERIFY(rowTexts(w.side(left)).isEmpty());
         QCOMPARE((left ? w.main.lcJSON : w.main.lcPOI)->text(), u"0"_qs);
-        QCOMPARE(left ? w.main.DumpLoaded : w.main.POILoaded, false);
-        QVERIFY(left ? w.main.Dump != nullptr : w.main.POIs != nullptr);
+        QCOMPARE(w.side(left).isLoaded(), false);
+        QVERIFY(w.side(left).list() != nullptr);
         QCOMPARE((left ? w.main.lOpen : w.main.lPOI)->text(), file);
-        QVERIFY(!(left ? w.main.JsonRows : w.main.POIRows).inUpdate());
+        QVERIFY(!w.side(left).rows().inUpdate());
+        // The lists were compared again, on either side: with nothing left
+        // to match, every row of the other side is checked.
+        QCOMPARE(checkMarks(w.side(!left)), u"xx"_qs);
     }
 
     void openFailingReader_data()
@@ -346,7 +266,7 @@ private slots:
         // Both sides hold the same POIs, so compare unchecked everything.
         w.openLeft(w.pois(u"a.ov2"_qs));
         w.openRight(w.pois(u"b.ov2"_qs));
-        QCOMPARE(w.checks(!left), u"--"_qs);
+        QCOMPARE(checkMarks(w.side(!left)), u"--"_qs);
         w.dialogs.takeLog();
 
         const QString file = fixture.isEmpty() ? w.path(name) : w.copy(fixture, name);
@@ -357,17 +277,17 @@ private slots:
 
         // The side is empty, nothing is left bound to the destroyed list,
         // the batch update is over and the event loop goes on normally.
-        TRowList &rows = left ? w.main.JsonRows : w.main.POIRows;
+        const TRowList &rows = w.side(left).rows();
         QCOMPARE(rows.count(), 0);
         QVERIFY(!rows.inUpdate());
-        QCOMPARE((left ? w.main.JsonModel : w.main.POIModel)->rowCount(), 0);
-        QVERIFY((left ? w.main.Dump : w.main.POIs)->isEmpty());
-        QCOMPARE(left ? w.main.DumpLoaded : w.main.POILoaded, false);
+        QCOMPARE((left ? w.main.JsonModel() : w.main.POIModel())->rowCount(), 0);
+        QVERIFY(w.side(left).list()->isEmpty());
+        QCOMPARE(w.side(left).isLoaded(), false);
         QCOMPARE((left ? w.main.lcJSON : w.main.lcPOI)->text(), u"0"_qs);
         QCOMPARE((left ? w.main.lOpen : w.main.lPOI)->text(), file);
         QVERIFY(!QGuiApplication::overrideCursor());
         // The other side lost its partners: its rows are checked again.
-        QCOMPARE(w.checks(!left), u"xx"_qs);
+        QCOMPARE(checkMarks(w.side(!left)), u"xx"_qs);
         QVERIFY(!(left ? w.main.bCopy : w.main.bSave)->isEnabled());
     }
 
@@ -386,8 +306,8 @@ private slots:
         w.dialogs.answerQuestion(true);
         w.dialogs.answerFile(QString());
         w.main.bPOIClick();
-        QCOMPARE(w.texts(false).size(), 2);
-        QVERIFY(w.main.POILoaded);
+        QCOMPARE(rowTexts(w.right()).size(), 2);
+        QVERIFY(w.main.POILoaded());
         QCOMPARE(w.dialogs.pending(), 0);
     }
 
@@ -397,8 +317,8 @@ private slots:
         w.openRight(w.copy(u"damaged.ov2"_qs, u"damaged.ov2"_qs));
         QCOMPARE(w.dialogs.takeLog(),
                  (QStringList{u"open: Please select your poi file"_qs, w.msg("warning", "rsDamaged")}));
-        QCOMPARE(w.texts(false), (QStringList{u"Before"_qs, u"After"_qs}));
-        QVERIFY(w.main.POILoaded);
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"Before"_qs, u"After"_qs}));
+        QVERIFY(w.main.POILoaded());
     }
 
     void compareThreeRecords()
@@ -407,20 +327,20 @@ private slots:
         // matches A by name, then A and B each find P by name.
         Window w;
         w.openLeft(w.pois(u"dump.ov2"_qs, {{u"Home"_qs, u"1"_qs}, {u"Home"_qs, u"2"_qs}, {u"Work"_qs, u"3"_qs}}));
-        QCOMPARE(w.checks(true), u"xxx"_qs);
+        QCOMPARE(checkMarks(w.left()), u"xxx"_qs);
         QVERIFY(!w.main.bCompare->isEnabled());
         w.openRight(w.pois(u"pois.ov2"_qs, {{u"Home"_qs, {}}, {u"home"_qs, {}}}));
-        QCOMPARE(w.checks(true), u"--x"_qs);
-        QCOMPARE(w.checks(false), u"-x"_qs); // letter case matters
+        QCOMPARE(checkMarks(w.left()), u"--x"_qs);
+        QCOMPARE(checkMarks(w.right()), u"-x"_qs); // letter case matters
 
         w.main.bAllJSONClick();
         w.main.bNonePOIClick();
-        QCOMPARE(w.checks(true), u"xxx"_qs);
-        QCOMPARE(w.checks(false), u"--"_qs);
+        QCOMPARE(checkMarks(w.left()), u"xxx"_qs);
+        QCOMPARE(checkMarks(w.right()), u"--"_qs);
         QVERIFY(w.main.bCompare->isEnabled());
         w.main.bCompare->click();
-        QCOMPARE(w.checks(true), u"--x"_qs);
-        QCOMPARE(w.checks(false), u"-x"_qs);
+        QCOMPARE(checkMarks(w.left()), u"--x"_qs);
+        QCOMPARE(checkMarks(w.right()), u"-x"_qs);
         QCOMPARE(w.main.lcJSON->text(), u"3"_qs);
     }
 
@@ -428,20 +348,20 @@ private slots:
     {
         Window w;
         w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
-        w.main.JsonModel->setData(w.main.JsonModel->index(1), Qt::Unchecked, Qt::CheckStateRole);
+        w.main.JsonModel()->setData(w.main.JsonModel()->index(1), Qt::Unchecked, Qt::CheckStateRole);
         w.dialogs.takeLog();
         w.dialogs.answerQuestion(true);
         w.dialogs.answerQuestion(true);
         w.main.bCopyClick();
         QCOMPARE(w.dialogs.takeLog(), (QStringList{w.msg("question", "rsCopyPOIs"), w.msg("question", "rsCreatePOI")}));
-        QCOMPARE(w.texts(false), (QStringList{u"Brandenburger Tor"_qs, u"Marienplatz"_qs}));
-        QCOMPARE(w.checks(false), u"--"_qs);
-        QCOMPARE(w.checks(true), u"---"_qs);
-        QVERIFY(w.main.POILoaded && w.main.lvPOI->isEnabled() && w.main.bCompare->isEnabled());
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"Brandenburger Tor"_qs, u"Marienplatz"_qs}));
+        QCOMPARE(checkMarks(w.right()), u"--"_qs);
+        QCOMPARE(checkMarks(w.left()), u"---"_qs);
+        QVERIFY(w.main.POILoaded() && w.main.lvPOI->isEnabled() && w.main.bCompare->isEnabled());
         QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
         QVERIFY(w.main.lSortPOIOrder->isChecked());
-        QCOMPARE(w.main.POIs->at(1), w.main.Dump->at(2));
-        QCOMPARE(w.main.POIRows.detail(0, *w.main.POIs), u"fav-1"_qs);
+        QCOMPARE(w.main.POIs()->at(1), w.main.Dump()->at(2));
+        QCOMPARE(w.main.POIRows().detail(0, *w.main.POIs()), u"fav-1"_qs);
     }
 
     void copyDeclined_data()
@@ -459,8 +379,8 @@ private slots:
         w.dialogs.answerQuestion(copy);
         w.dialogs.answerQuestion(false);
         w.main.bCopyClick();
-        QVERIFY(!w.main.POIs);
-        QCOMPARE(w.checks(true), u"xxx"_qs);
+        QVERIFY(!w.main.POIs());
+        QCOMPARE(checkMarks(w.left()), u"xxx"_qs);
         QCOMPARE(w.main.lcPOI->text(), u"0"_qs);
         QVERIFY(!w.main.bSave->isEnabled());
     }
@@ -470,16 +390,16 @@ private slots:
         Window w;
         w.openRight(w.pois(u"pois.ov2"_qs, {{u"Zoo"_qs, {}}, {u"Alpha"_qs, {}}}));
         w.main.lSortPOINameClick();
-        QCOMPARE(w.texts(false), (QStringList{u"Alpha"_qs, u"Zoo"_qs}));
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"Alpha"_qs, u"Zoo"_qs}));
         w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
         w.dialogs.takeLog();
         w.dialogs.answerQuestion(true);
         w.main.bCopyClick();
         QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("question", "rsCopyPOIs")});
         // Appended after the rows shown, not re-sorted; the mode is appearance again.
-        QCOMPARE(w.texts(false), (QStringList{u"Alpha"_qs, u"Zoo"_qs, u"Brandenburger Tor"_qs, u"Café Müller"_qs,
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"Alpha"_qs, u"Zoo"_qs, u"Brandenburger Tor"_qs, u"Café Müller"_qs,
                                               u"Marienplatz"_qs}));
-        QCOMPARE(w.main.POIRows.Tag, 0);
+        QCOMPARE(w.right().sortMode(), 0);
         QVERIFY(w.main.lSortPOIOrder->isChecked() && !w.main.lSortPOIName->isChecked());
         QCOMPARE(w.main.lcPOI->text(), u"5"_qs);
     }
@@ -520,7 +440,7 @@ private slots:
         }
         QCOMPARE(log, QStringList{u"save: Please select a filename to save the POIs"_qs});
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const TPOIList &list = *w.main.POIs;
+        const TPOIList &list = *w.main.POIs();
         const TPOIBounds bounds{-500000, 300000, -7, 100};
         QCOMPARE(PoiBounds(list), bounds);
         const QByteArray expected = name.endsWith(u"v2"_qs, Qt::CaseInsensitive)
@@ -576,7 +496,7 @@ private slots:
         QCOMPARE(poi.filter, u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"_qs);
         QCOMPARE(poi.defaultSuffix, u"ov2"_qs);
         // Cancelled: nothing changed.
-        QVERIFY(!w.main.Dump && !w.main.POIs && w.main.lOpen->text().isEmpty());
+        QVERIFY(!w.main.Dump() && !w.main.POIs() && w.main.lOpen->text().isEmpty());
     }
 
     void checkMarksByMouseAndSpace()
@@ -586,21 +506,21 @@ private slots:
         w.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
         QListView *view = w.main.lvJson;
-        const QRect row1 = view->visualRect(w.main.JsonModel->index(1));
+        const QRect row1 = view->visualRect(w.main.JsonModel()->index(1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row1.center());
-        QCOMPARE(w.checks(true), u"x-x"_qs);
+        QCOMPARE(checkMarks(w.left()), u"x-x"_qs);
         view->setFocus();
-        view->setCurrentIndex(w.main.JsonModel->index(2));
+        view->setCurrentIndex(w.main.JsonModel()->index(2));
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(w.checks(true), u"x--"_qs);
+        QCOMPARE(checkMarks(w.left()), u"x--"_qs);
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(w.checks(true), u"x-x"_qs);
+        QCOMPARE(checkMarks(w.left()), u"x-x"_qs);
 
         w.main.bNoneJSONClick();
-        QCOMPARE(w.checks(true), u"---"_qs);
+        QCOMPARE(checkMarks(w.left()), u"---"_qs);
         w.main.bAllJSON->setEnabled(true);
         w.main.bAllJSON->click();
-        QCOMPARE(w.checks(true), u"xxx"_qs);
+        QCOMPARE(checkMarks(w.left()), u"xxx"_qs);
         QCOMPARE(w.main.lcJSON->text(), u"3"_qs);
     }
 

@@ -60,8 +60,8 @@ TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
     });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const TRowList &rows = main_->POIRows;
-    if (main_->POIs)
+    const TRowList &rows = main_->POIRows();
+    if (main_->POIs())
         for (qsizetype pos = 0; pos < rows.count(); ++pos)
             if (rows.checked(pos))
                 checkedTags_.push_back(qint32(rows.tag(pos)));
@@ -86,11 +86,11 @@ void TChangeName::retranslateUi()
 
 void TChangeName::eTranslateChange()
 {
-    if (!main_->POIs)
+    if (!main_->POIs())
         return;
     const QString templ = eTranslate->text();
-    const TRowList &rows = main_->POIRows;
-    const TPOIList &list = *main_->POIs;
+    const TRowList &rows = main_->POIRows();
+    const TPOIList &list = *main_->POIs();
     QString text;
     text.reserve(qsizetype(checkedTags_.size()) * (templ.size() + 24));
     for (std::size_t i = 0; i < checkedTags_.size(); ++i) {
@@ -106,10 +106,10 @@ void TChangeName::eTranslateChange()
 
 void TChangeName::bOkClick()
 {
-    if (!main_->POIs)
+    if (!main_->POIs())
         return;
     TBusyCursor busy;
-    RenameChecked(main_->POIRows, *main_->POIs, eTranslate->text());
+    RenameChecked(main_->POIRows(), *main_->POIs(), eTranslate->text());
 }
 
 void TChangeName::changeEvent(QEvent *event)

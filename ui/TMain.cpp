@@ -6,6 +6,7 @@
 #include "TAnchorPanel.h"
 #include "TButtonList.h"
 #include "TEditPOI.h"
+#include "TListView.h"
 #include "TPathLabel.h"
 #include "TQtDialogs.h"
 #include "TRowDelegate.h"
@@ -26,9 +27,9 @@ constexpr QSize kPanelDesign(345, 480);
 constexpr int kButtonW = 80;
 constexpr int kButtonH = 22;
 
-QListView *makeList(TAnchorPanel *panel, TRowModel *model, const char *name)
+TListView *makeList(TAnchorPanel *panel, TRowModel *model, const char *name)
 {
-    auto *view = new QListView;
+    auto *view = new TListView;
     view->setObjectName(QLatin1String(name));
     view->setModel(model);
     view->setItemDelegate(new TRowDelegate(view));
@@ -78,8 +79,8 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     mHelp->setObjectName(QStringLiteral("mHelp"));
     mNewVersion->setObjectName(QStringLiteral("mNewVersion"));
 
-    JsonModel = new TRowModel(&JsonRows, nullptr, this);
-    POIModel = new TRowModel(&POIRows, nullptr, this);
+    jsonModel_ = std::make_unique<TRowModel>(dumpSide_);
+    poiModel_ = std::make_unique<TRowModel>(poiSide_);
 
     pDump = new TAnchorPanel(kPanelDesign);
     pDump->setObjectName(QStringLiteral("pDump"));
@@ -99,15 +100,7 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     setMenuCaptions();
 }
 
-TMain::~TMain()
-{
-    // The models observe JsonRows and POIRows, which are destroyed before
-    // QObject's destructor would delete the models: detach them first.
-    lvJson->setModel(nullptr);
-    lvPOI->setModel(nullptr);
-    delete JsonModel;
-    delete POIModel;
-}
+TMain::~TMain() = default;
 
 QPushButton *TMain::makeButton(TAnchorPanel *panel, int icon, const QRect &design, int anchors)
 {
@@ -134,7 +127,7 @@ void TMain::buildDumpPanel()
     bSortJSONOrder = makeButton(p, TButtonList::Appearance, QRect(88, 40, 0, 0), A::Left | A::Top);
     bSortJSONName = makeButton(p, TButtonList::SortByName, QRect(176, 40, 0, 0), A::Left | A::Top);
     lcJSON = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcJSON");
-    lvJson = makeList(p, JsonModel, "lvJson");
+    lvJson = makeList(p, jsonModel_.get(), "lvJson");
     bAllJSON = makeButton(p, TButtonList::CheckAll, QRect(8, 416, 22, 22), A::Left | A::Bottom);
     bNoneJSON = makeButton(p, TButtonList::CheckNone, QRect(36, 416, 22, 22), A::Left | A::Bottom);
     bCompare = makeButton(p, TButtonList::Compare, QRect(257, 416, 0, 0), A::Right | A::Bottom);
@@ -175,7 +168,7 @@ void TMain::buildPOIPanel()
     lSortPOIOrder = makeButton(p, TButtonList::Appearance, QRect(96, 40, 0, 0), A::Left | A::Top);
     lSortPOIName = makeButton(p, TButtonList::SortByName, QRect(184, 40, 0, 0), A::Left | A::Top);
     lcPOI = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcPOI");
-    lvPOI = makeList(p, POIModel, "lvPOI");
+    lvPOI = makeList(p, poiModel_.get(), "lvPOI");
     // The right list only carries check marks: no row is ever selected.
     lvPOI->setSelectionMode(QAbstractItemView::NoSelection);
     bAllPOI = makeButton(p, TButtonList::CheckAll, QRect(9, 416, 22, 22), A::Left | A::Bottom);
@@ -239,6 +232,15 @@ void TMain::retranslateUi()
     }
     pDump->relayout();
     pPOI->relayout();
+    updateEmptyHints();
+}
+
+void TMain::updateEmptyHints()
+{
+    lvJson->setEmptyHint(DumpLoaded() ? QString() : tr("Open your MyDrive backup (.json, .gz)"));
+    lvPOI->setEmptyHint(POILoaded() ? QString()
+                                    : tr("Open the POI file of your device (.ov2, .gpx), or copy favourites "
+                                         "into a new list"));
 }
 
 void TMain::setMenuCaptions()
@@ -271,38 +273,38 @@ void TMain::UpdateButtons()
     for (QWidget *w : {static_cast<QWidget *>(bSortJSONOrder), static_cast<QWidget *>(bSortJSONName),
                        static_cast<QWidget *>(bAllJSON), static_cast<QWidget *>(bNoneJSON),
                        static_cast<QWidget *>(bCopy), static_cast<QWidget *>(lvJson)})
-        w->setEnabled(DumpLoaded);
-    bCompare->setEnabled(DumpLoaded && POIs != nullptr);
+        w->setEnabled(DumpLoaded());
+    bCompare->setEnabled(DumpLoaded() && poiSide_.hasList());
     for (QWidget *w : {static_cast<QWidget *>(lSortPOIOrder), static_cast<QWidget *>(lSortPOIName),
                        static_cast<QWidget *>(bAllPOI), static_cast<QWidget *>(bNonePOI),
                        static_cast<QWidget *>(bDelete), static_cast<QWidget *>(bSave),
                        static_cast<QWidget *>(bClearPOI), static_cast<QWidget *>(bEditPOI),
                        static_cast<QWidget *>(lvPOI)})
-        w->setEnabled(POILoaded);
+        w->setEnabled(POILoaded());
+    updateEmptyHints();
 }
 
-void TMain::bAllJSONClick()
+namespace {
+void checkAll(TRowList &rows, bool on)
 {
-    JsonRows.setAllChecked(true);
-    JsonRows.notifyDataChanged();
+    rows.setAllChecked(on);
+    rows.notifyDataChanged();
 }
+} // namespace
 
-void TMain::bNoneJSONClick()
-{
-    JsonRows.setAllChecked(false);
-    JsonRows.notifyDataChanged();
-}
+void TMain::bAllJSONClick() { checkAll(JsonRows(), true); }
 
-void TMain::bAllPOIClick()
-{
-    POIRows.setAllChecked(true);
-    POIRows.notifyDataChanged();
-}
+void TMain::bNoneJSONClick() { checkAll(JsonRows(), false); }
 
-void TMain::bNonePOIClick()
+void TMain::bAllPOIClick() { checkAll(POIRows(), true); }
+
+void TMain::bNonePOIClick() { checkAll(POIRows(), false); }
+
+TMain::SideControls TMain::controls(const quillmere::PoiSide &side) const
 {
-    POIRows.setAllChecked(false);
-    POIRows.notifyDataChanged();
+    if (isFavourites(side))
+        return {lOpen, lcJSON, bSortJSONOrder, bSortJSONName};
+    return {lPOI, lcPOI, lSortPOIOrder, lSortPOIName};
 }
 
 void TMain::mInfoClick() { emit infoRequested(); }

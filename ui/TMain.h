@@ -1,9 +1,9 @@
 #pragma once
 
+#include "PoiSide.h"
+#include "TListView.h"
 #include "TLang.h"
 #include "TOptions.h"
-#include "TPOIList.h"
-#include "TRowList.h"
 
 #include <QMainWindow>
 
@@ -11,7 +11,7 @@
 #include <memory>
 
 class QLabel;
-class QListView;
+
 class QMenu;
 class QPushButton;
 class TAnchorPanel;
@@ -22,9 +22,10 @@ class TRowModel;
 class TSliderPanel;
 
 // The main window: the favourites of a MyDrive dump in the left check-list
-// (lvJson over Dump), the POI file being edited in the right one (lvPOI over
-// POIs), and the commands on both. Controls and state are public fields as
-// in the window's design, so start-up and tests reach them by name.
+// (lvJson over the side Dump), the POI file being edited in the right one
+// (lvPOI over the side POIs), and the commands on both. Controls are public
+// fields as in the window's design, so start-up and tests reach them by
+// name; the state lives in the two sides.
 //
 // Every command handler catches what readers and writers throw and shows it
 // through ShowError: no exception crosses the Qt event loop.
@@ -36,6 +37,8 @@ public:
     // real Qt dialogs. The window does not own it.
     explicit TMain(TDialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~TMain() override;
+    TMain(const TMain &) = delete;
+    TMain &operator=(const TMain &) = delete;
 
     TLang &MyLang() { return myLang_; }
     QString Getressource(const QString &key) const { return myLang_.Getressource(key); }
@@ -49,13 +52,18 @@ public:
     QString VersionString;
     TOptions Options;
 
-    // Records and rows of both sides (Dump / POIs may be absent).
-    std::unique_ptr<TPOIList> Dump;
-    std::unique_ptr<TPOIList> POIs;
-    TRowList JsonRows; // the rows of lvJson; JsonRows.Tag is its sort mode
-    TRowList POIRows;  // the rows of lvPOI
-    bool DumpLoaded = false;
-    bool POILoaded = false;
+    // The two sides, and the window's names for their parts. A list may be
+    // absent (nullptr); a side's rows' Tag is its sort mode.
+    quillmere::PoiSide &DumpSide() { return dumpSide_; }
+    quillmere::PoiSide &POISide() { return poiSide_; }
+    TPOIList *Dump() { return dumpSide_.list(); }
+    TPOIList *POIs() { return poiSide_.list(); }
+    TRowList &JsonRows() { return dumpSide_.rows(); }
+    TRowList &POIRows() { return poiSide_.rows(); }
+    bool DumpLoaded() const { return dumpSide_.isLoaded(); }
+    bool POILoaded() const { return poiSide_.isLoaded(); }
+    TRowModel *JsonModel() const { return jsonModel_.get(); }
+    TRowModel *POIModel() const { return poiModel_.get(); }
 
     // Created by the start-up after the window; created on first use when
     // nobody did (tests). Owned by the window as its Qt child.
@@ -76,7 +84,7 @@ public:
     QPushButton *bSortJSONOrder;
     QPushButton *bSortJSONName;
     QLabel *lcJSON;
-    QListView *lvJson;
+    TListView *lvJson;
     QPushButton *bAllJSON;
     QPushButton *bNoneJSON;
     QPushButton *bCompare;
@@ -88,7 +96,7 @@ public:
     QPushButton *lSortPOIOrder;
     QPushButton *lSortPOIName;
     QLabel *lcPOI;
-    QListView *lvPOI;
+    TListView *lvPOI;
     QPushButton *bAllPOI;
     QPushButton *bNonePOI;
     QPushButton *bClearPOI;
@@ -96,16 +104,8 @@ public:
     QPushButton *bSave;
     QPushButton *bEditPOI;
 
-    TRowModel *JsonModel;
-    TRowModel *POIModel;
-
     void UpdateButtons();
     void CompareLists();
-    // Re-sorts a list view by its sort mode; SortByName / SortByAppearance
-    // sort it once without changing the mode.
-    void Sort(QListView *TheList);
-    void SortByName(QListView *TheList);
-    void SortByAppearance(QListView *TheList);
 
 public slots:
     void bOpenClick();
@@ -142,21 +142,43 @@ private:
     void buildDumpPanel();
     void buildPOIPanel();
     void retranslateUi();
+    // What an empty list says belongs in it, while its side holds no list.
+    void updateEmptyHints();
     QPushButton *makeButton(TAnchorPanel *panel, int icon, const QRect &design, int anchors);
 
     void EditCheckedPOIs();
     void lvJsonKeyDown(int key, const QString &text);
     void lvPOIKeyDown(int key, const QString &text);
 
-    // Open one side from a file the user picks (bOpenClick / bPOIClick).
-    void openSide(bool left);
-    // Empties a side after its reader threw: no open batch update, no row
-    // left bound to a record of the destroyed list, flag False, counter 0.
-    void recoverSide(bool left);
-    void setSortButtons(bool left, bool byName);
-    void setCounter(bool left);
+    // The controls that show one side.
+    struct SideControls {
+        TPathLabel *path;
+        QLabel *counter;
+        QPushButton *byAppearance;
+        QPushButton *byName;
+    };
+    SideControls controls(const quillmere::PoiSide &side) const;
+    bool isFavourites(const quillmere::PoiSide &side) const { return &side == &dumpSide_; }
+
+    // Opens a file the user picks on one side (bOpenClick / bPOIClick). The
+    // readers (LoadOV2, LoadGPX, LoadDump) are the entries of the format
+    // table; a side takes a reader's result whole.
+    void openSide(quillmere::PoiSide &side);
+    // After a side's list was replaced: compare, buttons, sort mode, counter.
+    void sideReplaced(quillmere::PoiSide &side);
+    // Sorting moves rows only; the sort buttons set the mode and sort once.
+    void SortByName(quillmere::PoiSide &side);
+    void SortByAppearance(quillmere::PoiSide &side);
+    void setSortButtons(quillmere::PoiSide &side, bool byName);
+    void setCounter(const quillmere::PoiSide &side);
     // Runs a command; what it throws reaches the general error handler.
     void guarded(const std::function<void()> &command);
+
+    // The sides outlive the models that observe them.
+    quillmere::PoiSide dumpSide_;
+    quillmere::PoiSide poiSide_;
+    std::unique_ptr<TRowModel> jsonModel_;
+    std::unique_ptr<TRowModel> poiModel_;
 
     TLang myLang_;
     std::unique_ptr<TDialogs> ownDialogs_;

@@ -3,10 +3,9 @@
 // reader or writer throws is caught at the handler and shown by ShowError.
 #include "TMain.h"
 
-#include "DumpReader.h"
+#include "CompareLists.h"
 #include "GpxFile.h"
 #include "ListCommands.h"
-#include "Ov2File.h"
 #include "PoiBounds.h"
 #include "PoiFormats.h"
 #include "QuillmereError.h"
@@ -19,6 +18,8 @@
 #include <QPushButton>
 
 #include <new>
+
+using namespace quillmere;
 
 namespace {
 
@@ -61,123 +62,74 @@ void TMain::guarded(const std::function<void()> &command)
 
 void TMain::bOpenClick()
 {
-    guarded([this] { openSide(true); });
+    guarded([this] { openSide(dumpSide_); });
 }
 
 void TMain::bPOIClick()
 {
-    guarded([this] { openSide(false); });
+    guarded([this] { openSide(poiSide_); });
 }
 
-void TMain::openSide(bool left)
+void TMain::openSide(PoiSide &side)
 {
-    if (!left && POIs && !dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI"))))
+    const bool favourites = isFavourites(side);
+    if (!favourites && POIs() && !dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI"))))
         return;
-    const QString chosen = dialogs_->openFile(this, left ? dumpOpenSpec() : poiOpenSpec());
+    const QString chosen = dialogs_->openFile(this, favourites ? dumpOpenSpec() : poiOpenSpec());
     if (chosen.isEmpty())
         return;
-    TPathLabel *label = left ? lOpen : lPOI;
+    TPathLabel *label = controls(side).path;
     label->setText(chosen);
-    const QString fileName = label->text();
+    side.fileName = label->text();
 
-    TRowList &rows = left ? JsonRows : POIRows;
-    std::unique_ptr<TPOIList> &list = left ? Dump : POIs;
-    TRowModel *model = left ? JsonModel : POIModel;
-    // The old rows go together with the old list, so no row ever shows a
-    // record of a destroyed list, not even while a warning is up.
-    {
-        TRowUpdate update(rows);
-        rows.clear();
-        list = std::make_unique<TPOIList>();
-        model->setList(list.get());
-    }
-
-    bool result = false;
-    TLoadReport report;
-    try {
-        const TFileKind kind = left ? DumpSideKind(fileName) : PoiSideKind(fileName);
-        if (kind == TFileKind::Unknown) {
-            dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));
-            rows.beginUpdate();
-            rows.clear();
-        } else {
-            TBusyCursor busy;
-            switch (kind) {
-            case TFileKind::Ov2:
-                result = LoadOV2(rows, *list, fileName, &report);
-                break;
-            case TFileKind::Dump:
-                result = LoadDump(rows, *list, fileName);
-                break;
-            case TFileKind::Gpx:
-                result = LoadGPX(rows, *list, fileName);
-                break;
-            case TFileKind::Unknown:
-                break;
-            }
-            if (left)
-                CompareLists();
-        }
-        // The reader began one batch update and left it open; ending all of
-        // them shows the new rows in one repaint.
-        while (rows.inUpdate())
-            rows.endUpdate();
-    } catch (...) {
-        recoverSide(left);
-        throw;
-    }
-
-    if (left) {
-        DumpLoaded = result;
-        UpdateButtons();
-        setSortButtons(true, false);
+    const PoiFormat *format =
+        formatForReading(side.fileName, favourites ? ListSide::Favourites : ListSide::Pois);
+    LoadResult result;
+    result.usable = false;
+    // The old list goes before anything is said or read, so no warning
+    // shows beside a list that is about to go.
+    side.replace(LoadResult(result));
+    if (!format) {
+        dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));
     } else {
-        POILoaded = result;
-        UpdateButtons();
-        setSortButtons(false, false);
-        CompareLists();
+        try {
+            TBusyCursor busy;
+            result = loadFile(*format, side.fileName);
+        } catch (...) {
+            // The side stays empty: flag False, counter 0, the other side's
+            // marks compared against nothing.
+            sideReplaced(side);
+            throw;
+        }
+        side.replace(std::move(result));
     }
-    setCounter(left);
-    if (report.damaged)
+    sideReplaced(side);
+    if (result.damaged)
         dialogs_->warning(this, Getressource(QStringLiteral("rsDamaged")));
 }
 
-void TMain::recoverSide(bool left)
+void TMain::sideReplaced(PoiSide &side)
 {
-    TRowList &rows = left ? JsonRows : POIRows;
-    std::unique_ptr<TPOIList> &list = left ? Dump : POIs;
-    if (!rows.inUpdate())
-        rows.beginUpdate();
-    rows.clear();
-    if (!list)
-        list = std::make_unique<TPOIList>();
-    list->clear();
-    (left ? JsonModel : POIModel)->setList(list.get());
-    while (rows.inUpdate())
-        rows.endUpdate();
-    (left ? DumpLoaded : POILoaded) = false;
+    CompareLists();
     UpdateButtons();
-    // The other side's marks were set against the old list.
-    ::CompareLists(JsonRows, Dump.get(), POIRows, POIs.get());
-    setCounter(left);
+    setSortButtons(side, false);
+    setCounter(side);
 }
 
-void TMain::setSortButtons(bool left, bool byName)
+void TMain::setSortButtons(PoiSide &side, bool byName)
 {
-    (left ? JsonRows : POIRows).Tag = byName ? 1 : 0;
-    (left ? bSortJSONOrder : lSortPOIOrder)->setChecked(!byName);
-    (left ? bSortJSONName : lSortPOIName)->setChecked(byName);
+    side.setSortMode(byName ? 1 : 0);
+    const SideControls c = controls(side);
+    c.byAppearance->setChecked(!byName);
+    c.byName->setChecked(byName);
 }
 
-void TMain::setCounter(bool left)
-{
-    (left ? lcJSON : lcPOI)->setText(QString::number((left ? JsonRows : POIRows).count()));
-}
+void TMain::setCounter(const PoiSide &side) { controls(side).counter->setText(QString::number(side.rows().count())); }
 
 void TMain::CompareLists()
 {
     TBusyCursor busy;
-    ::CompareLists(JsonRows, Dump.get(), POIRows, POIs.get());
+    ::CompareLists(JsonRows(), Dump(), POIRows(), POIs());
 }
 
 void TMain::bCompareClick()
@@ -190,33 +142,26 @@ void TMain::bCopyClick()
     guarded([this] {
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsCopyPOIs"))))
             return;
-        if (!POIs) {
+        if (!POIs()) {
             if (!dialogs_->question(this, Getressource(QStringLiteral("rsCreatePOI"))))
                 return;
-            {
-                TRowUpdate update(POIRows);
-                POIRows.clear();
-                POIs = std::make_unique<TPOIList>();
-                POIModel->setList(POIs.get());
-            }
-            POILoaded = true;
+            poiSide_.createEmpty();
             UpdateButtons();
         }
         {
             TBusyCursor busy;
             // Before any dump is open the left list is empty: nothing to copy.
-            static const TPOIList noDump;
-            CopyChecked(JsonRows, Dump ? *Dump : noDump, POIRows, *POIs);
+            CopyChecked(JsonRows(), dumpSide_.records(), POIRows(), poiSide_.records());
         }
-        setSortButtons(false, false);
-        setCounter(false);
+        setSortButtons(poiSide_, false);
+        setCounter(poiSide_);
     });
 }
 
 void TMain::bSaveClick()
 {
     guarded([this] {
-        if (!POIs || POIs->isEmpty()) {
+        if (!POIs() || POIs()->isEmpty()) {
             dialogs_->information(this, Getressource(QStringLiteral("rsNoPOISave")));
             return;
         }
@@ -224,22 +169,14 @@ void TMain::bSaveClick()
         if (chosen.isEmpty())
             return;
         lPOI->setText(chosen);
-        const TPOIBounds bounds = PoiBounds(*POIs);
-        switch (SaveKind(chosen)) {
-        case TFileKind::Ov2: {
-            TBusyCursor busy;
-            SaveOV2(chosen, *POIs, bounds, Options.NoExtEntries);
-            break;
-        }
-        case TFileKind::Gpx: {
-            TBusyCursor busy;
-            // The same clock rule as quillmere-cli: both write identical files.
-            SaveGPX(chosen, *POIs, bounds, WriteTime());
-            break;
-        }
-        default:
+        poiSide_.fileName = chosen;
+        const PoiFormat *format = formatForWriting(chosen);
+        if (!format) {
             dialogs_->warning(this, Getressource(QStringLiteral("rsUnknownExt")));
-            break;
+            return;
         }
+        TBusyCursor busy;
+        // The same clock rule as quillmere-cli: both write identical files.
+        format->write(chosen, *POIs(), {PoiBounds(*POIs()), Options.NoExtEntries, WriteTime()});
     });
 }

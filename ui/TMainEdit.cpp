@@ -23,11 +23,11 @@ void TMain::bDeleteClick()
     guarded([this] {
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsDeletePOIs"))))
             return;
-        if (POIs) {
+        if (POIs()) {
             TBusyCursor busy;
-            DeleteChecked(POIRows, *POIs);
+            DeleteChecked(POIRows(), *POIs());
         }
-        setCounter(false);
+        setCounter(poiSide_);
     });
 }
 
@@ -36,74 +36,56 @@ void TMain::bClearPOIClick()
     guarded([this] {
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsClearPOIs"))))
             return;
-        {
-            TRowUpdate update(POIRows);
-            POIRows.clear();
-            POIs.reset();
-            POIModel->setList(nullptr);
-        }
+        poiSide_.drop();
         lPOI->setText(QString());
-        setCounter(false);
-        POILoaded = false;
+        poiSide_.fileName.clear();
+        setCounter(poiSide_);
         UpdateButtons();
     });
 }
 
-void TMain::Sort(QListView *TheList)
-{
-    const TRowList &rows = TheList == lvJson ? JsonRows : POIRows;
-    if (rows.Tag != 0)
-        SortByName(TheList);
-    else
-        SortByAppearance(TheList);
-}
-
-void TMain::SortByName(QListView *TheList)
-{
-    const bool left = TheList == lvJson;
-    const TPOIList *list = left ? Dump.get() : POIs.get();
-    if (!list)
-        return; // no list, no rows
-    TBusyCursor busy;
-    ::SortByName(left ? JsonRows : POIRows, *list);
-}
-
-void TMain::SortByAppearance(QListView *TheList)
+void TMain::SortByName(quillmere::PoiSide &side)
 {
     TBusyCursor busy;
-    ::SortByAppearance(TheList == lvJson ? JsonRows : POIRows);
+    ::SortByName(side.rows(), side.records());
+}
+
+void TMain::SortByAppearance(quillmere::PoiSide &side)
+{
+    TBusyCursor busy;
+    ::SortByAppearance(side.rows());
 }
 
 void TMain::bSortJSONOrderClick()
 {
-    setSortButtons(true, false);
-    guarded([this] { SortByAppearance(lvJson); });
+    setSortButtons(dumpSide_, false);
+    guarded([this] { SortByAppearance(dumpSide_); });
 }
 
 void TMain::bSortJSONNameClick()
 {
-    setSortButtons(true, true);
-    guarded([this] { SortByName(lvJson); });
+    setSortButtons(dumpSide_, true);
+    guarded([this] { SortByName(dumpSide_); });
 }
 
 void TMain::lSortPOIOrderClick()
 {
-    setSortButtons(false, false);
-    guarded([this] { SortByAppearance(lvPOI); });
+    setSortButtons(poiSide_, false);
+    guarded([this] { SortByAppearance(poiSide_); });
 }
 
 void TMain::lSortPOINameClick()
 {
-    setSortButtons(false, true);
-    guarded([this] { SortByName(lvPOI); });
+    setSortButtons(poiSide_, true);
+    guarded([this] { SortByName(poiSide_); });
 }
 
 void TMain::bEditPOIClick()
 {
     guarded([this] {
-        if (!POIs)
+        if (!POIs())
             return;
-        const qsizetype checked = POIRows.checkedCount();
+        const qsizetype checked = POIRows().checkedCount();
         if (checked == 1) {
             EditCheckedPOIs();
         } else if (checked >= 2) {
@@ -117,13 +99,13 @@ void TMain::bEditPOIClick()
 
 void TMain::EditCheckedPOIs()
 {
-    const qsizetype pos = POIRows.firstChecked();
-    if (pos < 0 || !POIs)
+    const qsizetype pos = POIRows().firstChecked();
+    if (pos < 0 || !POIs())
         return;
-    const qsizetype tag = POIRows.tag(pos);
+    const qsizetype tag = POIRows().tag(pos);
     if (!EditPOI)
         EditPOI = new TEditPOI(this);
-    const TPOIData &r = POIs->at(tag);
+    const TPOIData &r = POIs()->at(tag);
     EditPOI->eName->setText(poi::trimmed(ansi::toUnicode(r.name)).toString());
     EditPOI->eLong->setValue(poi::toDegrees(r.lon));
     EditPOI->eLat->setValue(poi::toDegrees(r.lat));
@@ -135,6 +117,6 @@ void TMain::EditCheckedPOIs()
     if (dialogs_->execDialog(*EditPOI) != QDialog::Accepted)
         return;
     TBusyCursor busy;
-    EditRecord(POIRows, *POIs, tag, EditPOI->eName->text(), EditPOI->eLong->value(), EditPOI->eLat->value(),
+    EditRecord(POIRows(), *POIs(), tag, EditPOI->eName->text(), EditPOI->eLong->value(), EditPOI->eLat->value(),
                EditPOI->eID->text());
 }

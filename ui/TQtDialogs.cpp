@@ -3,6 +3,7 @@
 #include "TNormalCursor.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -19,22 +20,48 @@ int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
     return box.exec();
 }
 
+// Qt's save dialog takes a typed name in a folder that does not exist; the
+// name is then refused only when the file is written. This one says so at
+// once and stays open, as Qt's open dialog does.
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo target(files.constFirst());
+            if (!target.absoluteDir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                                     "correct directory name was given.")
+                                         .arg(target.absolutePath()));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 QString runFileDialog(QWidget *parent, const TFileDialogSetup &setup, QFileDialog::AcceptMode mode)
 {
     TNormalCursor normal;
-    QFileDialog dialog(parent, setup.title, QString(), QtFileFilter(setup.filter));
+    TFileDialog dialog(parent, setup.title, QString(), QtFileFilter(setup.filter));
     dialog.setOptions(setup.options);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(setup.defaultSuffix);
     if (!setup.fileName.isEmpty()) {
         const QFileInfo preset(setup.fileName);
-        dialog.setDirectory(preset.absolutePath());
-        dialog.selectFile(preset.fileName());
-        // Offer the filter that matches the preset, so a .gpx is not hidden.
+        // The filter first: choosing a filter rewrites the suffix of the name
+        // in the dialog (DEVICE.OV2 would become DEVICE.ov2, another file on
+        // most file systems), so the name must come after it, exactly as given.
         for (const QString &f : dialog.nameFilters())
             if (f.contains(QStringLiteral("*.") + preset.suffix().toLower()))
                 dialog.selectNameFilter(f);
+        dialog.setDirectory(preset.absolutePath());
+        dialog.selectFile(preset.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

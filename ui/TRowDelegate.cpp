@@ -2,10 +2,13 @@
 
 #include "TRowModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -52,7 +55,7 @@ void TRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     QColor detailColor = textColor;
     detailColor.setAlphaF(0.65f);
 
-    const QRect textRect = r.adjusted(kMargin + cw + kGap, kMargin, -kMargin, -kMargin);
+    const QRect textRect = TRowDelegate::textRect(opt);
     const QFontMetrics fm(opt.font);
     const QFont small = detailFont(opt.font);
     const QFontMetrics sfm(small);
@@ -80,6 +83,35 @@ void TRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         focus.backgroundColor = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
+}
+
+QRect TRowDelegate::textRect(const QStyleOptionViewItem &option)
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const int cw = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
+    return option.rect.adjusted(kMargin + cw + kGap, kMargin, -kMargin, -kMargin);
+}
+
+bool TRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const int width = textRect(option).width();
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const QString detail = index.data(TRowModel::DetailRole).toString();
+    const bool cut = QFontMetrics(option.font).horizontalAdvance(name) > width ||
+                     QFontMetrics(detailFont(option.font)).horizontalAdvance(detail) > width;
+    if (!cut) {
+        QToolTip::hideText();
+        return true; // nothing hidden, nothing to tell
+    }
+    QString tip = name.toHtmlEscaped();
+    if (!detail.isEmpty())
+        tip += u"<br><small>"_qs + detail.toHtmlEscaped() + u"</small>"_qs;
+    QToolTip::showText(event->globalPos(), u"<qt>"_qs + tip + u"</qt>"_qs, view, option.rect);
+    return true;
 }
 
 QSize TRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

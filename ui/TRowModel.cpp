@@ -1,44 +1,34 @@
 #include "TRowModel.h"
 
-TRowModel::TRowModel(TRowList *rows, const TPOIList *list, QObject *parent)
-    : QAbstractListModel(parent), rows_(rows), list_(list)
+TRowModel::TRowModel(quillmere::PoiSide &side, QObject *parent) : QAbstractListModel(parent), side_(side)
 {
-    rows_->setObserver(this);
+    side_.setObserver(this);
 }
 
-TRowModel::~TRowModel() { rows_->setObserver(nullptr); }
-
-void TRowModel::setList(const TPOIList *list) { list_ = list; }
+TRowModel::~TRowModel() { side_.setObserver(nullptr); }
 
 int TRowModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(rows_->count());
-}
-
-qsizetype TRowModel::validTag(const QModelIndex &index) const
-{
-    if (!list_ || !index.isValid() || index.row() >= rows_->count())
-        return -1;
-    const qsizetype tag = rows_->tag(index.row());
-    return tag < list_->count() ? tag : -1;
+    return int(side_.rows().count());
 }
 
 QVariant TRowModel::data(const QModelIndex &index, int role) const
 {
-    const qsizetype tag = validTag(index);
-    if (tag < 0)
+    if (!index.isValid() || index.row() >= side_.rows().count())
         return {};
+    const TRowList &rows = side_.rows();
+    const qsizetype tag = rows.tag(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return rows_->textOfRecord(tag, *list_);
+        return rows.textOfRecord(tag, side_.records());
     case DetailRole:
     case Qt::AccessibleDescriptionRole:
-        return rows_->detailOfRecord(tag, *list_);
+        return rows.detailOfRecord(tag, side_.records());
     case Qt::CheckStateRole:
-        return rows_->isRecordChecked(tag) ? Qt::Checked : Qt::Unchecked;
+        return rows.isRecordChecked(tag) ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }
@@ -46,9 +36,9 @@ QVariant TRowModel::data(const QModelIndex &index, int role) const
 
 bool TRowModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || validTag(index) < 0)
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= side_.rows().count())
         return false;
-    rows_->setChecked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    side_.rows().setChecked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
@@ -73,6 +63,6 @@ void TRowModel::rowsReset() { endResetModel(); }
 
 void TRowModel::rowDataChanged()
 {
-    if (rows_->count() > 0)
-        emit dataChanged(index(0), index(int(rows_->count()) - 1), {Qt::CheckStateRole});
+    if (side_.rows().count() > 0)
+        emit dataChanged(index(0), index(int(side_.rows().count()) - 1), {Qt::CheckStateRole});
 }

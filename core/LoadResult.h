@@ -1,0 +1,28 @@
+#pragma once
+
+#include "TPOIList.h"
+#include "TRowList.h"
+
+namespace quillmere {
+
+// What a reader makes of a file: the records in file order, their rows (all
+// checked, in file order; only the few rows whose text differs from their
+// decoded record keep text of their own), and what the reader noticed that
+// is not an error. A reader never touches a side: the side takes a result
+// whole (PoiSide::replace), so a failed read leaves the side as it was.
+struct LoadResult {
+    TPOIList records;
+    TRowList rows;
+    // False when the file holds nothing this reader can use (a backup with no
+    // JSON in it, or a file of a kind no reader knows): the side is then
+    // empty and not "loaded".
+    bool usable = true;
+    // The OV2 reader skipped bytes: a byte that starts no known record, a
+    // deleted record whose length cannot be right, or a POI record cut off
+    // before its name. Set at most once per file; the caller warns once.
+    bool damaged = false;
+    // Records the file marks as deleted (OV2) or removed (backups), skipped.
+    qsizetype skippedEntries = 0;
+};
+
+} // namespace quillmere

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// The error messages of the core, each written once. They are English; the
+// window installs a translator for the context "Quillmere", so it shows them
+// in the user's language, while the CLI keeps them as they are. Every
+// message names the file it is about.
+namespace quillmere::msg {
+
+inline QString tr(const char *text) { return QCoreApplication::translate("Quillmere", text); }
+
+inline QString cannotOpen(const QString &fileName, const QString &reason)
+{
+    return tr("Cannot open \"%1\": %2").arg(fileName, reason);
+}
+
+inline QString cannotRead(const QString &fileName, const QString &reason)
+{
+    return tr("Cannot read \"%1\": %2").arg(fileName, reason);
+}
+
+inline QString cannotReadOutOfMemory(const QString &fileName)
+{
+    return tr("Cannot read \"%1\": there is not enough memory.").arg(fileName);
+}
+
+inline QString cannotWrite(const QString &fileName, const QString &reason)
+{
+    return tr("Cannot write \"%1\": %2").arg(fileName, reason);
+}
+
+inline QString notReadableXml(const QString &fileName, const QString &reason, qsizetype line)
+{
+    return tr("\"%1\" is not a readable XML file: %2 (line %3).").arg(fileName, reason).arg(line);
+}
+
+inline QString notReadableXml(const QString &fileName, const QString &reason, qsizetype line, qsizetype column)
+{
+    return tr("\"%1\" is not a readable XML file: %2 (line %3, column %4).")
+        .arg(fileName, reason)
+        .arg(line)
+        .arg(column);
+}
+
+// 1 MiB steps are named in MiB, anything else in bytes.
+inline QString sizeText(qsizetype bytes)
+{
+    constexpr qsizetype mib = qsizetype(1) << 20;
+    if (bytes >= mib && bytes % mib == 0)
+        return tr("%1 MiB").arg(bytes / mib);
+    return tr("%1 bytes").arg(bytes);
+}
+
+} // namespace quillmere::msg

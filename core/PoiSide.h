@@ -1,0 +1,61 @@
+#pragma once
+
+#include "LoadResult.h"
+#include "TPOIList.h"
+#include "TRowList.h"
+
+#include <QString>
+
+namespace quillmere {
+
+// One list of the window: its records, their rows, whether a file was read
+// into it, and the file's name. The list itself may be absent (no file
+// opened yet, or cleared), which is not the same as empty: copying into an
+// absent POI list asks to create one first. Models observe a side's rows;
+// every structural change reaches them as one reset.
+class PoiSide {
+public:
+    PoiSide() = default;
+    PoiSide(const PoiSide &) = delete;
+    PoiSide &operator=(const PoiSide &) = delete;
+
+    bool hasList() const { return present_; }
+    // The records, or nullptr while the list is absent.
+    TPOIList *list() { return present_ ? &records_ : nullptr; }
+    const TPOIList *list() const { return present_ ? &records_ : nullptr; }
+    // The records, empty while the list is absent.
+    TPOIList &records() { return records_; }
+    const TPOIList &records() const { return records_; }
+    TRowList &rows() { return rows_; }
+    const TRowList &rows() const { return rows_; }
+
+    // Whether the side holds a usable list (the "loaded" flag that enables
+    // its buttons).
+    bool isLoaded() const { return loaded_; }
+    void setLoaded(bool loaded) { loaded_ = loaded; }
+
+    QString fileName;
+
+    // Sort mode of the rows: 0 = appearance, anything else = by name.
+    int sortMode() const { return rows_.Tag; }
+    void setSortMode(int mode) { rows_.Tag = mode; }
+
+    // Takes a reader's records and rows as the side's list, in one batch
+    // update; the side is "loaded" when the result is usable. The sort mode
+    // is left to the caller.
+    void replace(LoadResult &&result);
+    // An empty list (present, no rows), e.g. to copy into; "loaded".
+    void createEmpty();
+    // No list at all: no records, no rows, not loaded.
+    void drop();
+
+    void setObserver(TRowObserver *observer) { rows_.setObserver(observer); }
+
+private:
+    TPOIList records_;
+    TRowList rows_;
+    bool present_ = false;
+    bool loaded_ = false;
+};
+
+} // namespace quillmere

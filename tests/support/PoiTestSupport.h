@@ -1,0 +1,72 @@
+#pragma once
+
+// Helpers shared by the tests: how a list of records is written down for a
+// comparison, what a reader's rows must look like, small POI files made on
+// the spot. Core only: no Qt Gui, no QtTest, so every test may link it.
+
+#include "LoadResult.h"
+#include "PoiSide.h"
+#include "TPOIList.h"
+#include "TRowList.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// "name|id|lon|lat", name and ID decoded from the ANSI code page.
+QString describe(const TPOIData &poi);
+// One line per record, in list order.
+QStringList describe(const TPOIList &list);
+QStringList describe(const quillmere::LoadResult &result);
+
+// The records' names decoded, in list order.
+QStringList recordNames(const TPOIList &list);
+
+// What the rows show, in display order.
+QStringList rowTexts(const TRowList &rows, const TPOIList &list);
+QStringList rowTexts(const quillmere::PoiSide &side);
+QStringList rowTexts(const quillmere::LoadResult &result);
+// The check marks in display order: 'x' checked, '-' not.
+QString checkMarks(const TRowList &rows);
+QString checkMarks(const quillmere::PoiSide &side);
+
+// Rows as a reader makes them: one per record, in file order (each row's
+// Tag its own position), every row checked.
+bool inFileOrder(const TRowList &rows, const TPOIList &list);
+bool inFileOrder(const quillmere::LoadResult &result);
+
+// Rows still bound to their records after any command: the Tags are a
+// permutation of the record indexes, and every row's text converts to its
+// own record's name (a text kept beside a record follows that record).
+bool rowsBound(const TRowList &rows, const TPOIList &list);
+bool rowsBound(const quillmere::PoiSide &side);
+
+// A POI as a test writes it down: texts, coordinates in 0.00001 degree.
+struct Poi {
+    QString name = {};
+    QString id = {};
+    qint32 lon = 0;
+    qint32 lat = 0;
+};
+
+// The POIs as a reader would deliver them (appendPoi: trimmed, in the ANSI
+// code page, every row checked).
+quillmere::LoadResult resultOf(const QList<Poi> &pois);
+// Writes the POIs as GPX when the name ends in .gpx (letter case ignored),
+// else as OV2. Throws QuillmereError when the file cannot be written.
+void writePois(const QString &fileName, const QList<Poi> &pois);
+
+// The file's bytes, empty when it cannot be read.
+QByteArray readFile(const QString &fileName);
+// Replaces the file with `data`; false when that failed.
+bool writeFile(const QString &fileName, const QByteArray &data);
+
+// Reads a file as the window's left side reads it (every format, chosen by
+// extension). Throws QuillmereError when it cannot be read, or when no
+// format reads such a name.
+quillmere::LoadResult loadPath(const QString &fileName);
+
+} // namespace testsupport

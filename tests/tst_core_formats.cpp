@@ -1,0 +1,169 @@
+// The format table: which file names each side reads and which the save
+// command writes, the lists of extensions the messages name, and loadFile,
+// which opens a file and hands it to the format's reader.
+#include "PoiBounds.h"
+#include "PoiFormats.h"
+#include "PoiTestSupport.h"
+#include "QuillmereError.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+using namespace quillmere;
+
+namespace {
+
+// "ov2", "gpx", "dump", or "-" for no format.
+QString kindOf(const PoiFormat *format)
+{
+    if (!format)
+        return QStringLiteral("-");
+    switch (format->kind) {
+    case FormatKind::Ov2:
+        return QStringLiteral("ov2");
+    case FormatKind::Gpx:
+        return QStringLiteral("gpx");
+    case FormatKind::Dump:
+        return QStringLiteral("dump");
+    }
+    return QStringLiteral("?");
+}
+
+const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
+
+} // namespace
+
+class TestFormats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void chosenByFileName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("favourites"); // read on the left
+        QTest::addColumn<QString>("pois");       // read on the right
+        QTest::addColumn<QString>("written");    // by the save command
+        QTest::newRow("ov2") << "/a/b.ov2" << "ov2" << "ov2" << "ov2";
+        QTest::newRow("OV2 in capitals") << "/a/b.OV2" << "ov2" << "ov2" << "ov2";
+        QTest::newRow("gpx, mixed case") << "b.Gpx" << "gpx" << "gpx" << "gpx";
+        QTest::newRow("json") << "/a/b.JSON" << "dump" << "-" << "-";
+        QTest::newRow("tar.gz: the last extension counts") << "/a/b.tar.gz" << "dump" << "-" << "-";
+        QTest::newRow("gz in capitals") << "backup.json.GZ" << "dump" << "-" << "-";
+        QTest::newRow("txt: a backup, left only") << "backup.txt" << "dump" << "-" << "-";
+        QTest::newRow("TXT in capitals") << "C:\\Users\\me\\BACKUP.TXT" << "dump" << "-" << "-";
+        QTest::newRow("csv unknown") << "b.csv" << "-" << "-" << "-";
+        QTest::newRow("dot in a folder name") << "/a.ov2/b" << "-" << "-" << "-";
+        QTest::newRow("dot in a Windows folder name") << "C:\\a.gpx\\b" << "-" << "-" << "-";
+        QTest::newRow("a known extension not last") << "b.ov2.bak" << "-" << "-" << "-";
+        QTest::newRow("name ends in a dot") << "b." << "-" << "-" << "-";
+        QTest::newRow("no extension") << "ov2" << "-" << "-" << "-";
+        QTest::newRow("empty") << "" << "-" << "-" << "-";
+    }
+    void chosenByFileName()
+    {
+        QFETCH(QString, file);
+        QTEST(kindOf(formatForReading(file, ListSide::Favourites)), "favourites");
+        QTEST(kindOf(formatForReading(file, ListSide::Pois)), "pois");
+        QTEST(kindOf(formatForWriting(file)), "written");
+    }
+
+    void fileExtension_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("kept as written") << "/a/b.Ov2" << ".Ov2";
+        QTest::newRow("last one") << "b.tar.gz" << ".gz";
+        QTest::newRow("not from a folder") << "/a.b/c" << "";
+        QTest::newRow("not from a Windows folder") << "a.b\\c" << "";
+    }
+    void fileExtension()
+    {
+        QFETCH(QString, file);
+        QTEST(quillmere::fileExtension(file), "extension");
+    }
+
+    // The texts the messages show for "which files can I open / save".
+    void extensionLists()
+    {
+        QCOMPARE(readableExtensions(ListSide::Favourites), u".ov2, .gpx, .txt, .json or .gz"_qs);
+        QCOMPARE(readableExtensions(ListSide::Pois), u".ov2 or .gpx"_qs);
+        QCOMPARE(writableExtensions(), u".ov2 or .gpx"_qs);
+    }
+
+    // Each format's reader is the one for its files: the fixtures read
+    // through the table give their POIs (a .gz backup inflated on the way).
+    void loadFileReadsWithTheFormat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("pois");
+        QTest::newRow("ov2") << kData + u"/ov2/favourites.ov2"_qs
+                             << QStringList{u"Brandenburger Tor|1234-abcd|1337770|5251627"_qs,
+                                            u"Café & Bar||1157549|4813743"_qs};
+        QTest::newRow("gpx") << kData + u"/gpx/favourites.gpx"_qs
+                             << QStringList{u"Brandenburger Tor|1234-abcd|1337770|5251630"_qs,
+                                            u"Café & Bar||1157550|4813740"_qs};
+        QTest::newRow("gzip backup") << kData + u"/dump/favourites.json.gz"_qs
+                                     << QStringList{u"Würzburg Hbf|f1|993580|4980170"_qs,
+                                                    u"Place Kléber|f2|774570|4858340"_qs};
+    }
+    void loadFileReadsWithTheFormat()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, pois);
+        const PoiFormat *format = formatForReading(file, ListSide::Favourites);
+        QVERIFY(format);
+        const LoadResult r = loadFile(*format, file);
+        QVERIFY(r.usable);
+        QCOMPARE(describe(r), pois);
+        QVERIFY(inFileOrder(r));
+    }
+
+    void loadFileOfAMissingFileNamesIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ov2") << "missing.ov2";
+        QTest::newRow("gpx") << "missing.gpx";
+        QTest::newRow("backup") << "no-such-backup.json";
+        QTest::newRow("gzip backup") << "no-such-backup.json.gz";
+    }
+    void loadFileOfAMissingFileNamesIt()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        const PoiFormat *format = formatForReading(path, ListSide::Favourites);
+        QVERIFY(format);
+        try {
+            loadFile(*format, path);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY2(e.message().contains(u'"' + path + u'"'), qPrintable(e.message()));
+        }
+    }
+
+    // What a writable format writes, the same format reads back.
+    void writeThenReadThroughTheTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ov2") << "round.ov2";
+        QTest::newRow("gpx") << "round.GPX";
+    }
+    void writeThenReadThroughTheTable()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        const TPOIList list = resultOf({{u"Müller"_qs, u"id-1"_qs, 1000000, -2000000}, {u"Zoo"_qs, {}, 5, 0}}).records;
+        const PoiFormat *format = formatForWriting(path);
+        QVERIFY(format && format->writable());
+        format->write(path, list, {PoiBounds(list), false, QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC)});
+        QCOMPARE(formatForReading(path, ListSide::Pois), format);
+        QCOMPARE(describe(loadFile(*format, path)), describe(list));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormats)
+#include "tst_core_formats.moc"

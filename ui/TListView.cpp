@@ -1,0 +1,23 @@
+#include "TListView.h"
+
+#include <QPainter>
+
+void TListView::setEmptyHint(const QString &hint)
+{
+    if (hint == emptyHint_)
+        return;
+    emptyHint_ = hint;
+    viewport()->update();
+}
+
+void TListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (emptyHint_.isEmpty() || (model() && model()->rowCount(rootIndex()) > 0))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Active, QPalette::PlaceholderText));
+    const int margin = fontMetrics().averageCharWidth() * 3;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, emptyHint_);
+}

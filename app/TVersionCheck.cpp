@@ -64,6 +64,11 @@ TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent));
+    // Qt's HTTP code fills in what is left empty: the user's languages and
+    // the compressions it can undo. Values that say nothing about the user
+    // or the program; a version number needs no compression.
+    request.setRawHeader("Accept-Language", "*");
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(timeoutMs_);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

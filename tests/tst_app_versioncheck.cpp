@@ -335,8 +335,25 @@ void TestAppVersionCheck::requestHeaders()
 
     QCOMPARE(server->paths, QList<QByteArray>{"/software/quillmere.ver"});
     const QByteArray head = server->requestHeads.first();
-    QVERIFY2(head.startsWith("GET /software/quillmere.ver HTTP/1.1\r\n"), head.constData());
-    QVERIFY2(head.contains("\r\nUser-Agent: Embarcadero URI Client/1.0"), head.constData());
+    QList<QByteArray> lines = head.split('\n');
+    QCOMPARE(lines.takeFirst(), QByteArray("GET /software/quillmere.ver HTTP/1.1\r"));
+    // Only the User-Agent means something; what Qt would fill in from the
+    // user's locale and its decoders carries fixed values.
+    QMap<QByteArray, QByteArray> fields;
+    for (const QByteArray &line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        QVERIFY2(colon > 0, line.constData());
+        QVERIFY2(!fields.contains(line.first(colon).toLower()), line.constData());
+        fields.insert(line.first(colon).toLower(), line.sliced(colon + 1).trimmed());
+    }
+    const QMap<QByteArray, QByteArray> expected{
+        {"host", server->origin().toLatin1()},
+        {"user-agent", "Embarcadero URI Client/1.0"},
+        {"accept-language", "*"},
+        {"accept-encoding", "identity"},
+        {"connection", "Keep-Alive"},
+    };
+    QCOMPARE(fields, expected);
 }
 
 void TestAppVersionCheck::decodeBody_data()

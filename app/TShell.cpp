@@ -63,27 +63,37 @@ TShell::StartResult TShell::Start(const QStringList &words, const QString &progr
 TShell::StartResult TShell::FormCreate(const QStringList &words, const QString &programDirectory,
                                        const QString &systemLanguage)
 {
-    for (const QString &word : words) {
-        if (word.toLower() != QLatin1String("dump"))
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].toLower() != QLatin1String("dump"))
             continue;
         // Words after "dump" are not looked at; "lang=" words before it
-        // cannot change the template, which is always English.
+        // cannot change the template, which is always English, only the
+        // language of the error box.
+        settleLanguage(words.first(i), systemLanguage);
         try {
             DumpLanguageTemplate(programDirectory);
             return {false, 0};
         } catch (const QuillmereError &error) {
-            main_.ShowError(error.message());
+            // No window is shown: a box over the hidden main window would
+            // stand where that window was laid out, at the screen's corner.
+            main_.Dialogs().error(nullptr, error.message());
             return {false, 1};
         }
     }
 
-    SettleLanguage(main_.MyLang(), words, systemLanguage);
+    settleLanguage(words, systemLanguage);
     main_.DumpSide().setLoaded(false);
     main_.POISide().setLoaded(false);
     main_.Options = TOptions{};
     main_.setMenuCaptions();
     main_.VersionString = ProgramFileVersion();
     return {};
+}
+
+void TShell::settleLanguage(const QStringList &words, const QString &systemLanguage)
+{
+    SettleLanguage(main_.MyLang(), words, systemLanguage);
+    translators_.install(main_.MyLang());
 }
 
 TSplash *TShell::ShowSplash()

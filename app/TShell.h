@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TVersionCheck.h"
+#include "TWindowTranslators.h"
 
 #include <QObject>
 #include <QStringList>
@@ -30,10 +31,13 @@ public:
     StartResult Start(const QStringList &words, const QString &programDirectory,
                       const QString &systemLanguage);
 
-    // Walks the command line, settles the language, sets the menu captions
-    // and VersionString. Stops at the first "dump" word (letter case
-    // ignored), writes the language template and asks to end: exit code 0,
-    // or 1 after an error box naming the file when it cannot be written.
+    // Walks the command line, settles the language, installs the window's
+    // translators for it (Qt's own texts, the program's own texts), sets the
+    // menu captions and VersionString. Stops at the first "dump" word
+    // (letter case ignored), writes the language template and asks to end:
+    // exit code 0, or 1 after an error box naming the file when it cannot be
+    // written; that box, shown before any window, is centred on the screen
+    // and speaks the language of the words before "dump".
     StartResult FormCreate(const QStringList &words, const QString &programDirectory,
                            const QString &systemLanguage);
 
@@ -54,6 +58,9 @@ public:
     TReadme *Readme = nullptr;   // the latest help window
 
 private:
+    void settleLanguage(const QStringList &words, const QString &systemLanguage);
+
     TMain &main_;
     TVersionCheck myNet_;
+    TWindowTranslators translators_;
 };

@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -64,6 +65,11 @@ TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent));
+    // Qt's HTTP code fills in what is left empty: the user's languages and
+    // the compressions it can undo. Values that say nothing about the user
+    // or the program; a version number needs no compression.
+    request.setRawHeader("Accept-Language", "*");
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(timeoutMs_);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -95,10 +101,16 @@ TVersionCheck::Answer TVersionCheck::get(const QUrl &url)
         answer.ok = true;
         answer.text = DecodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
     } else if (answer.status >= 400) {
-        answer.error = QStringLiteral("%1 (HTTP status %2)").arg(reply->errorString()).arg(answer.status);
+        // Qt's text for an error status, as Qt words it. Qt marks it for
+        // translation but passes it on untranslated; its translations have it.
+        const QString qtText =
+            QCoreApplication::translate("QNetworkReply", "Error transferring %1 - server replied: %2")
+                .arg(reply->url().toString(),
+                     reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        answer.error = tr("%1 (HTTP status %2)").arg(qtText).arg(answer.status);
     } else if (timedOut || reply->error() == QNetworkReply::OperationCanceledError) {
         // Only a time-out cancels a request; Qt reports its own one so too.
-        answer.error = QStringLiteral("Error transferring %1 - no answer within %2 seconds")
+        answer.error = tr("Error transferring %1 - no answer within %2 seconds")
                            .arg(url.toDisplayString())
                            .arg(timeoutMs_ / 1000.0);
     } else {

@@ -8,7 +8,10 @@
 // The main window's HTTP client for the version check (MyNet): one HTTPS GET
 // at a time, waited for on a local event loop of the user-interface thread.
 // TLS certificates are verified, at most five redirects are followed and a
-// redirect from https to http is refused.
+// redirect from https to http is refused. The request says nothing about
+// the user: besides the User-Agent, its headers carry fixed values
+// ("Accept-Language: *", "Accept-Encoding: identity") where Qt would put the
+// user's languages and its decoders.
 class TVersionCheck : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // The entry point of the window program: the application, the main window
 // and the shell that starts it.
 #include "TMain.h"
+#include "TQtArguments.h"
 #include "TShell.h"
 
 #include <QApplication>
@@ -8,7 +9,9 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Qt sees the program name only; the words are the program's.
+    TQtArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
@@ -17,7 +20,7 @@ int main(int argc, char *argv[])
     TMain main;
     auto *shell = new TShell(main);
     const TShell::StartResult start =
-        shell->Start(QApplication::arguments().mid(1), QApplication::applicationDirPath(), SystemLanguage());
+        shell->Start(arguments.words(), QApplication::applicationDirPath(), SystemLanguage());
     if (!start.run)
         return start.exitCode;
     return QApplication::exec();

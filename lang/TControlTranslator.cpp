@@ -2,16 +2,59 @@
 
 #include "TLang.h"
 
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Qt writes the items of a text field's context menu in English; the table
+// has an entry for the one item whose German text it names.
+struct TextFieldMenuItem {
+    std::string_view qtSource;
+    QStringView key;
+};
+constexpr TextFieldMenuItem kTextFieldMenu[] = {{"Delete", u"Löschen"}};
+constexpr std::string_view kTextFieldMenuContexts[] = {"QLineEdit", "QWidgetTextControl"};
+
+// The program's classes are named "T" + a capital letter; Qt's contexts
+// begin with "Q" (or are plain words such as "CloseButton").
+bool isOwnClass(std::string_view context)
+{
+    return context.size() >= 2 && context[0] == 'T' && context[1] >= 'A' && context[1] <= 'Z';
+}
+
+// The table key that a text of `context` is looked up by; nothing when the
+// text does not take part in the control-text translation.
+std::optional<QString> controlTextKey(std::string_view context, std::string_view sourceText)
+{
+    if (isOwnClass(context))
+        return QString::fromUtf8(sourceText.data(), qsizetype(sourceText.size()));
+    for (const std::string_view menuContext : kTextFieldMenuContexts) {
+        if (context != menuContext)
+            continue;
+        for (const TextFieldMenuItem &item : kTextFieldMenu) {
+            if (item.qtSource == sourceText)
+                return item.key.toString();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TControlTranslator::TControlTranslator(const TLang &lang, QObject *parent)
     : QTranslator(parent), lang_(lang)
 {
 }
 
-QString TControlTranslator::translate(const char *, const char *sourceText, const char *, int) const
+QString TControlTranslator::translate(const char *context, const char *sourceText, const char *, int) const
 {
-    if (!sourceText || !*sourceText)
+    if (!context || !sourceText || !*sourceText)
         return {};
-    const std::optional<QString> value = lang_.controlTextEntry(QString::fromUtf8(sourceText));
+    const std::optional<QString> key = controlTextKey(context, sourceText);
+    if (!key)
+        return {};
+    const std::optional<QString> value = lang_.controlTextEntry(*key);
     if (!value)
         return {};
     if (value->isNull())

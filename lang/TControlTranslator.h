@@ -4,12 +4,19 @@
 
 class TLang;
 
-// Attaches the control-text translation to Qt: installed on the application,
-// every tr() text of our windows and every text Qt itself translates (context
-// menus, standard buttons) passes through TLang::controlTextEntry, whatever
-// its context. Returning a null string tells Qt "no entry", and Qt then shows
-// the text as it stands; a key whose value is empty yields an empty but
-// non-null string, so the control really shows nothing.
+// Attaches the control-text translation to Qt. Installed on the application,
+// it answers for the texts that take part in the control-text translation:
+//   - the tr() texts of the program's own classes (contexts named like them:
+//     "T" and a capital letter, e.g. "TMain", "TEditPOI"; the message-box
+//     titles come from "TQtDialogs"),
+//   - the delete item of Qt's context menu of text fields (contexts
+//     "QLineEdit" and "QWidgetTextControl"), which the table keys by the
+//     platform's German text "Löschen".
+// Every other text, Qt's own above all (the file dialog's column "Name",
+// the standard buttons), is left to the translators behind it: Qt's own
+// translations and the program's own texts. Returning a null string tells
+// Qt "no entry"; a key whose value is empty yields an empty but non-null
+// string, so the control really shows nothing.
 class TControlTranslator : public QTranslator {
     Q_OBJECT
 

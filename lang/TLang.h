@@ -18,7 +18,8 @@ class QLocale;
 // language. Keyed texts (messages, captions, menu, help) come from
 // Getressource; control texts (the English design texts of buttons and
 // labels) pass through translateControlText, which TControlTranslator
-// attaches to Qt so that every tr() text and Qt's own texts go through it.
+// attaches to Qt for the tr() texts of the program's own classes and the
+// Qt texts the table names (the delete item of a text field's menu).
 //
 // A control that must keep its text in every language (the info window's
 // version label) simply does not take its text from tr(): only texts that

@@ -126,6 +126,7 @@ private slots:
     void initTestCase();
     void answers_data();
     void answers();
+    void refusedConnection_data();
     void refusedConnection();
     void noDowngradeToHttp();
     void silentServer();
@@ -189,6 +190,7 @@ QSslConfiguration TestAppVersionCheck::trustingTestAuthority() const
 
 void TestAppVersionCheck::answers_data()
 {
+    QTest::addColumn<QString>("lang");
     QTest::addColumn<int>("redirects");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -196,21 +198,30 @@ void TestAppVersionCheck::answers_data()
 
     const QString newer = QStringLiteral("information: A new version is available at the project homepage.");
     const QString newest = QStringLiteral("information: You have already the newest version installed.");
-    QTest::newRow("newer") << 0 << 200 << QByteArray("0.9.8") << newer;
-    QTest::newRow("same") << 0 << 200 << QByteArray("0.9.7.1") << newest;
-    QTest::newRow("CR LF makes the last part 0") << 0 << 200 << QByteArray("0.9.7.2\r\n") << newest;
-    QTest::newRow("empty body") << 0 << 200 << QByteArray() << newest;
-    QTest::newRow("404 is a failed check") << 0 << 404 << QByteArray("<html>Not Found</html>")
-                                           << "error: *Not Found (HTTP status 404)";
-    QTest::newRow("500 is a failed check") << 0 << 500 << QByteArray("9.9") << "error: *(HTTP status 500)";
-    QTest::newRow("5 redirects are followed") << 5 << 200 << QByteArray("1.0") << newer;
-    QTest::newRow("6 redirects are too many") << 6 << 200 << QByteArray("1.0") << "error: *redirect*";
+    QTest::newRow("newer") << "en" << 0 << 200 << QByteArray("0.9.8") << newer;
+    QTest::newRow("same") << "en" << 0 << 200 << QByteArray("0.9.7.1") << newest;
+    QTest::newRow("CR LF makes the last part 0") << "en" << 0 << 200 << QByteArray("0.9.7.2\r\n") << newest;
+    QTest::newRow("empty body") << "en" << 0 << 200 << QByteArray() << newest;
+    QTest::newRow("404 is a failed check")
+        << "en" << 0 << 404 << QByteArray("<html>Not Found</html>")
+        << "error: Error transferring https://127.0.0.1:*/software/quillmere.ver - server replied: Not Found (HTTP "
+           "status 404)";
+    QTest::newRow("500 is a failed check") << "en" << 0 << 500 << QByteArray("9.9") << "error: *(HTTP status 500)";
+    QTest::newRow("5 redirects are followed") << "en" << 5 << 200 << QByteArray("1.0") << newer;
+    // A failed check in the window's language (the status text is Qt's).
+    QTest::newRow("404 in German") << "de" << 0 << 404 << QByteArray("Not Found")
+                                   << "error: Bei der Übertragung von https://127.0.0.1:*/software/quillmere.ver trat "
+                                      "ein Fehler auf - Die Antwort des Servers ist: Not Found (HTTP-Status 404)";
+    QTest::newRow("404 in French") << "fr" << 0 << 404 << QByteArray("Not Found")
+                                   << "error: *Not Found (statut HTTP 404)";
+    QTest::newRow("6 redirects are too many") << "en" << 6 << 200 << QByteArray("1.0") << "error: *redirect*";
 }
 
 // The menu command on a real main window: the request, the window paused
 // while it runs, and the one message that follows.
 void TestAppVersionCheck::answers()
 {
+    QFETCH(QString, lang);
     QFETCH(int, redirects);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -227,7 +238,7 @@ void TestAppVersionCheck::answers()
     TScriptedDialogs dialogs;
     TMain main(&dialogs);
     auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=en")}, dir_.path(), QStringLiteral("en")).run);
+    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, dir_.path(), QStringLiteral("en")).run);
     QCOMPARE(main.VersionString, QStringLiteral("0.9.7.1"));
     shell->MyNet().setSslConfiguration(trustingTestAuthority());
     QList<bool> enabledDuringRequest;
@@ -249,8 +260,19 @@ void TestAppVersionCheck::answers()
     QCOMPARE(server->paths, expectedPaths);
 }
 
+void TestAppVersionCheck::refusedConnection_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("word");
+    // Qt's own text, in the window's language.
+    QTest::newRow("en") << "en" << "refused";
+    QTest::newRow("de") << "de" << "verweigert";
+}
+
 void TestAppVersionCheck::refusedConnection()
 {
+    QFETCH(QString, lang);
+    QFETCH(QString, word);
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
@@ -260,14 +282,14 @@ void TestAppVersionCheck::refusedConnection()
     TScriptedDialogs dialogs;
     TMain main(&dialogs);
     auto *shell = new TShell(main);
-    QVERIFY(shell->Start({}, dir_.path(), QStringLiteral("en")).run);
+    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, dir_.path(), QStringLiteral("en")).run);
     shell->MyNet().setSslConfiguration(trustingTestAuthority());
 
     main.mNewVersion->trigger();
     const QStringList log = dialogs.takeLog();
     QCOMPARE(log.size(), 1);
     QVERIFY2(log.first().startsWith(QStringLiteral("error: ")), qPrintable(log.first()));
-    QVERIFY2(log.first().contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(log.first()));
+    QVERIFY2(log.first().contains(word, Qt::CaseInsensitive), qPrintable(log.first()));
     QVERIFY(main.isEnabled());
 }
 
@@ -335,8 +357,25 @@ void TestAppVersionCheck::requestHeaders()
 
     QCOMPARE(server->paths, QList<QByteArray>{"/software/quillmere.ver"});
     const QByteArray head = server->requestHeads.first();
-    QVERIFY2(head.startsWith("GET /software/quillmere.ver HTTP/1.1\r\n"), head.constData());
-    QVERIFY2(head.contains("\r\nUser-Agent: Embarcadero URI Client/1.0"), head.constData());
+    QList<QByteArray> lines = head.split('\n');
+    QCOMPARE(lines.takeFirst(), QByteArray("GET /software/quillmere.ver HTTP/1.1\r"));
+    // Only the User-Agent means something; what Qt would fill in from the
+    // user's locale and its decoders carries fixed values.
+    QMap<QByteArray, QByteArray> fields;
+    for (const QByteArray &line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        QVERIFY2(colon > 0, line.constData());
+        QVERIFY2(!fields.contains(line.first(colon).toLower()), line.constData());
+        fields.insert(line.first(colon).toLower(), line.sliced(colon + 1).trimmed());
+    }
+    const QMap<QByteArray, QByteArray> expected{
+        {"host", server->origin().toLatin1()},
+        {"user-agent", "Embarcadero URI Client/1.0"},
+        {"accept-language", "*"},
+        {"accept-encoding", "identity"},
+        {"connection", "Keep-Alive"},
+    };
+    QCOMPARE(fields, expected);
 }
 
 void TestAppVersionCheck::decodeBody_data()

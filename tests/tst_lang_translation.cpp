@@ -46,29 +46,48 @@ private slots:
     void throughQt_data()
     {
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("context");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("de open") << "de" << QByteArray("Open &Dump") << "Öffnen";
-        QTest::newRow("en open") << "en" << QByteArray("Open &Dump") << "Open";
-        QTest::newRow("fr open") << "fr" << QByteArray("Open &Dump") << "Ouvrir";
-        QTest::newRow("de cancel") << "de" << QByteArray("&Cancel") << "&Abbrechen";
-        QTest::newRow("de umlaut key") << "de" << QByteArray("Löschen") << "Löschen";
-        QTest::newRow("en umlaut key") << "en" << QByteArray("Löschen") << "Delete";
-        QTest::newRow("no entry") << "de" << QByteArray("Quillmere") << "Quillmere";
-        QTest::newRow("other case") << "de" << QByteArray("&Ok") << "&Ok";
-        QTest::newRow("empty") << "de" << QByteArray("") << "";
+        QTest::newRow("de open") << "de" << QByteArray("TMain") << QByteArray("Open &Dump") << "Öffnen";
+        QTest::newRow("en open") << "en" << QByteArray("TMain") << QByteArray("Open &Dump") << "Open";
+        QTest::newRow("fr open") << "fr" << QByteArray("TMain") << QByteArray("Open &Dump") << "Ouvrir";
+        QTest::newRow("de cancel") << "de" << QByteArray("TEditPOI") << QByteArray("&Cancel") << "&Abbrechen";
+        QTest::newRow("fr sort name") << "fr" << QByteArray("TMain") << QByteArray("Name") << "Nom";
+        QTest::newRow("en umlaut key") << "en" << QByteArray("TMain") << QByteArray("Löschen") << "Delete";
+        QTest::newRow("box title, no entry") << "fr" << QByteArray("TQtDialogs") << QByteArray("Warnung")
+                                             << "Warnung";
+        QTest::newRow("no entry") << "de" << QByteArray("TMain") << QByteArray("Quillmere") << "Quillmere";
+        QTest::newRow("other case") << "de" << QByteArray("TChangeName") << QByteArray("&Ok") << "&Ok";
+        QTest::newRow("empty") << "de" << QByteArray("TMain") << QByteArray("") << "";
+        // Qt's context menu of text fields: its delete item is the table's
+        // "Löschen"; the other items have no entry.
+        QTest::newRow("en line edit delete") << "en" << QByteArray("QLineEdit") << QByteArray("Delete") << "Delete";
+        QTest::newRow("de line edit delete") << "de" << QByteArray("QLineEdit") << QByteArray("Delete") << "Löschen";
+        QTest::newRow("fr line edit delete") << "fr" << QByteArray("QLineEdit") << QByteArray("Delete")
+                                             << "Supprimer";
+        QTest::newRow("fr text edit delete") << "fr" << QByteArray("QWidgetTextControl") << QByteArray("Delete")
+                                             << "Supprimer";
+        QTest::newRow("line edit copy") << "de" << QByteArray("QLineEdit") << QByteArray("&Copy") << "&Copy";
+        // Qt's other texts are Qt's business, even where one equals a key:
+        // the file dialog's column "Name" is no sort button.
+        QTest::newRow("file dialog column") << "fr" << QByteArray("QFileSystemModel") << QByteArray("Name")
+                                            << "Name";
+        QTest::newRow("line edit, other key") << "fr" << QByteArray("QLineEdit") << QByteArray("Name") << "Name";
+        QTest::newRow("standard button") << "de" << QByteArray("QPlatformTheme") << QByteArray("&Cancel")
+                                         << "&Cancel";
+        QTest::newRow("core message") << "fr" << QByteArray("Quillmere") << QByteArray("Compare") << "Compare";
     }
     void throughQt()
     {
         QFETCH(QString, code);
+        QFETCH(QByteArray, context);
         QFETCH(QByteArray, text);
         QFETCH(QString, shown);
         TLang lang;
         lang.installTranslator();
         lang.applyLanguage(code);
-        QCOMPARE(QCoreApplication::translate("ctx", text.constData()), shown);
-        // The context does not matter: Qt's own texts take the same path.
-        QCOMPARE(QCoreApplication::translate("QLineEdit", text.constData()), shown);
+        QCOMPARE(QCoreApplication::translate(context.constData(), text.constData()), shown);
     }
 
     void lineRules_data()
@@ -91,7 +110,7 @@ private slots:
         lang.installTranslator();
         QCOMPARE(lang.translateControlText(text), shown);
         const QByteArray utf8 = text.toUtf8();
-        const QString viaQt = QCoreApplication::translate("ctx", utf8.constData());
+        const QString viaQt = QCoreApplication::translate("TMain", utf8.constData());
         QCOMPARE(viaQt, shown);
     }
 

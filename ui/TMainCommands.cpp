@@ -54,7 +54,7 @@ void TMain::guarded(const std::function<void()> &command)
     } catch (const QuillmereError &e) {
         ShowError(e.message());
     } catch (const std::bad_alloc &) {
-        ShowError(QStringLiteral("There is not enough memory for this operation."));
+        ShowError(tr("There is not enough memory for this operation."));
     } catch (const std::exception &e) {
         ShowError(QString::fromLocal8Bit(e.what()));
     }

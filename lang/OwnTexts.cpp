@@ -1,0 +1,95 @@
+// The program's own texts in German and French, beside the built-in
+// language table.
+// German quotes the file name „so“, French « ainsi » with non-breaking
+// spaces, which French also puts before a colon.
+#include "OwnTexts.h"
+
+namespace {
+
+constexpr OwnText kOwnTexts[] = {
+    // Reading files (core).
+    {"Quillmere", "Cannot open \"%1\": %2",
+     u"„%1“ kann nicht geöffnet werden: %2",
+     u"Impossible d'ouvrir «\u00A0%1\u00A0»\u00A0: %2"},
+    {"Quillmere", "Cannot read \"%1\": %2",
+     u"„%1“ kann nicht gelesen werden: %2",
+     u"Impossible de lire «\u00A0%1\u00A0»\u00A0: %2"},
+    {"Quillmere", "Cannot read \"%1\": the file is larger than %2.",
+     u"„%1“ kann nicht gelesen werden: Die Datei ist größer als %2.",
+     u"Impossible de lire «\u00A0%1\u00A0»\u00A0: le fichier dépasse %2."},
+    {"Quillmere", "Cannot read \"%1\": there is not enough memory.",
+     u"„%1“ kann nicht gelesen werden: Der Arbeitsspeicher reicht nicht aus.",
+     u"Impossible de lire «\u00A0%1\u00A0»\u00A0: la mémoire est insuffisante."},
+    {"Quillmere", "Cannot read \"%1\": the file holds no JSON.",
+     u"„%1“ kann nicht gelesen werden: Die Datei enthält kein JSON.",
+     u"Impossible de lire «\u00A0%1\u00A0»\u00A0: le fichier ne contient pas de JSON."},
+    {"Quillmere", "%1 MiB",
+     u"%1 MiB",
+     u"%1\u00A0Mio"},
+    {"Quillmere", "%1 bytes",
+     u"%1 Bytes",
+     u"%1\u00A0octets"},
+    {"Quillmere", "\"%1\" is not a readable XML file: %2 (line %3).",
+     u"„%1“ ist keine lesbare XML-Datei: %2 (Zeile %3).",
+     u"«\u00A0%1\u00A0» n'est pas un fichier XML lisible\u00A0: %2 (ligne %3)."},
+    {"Quillmere", "\"%1\" is not a MyDrive backup: its top-level JSON value is not an object.",
+     u"„%1“ ist keine MyDrive-Sicherung: Der oberste JSON-Wert ist kein Objekt.",
+     u"«\u00A0%1\u00A0» n'est pas une sauvegarde MyDrive\u00A0: "
+     u"sa valeur JSON de premier niveau n'est pas un objet."},
+
+    // Decompressing a ".gz" dump (core).
+    {"Quillmere", "\"%1\" cannot be decompressed: there is not enough memory.",
+     u"„%1“ kann nicht entpackt werden: Der Arbeitsspeicher reicht nicht aus.",
+     u"Impossible de décompresser «\u00A0%1\u00A0»\u00A0: la mémoire est insuffisante."},
+    {"Quillmere", "\"%1\" cannot be decompressed: its content is larger than %2.",
+     u"„%1“ kann nicht entpackt werden: Der Inhalt ist größer als %2.",
+     u"Impossible de décompresser «\u00A0%1\u00A0»\u00A0: son contenu dépasse %2."},
+    {"Quillmere", "\"%1\" cannot be decompressed: the compressed data ends too early, the file is truncated.",
+     u"„%1“ kann nicht entpackt werden: Die komprimierten Daten enden zu früh, die Datei ist unvollständig.",
+     u"Impossible de décompresser «\u00A0%1\u00A0»\u00A0: les données compressées s'arrêtent trop tôt, "
+     u"le fichier est tronqué."},
+    {"Quillmere", "\"%1\" cannot be decompressed: it is not gzip or zlib data, or it is damaged (%2).",
+     u"„%1“ kann nicht entpackt werden: Es sind keine gzip- oder zlib-Daten, oder sie sind beschädigt (%2).",
+     u"Impossible de décompresser «\u00A0%1\u00A0»\u00A0: ce ne sont pas des données gzip ou zlib, "
+     u"ou elles sont endommagées (%2)."},
+
+    // Writing files (core): POI files and the translator's template.
+    {"Quillmere", "Cannot write \"%1\": %2",
+     u"„%1“ kann nicht geschrieben werden: %2",
+     u"Impossible d'écrire «\u00A0%1\u00A0»\u00A0: %2"},
+    {"Quillmere", "Cannot write \"%1\": the file is read-only.",
+     u"„%1“ kann nicht geschrieben werden: Die Datei ist schreibgeschützt.",
+     u"Impossible d'écrire «\u00A0%1\u00A0»\u00A0: le fichier est en lecture seule."},
+    {"Quillmere", "Cannot create \"%1\": %2",
+     u"„%1“ kann nicht angelegt werden: %2",
+     u"Impossible de créer «\u00A0%1\u00A0»\u00A0: %2"},
+    {"Quillmere", "The list is too large for an OV2 file.",
+     u"Die Liste ist zu groß für eine OV2-Datei.",
+     u"La liste est trop grande pour un fichier OV2."},
+
+    // The main window.
+    {"TMain", "There is not enough memory for this operation.",
+     u"Für diesen Vorgang reicht der Arbeitsspeicher nicht aus.",
+     u"La mémoire est insuffisante pour cette opération."},
+    {"TMain", "Open your MyDrive backup (.json, .gz)",
+     u"Öffnen Sie Ihre MyDrive-Sicherung (.json, .gz)",
+     u"Ouvrez votre sauvegarde MyDrive (.json, .gz)"},
+    {"TMain", "Open the POI file of your device (.ov2, .gpx), or copy favourites into a new list",
+     u"Öffnen Sie die POI-Datei Ihres Geräts (.ov2, .gpx) oder kopieren Sie Favoriten in eine neue Liste",
+     u"Ouvrez le fichier de POIs de votre appareil (.ov2, .gpx) ou copiez des favoris dans une nouvelle liste"},
+
+    // The version check.
+    {"TVersionCheck", "%1 (HTTP status %2)",
+     u"%1 (HTTP-Status %2)",
+     u"%1 (statut HTTP %2)"},
+    {"TVersionCheck", "Error transferring %1 - no answer within %2 seconds",
+     u"Fehler bei der Übertragung von %1 – keine Antwort innerhalb von %2 Sekunden",
+     u"Erreur lors du transfert de %1 – pas de réponse en %2 secondes"},
+};
+
+} // namespace
+
+std::span<const OwnText> OwnTexts()
+{
+    return kOwnTexts;
+}

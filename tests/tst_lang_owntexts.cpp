@@ -1,0 +1,216 @@
+// The program's own texts beyond the built-in language table, and the
+// translators the window installs for its language: Qt's own translations,
+// the own texts, and the table's control texts in front of both.
+#include "OwnTexts.h"
+#include "TLang.h"
+#include "TOwnTextTranslator.h"
+#include "TWindowTranslators.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString fromUtf16(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The placeholders %1, %2 ... of a message, sorted, each once.
+QStringList placeholders(const QString &text)
+{
+    QStringList out;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("%\\d+")).globalMatch(text);
+    while (it.hasNext())
+        out << it.next().captured();
+    out.sort();
+    out.removeDuplicates();
+    return out;
+}
+
+const char kCannotOpen[] = "Cannot open \"%1\": %2";
+
+} // namespace
+
+class TestLangOwnTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entries_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("french");
+        for (const OwnText &entry : OwnTexts()) {
+            const QString english = fromUtf8(entry.english);
+            QTest::addRow("%s: %s", entry.context.data(), qPrintable(english))
+                << fromUtf8(entry.context) << english << fromUtf16(entry.german) << fromUtf16(entry.french);
+        }
+    }
+    // Every text in both languages, with the same placeholders as the
+    // English one, so that arg() fills in every value.
+    void entries()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QFETCH(QString, french);
+        QVERIFY(!context.isEmpty());
+        QVERIFY(!german.trimmed().isEmpty());
+        QVERIFY(!french.trimmed().isEmpty());
+        QCOMPARE(placeholders(german), placeholders(english));
+        QCOMPARE(placeholders(french), placeholders(english));
+    }
+
+    void eachKeyOnce()
+    {
+        QSet<QString> seen;
+        for (const OwnText &entry : OwnTexts()) {
+            const QString key = fromUtf8(entry.context) + u'\n' + fromUtf8(entry.english);
+            QVERIFY2(!seen.contains(key), qPrintable(key));
+            seen.insert(key);
+        }
+    }
+
+    void throughQt_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("shown");
+        const QString nbsp(QChar(0x00A0));
+        QTest::newRow("de") << "de" << QByteArray("Quillmere") << QByteArray(kCannotOpen)
+                            << QStringLiteral("„%1“ kann nicht geöffnet werden: %2");
+        QTest::newRow("fr") << "fr" << QByteArray("Quillmere") << QByteArray(kCannotOpen)
+                            << "Impossible d'ouvrir «" + nbsp + "%1" + nbsp + "»" + nbsp + ": %2";
+        QTest::newRow("DE, any case") << "DE" << QByteArray("Quillmere") << QByteArray("%1 bytes")
+                                      << QStringLiteral("%1 Bytes");
+        QTest::newRow("en is the source") << "en" << QByteArray("Quillmere") << QByteArray(kCannotOpen)
+                                          << QString::fromUtf8(kCannotOpen);
+        QTest::newRow("no column") << "it" << QByteArray("Quillmere") << QByteArray(kCannotOpen)
+                                   << QString::fromUtf8(kCannotOpen);
+        QTest::newRow("other context") << "de" << QByteArray("TMain") << QByteArray(kCannotOpen)
+                                       << QString::fromUtf8(kCannotOpen);
+        QTest::newRow("other text") << "de" << QByteArray("Quillmere") << QByteArray("Cannot open")
+                                    << QStringLiteral("Cannot open");
+        QTest::newRow("hint of the window") << "fr" << QByteArray("TMain")
+                                            << QByteArray("Open your MyDrive backup (.json, .gz)")
+                                            << QStringLiteral("Ouvrez votre sauvegarde MyDrive (.json, .gz)");
+    }
+    void throughQt()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, shown);
+        TOwnTextTranslator translator(lang);
+        QCoreApplication::installTranslator(&translator);
+        QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
+        QCOMPARE(translator.isEmpty(), lang.toLower() != u"de" && lang.toLower() != u"fr");
+    }
+
+    void windowTranslators_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("shown");
+        // Qt's own texts from Qt's translations.
+        QTest::newRow("de Yes") << "de" << QByteArray("QPlatformTheme") << QByteArray("&Yes") << "&Ja";
+        QTest::newRow("fr Yes") << "fr" << QByteArray("QPlatformTheme") << QByteArray("&Yes") << "&Oui";
+        QTest::newRow("en Yes") << "en" << QByteArray("QPlatformTheme") << QByteArray("&Yes") << "&Yes";
+        QTest::newRow("fr file column Name") << "fr" << QByteArray("QFileSystemModel") << QByteArray("Name")
+                                             << "Nom";
+        QTest::newRow("de file column Name") << "de" << QByteArray("QFileSystemModel") << QByteArray("Name")
+                                             << "Name";
+        QTest::newRow("fr file column Size") << "fr" << QByteArray("QFileSystemModel") << QByteArray("Size")
+                                             << "Taille";
+        QTest::newRow("de select all") << "de" << QByteArray("QLineEdit") << QByteArray("Select All")
+                                       << "Alles auswählen";
+        // The table's entry for the delete item, in every language.
+        QTest::newRow("en delete item") << "en" << QByteArray("QLineEdit") << QByteArray("Delete") << "Delete";
+        QTest::newRow("de delete item") << "de" << QByteArray("QLineEdit") << QByteArray("Delete") << "Löschen";
+        QTest::newRow("fr delete item") << "fr" << QByteArray("QLineEdit") << QByteArray("Delete")
+                                        << "Supprimer";
+        // The table for the program's controls; the box titles stay.
+        QTest::newRow("fr sort button Name") << "fr" << QByteArray("TMain") << QByteArray("Name") << "Nom";
+        QTest::newRow("de cancel") << "de" << QByteArray("TEditPOI") << QByteArray("&Cancel") << "&Abbrechen";
+        QTest::newRow("de box title") << "de" << QByteArray("TQtDialogs") << QByteArray("Warnung") << "Warnung";
+        // The program's own texts.
+        QTest::newRow("de own text") << "de" << QByteArray("Quillmere")
+                                     << QByteArray("The list is too large for an OV2 file.")
+                                     << "Die Liste ist zu groß für eine OV2-Datei.";
+        QTest::newRow("en own text") << "en" << QByteArray("Quillmere")
+                                     << QByteArray("The list is too large for an OV2 file.")
+                                     << "The list is too large for an OV2 file.";
+    }
+    void windowTranslators()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, shown);
+        TLang table;
+        table.installTranslator();
+        SettleLanguage(table, {QStringLiteral("lang=") + lang}, QStringLiteral("it"));
+        TWindowTranslators translators;
+        translators.install(table);
+        QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
+    }
+
+    // Qt's files for German and French are where the window looks for them
+    // (package qt6-translations-l10n, which scripts/deps installs).
+    void qtFilesPresent_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("de") << "de";
+        QTest::newRow("fr") << "fr";
+    }
+    void qtFilesPresent()
+    {
+        QFETCH(QString, lang);
+        QVERIFY2(QFile::exists(TWindowTranslators::qtTranslationFile(lang)),
+                 qPrintable(TWindowTranslators::qtTranslationFile(lang)));
+        TLang table;
+        SettleLanguage(table, {QStringLiteral("lang=") + lang}, QStringLiteral("en"));
+        TWindowTranslators translators;
+        translators.install(table);
+        QVERIFY(translators.qtTextsLoaded());
+    }
+
+    void replacedAndRemoved()
+    {
+        TLang table;
+        table.installTranslator();
+        auto translators = std::make_unique<TWindowTranslators>();
+        SettleLanguage(table, {QStringLiteral("lang=de")}, QStringLiteral("en"));
+        translators->install(table);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
+
+        // A second install replaces the first: nothing German is left.
+        SettleLanguage(table, {QStringLiteral("lang=fr")}, QStringLiteral("en"));
+        translators->install(table);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Non"));
+        QCOMPARE(QCoreApplication::translate("Quillmere", kCannotOpen).left(10), QStringLiteral("Impossible"));
+
+        translators.reset();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&No"));
+        QCOMPARE(QCoreApplication::translate("Quillmere", kCannotOpen), QString::fromUtf8(kCannotOpen));
+        // The table's own translator stays.
+        QCOMPARE(QCoreApplication::translate("TMain", "Open &Dump"), QStringLiteral("Ouvrir"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLangOwnTexts)
+#include "tst_lang_owntexts.moc"

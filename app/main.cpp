@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("quillmere"));
+    QApplication::setDesktopFileName(QStringLiteral("org.quillmere.quillmere"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere.svg")));
 
     TMain main;

@@ -674,12 +674,14 @@ LoadResult readDump(const QByteArray &json, const QString &fileNameForErrors, Du
     return result;
 }
 
-LoadResult readDump(QIODevice &in, const QString &fileName)
+QByteArray readDumpBytes(QIODevice &in, const QString &fileName)
 {
     QByteArray bytes = readDumpFile(in, fileName, kMaxDumpSize);
     if (fileExtension(fileName).compare(u".gz", Qt::CaseInsensitive) == 0)
         bytes = inflateDump(bytes, fileName);
-    return readDump(bytes, fileName);
+    return bytes;
 }
+
+LoadResult readDump(QIODevice &in, const QString &fileName) { return readDump(readDumpBytes(in, fileName), fileName); }
 
 } // namespace quillmere

@@ -22,6 +22,10 @@ constexpr qsizetype kMaxDumpSize = qsizetype(256) << 20;
 // QuillmereError when the file cannot be read, does not inflate, is larger
 // than kMaxDumpSize, or when the top-level value is not an object.
 LoadResult readDump(QIODevice &in, const QString &fileName);
+// The first half of that: the file's text, inflated when the name ends in
+// .gz, with the same limits and errors; spare capacity behind its end lets a
+// JSON parser read it in place.
+QByteArray readDumpBytes(QIODevice &in, const QString &fileName);
 
 // How readDump reads the entries once the text has parsed: from the parsed
 // document, going back to the source text only where a number's spelling

@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
         TPOIList list = bench::makePois(n);
         SaveOV2(leftFile, list, PoiBounds(list), false);
         for (qsizetype i = 1; i < list.count(); i += 2)
-            list[i].name += " (2)";
+            list.setName(i, list.at(i).name.toByteArray() + " (2)");
         SaveOV2(rightFile, list, PoiBounds(list), false);
         _exit(0);
     }

@@ -77,7 +77,7 @@ void runList(const QString &fileName)
 {
     const LoadResult side = load(fileName, ListSide::Favourites);
     TPoiLineWriter out(stdout);
-    for (const TPOIData &poi : side.records)
+    for (const TPOIRef poi : side.records)
         out.write(poi);
     out.finish();
 }

@@ -77,7 +77,7 @@ void TPoiLineWriter::flushBuffer()
     used_ = 0;
 }
 
-char *TPoiLineWriter::appendText(char *dst, const QByteArray &ansi)
+char *TPoiLineWriter::appendText(char *dst, QByteArrayView ansi)
 {
     const auto &table = encodedBytes();
     for (const char c : ansi) {
@@ -92,7 +92,7 @@ char *TPoiLineWriter::appendText(char *dst, const QByteArray &ansi)
     return dst;
 }
 
-void TPoiLineWriter::write(const TPOIData &poi)
+void TPoiLineWriter::write(const TPOIRef &poi)
 {
     ensureRoom((std::size_t(poi.name.size()) + std::size_t(poi.id.size())) * kMaxBytesPerChar + 2 * 11 + 4);
     char *const start = buffer_.data() + used_;

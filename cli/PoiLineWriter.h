@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPOIData.h"
+#include "TPOIList.h"
 
 #include <cstdio>
 #include <vector>
@@ -15,7 +15,7 @@ public:
     TPoiLineWriter(const TPoiLineWriter &) = delete;
     TPoiLineWriter &operator=(const TPoiLineWriter &) = delete;
 
-    void write(const TPOIData &poi);
+    void write(const TPOIRef &poi);
     // Writes what is buffered and flushes the stream; throws QuillmereError
     // when the output could not be written (full disk, closed pipe).
     void finish();
@@ -23,7 +23,7 @@ public:
 private:
     void ensureRoom(std::size_t bytes);
     void flushBuffer();
-    char *appendText(char *dst, const QByteArray &ansi);
+    char *appendText(char *dst, QByteArrayView ansi);
 
     std::FILE *out_;
     std::vector<char> buffer_;

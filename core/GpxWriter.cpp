@@ -324,7 +324,7 @@ bool formatGpx(const QString &fileName, const TPOIList &list, const TPOIBounds &
     putAttribute(out, "maxlon", bounds.maxLon);
     out.put("/>\r\n");
 
-    for (const TPOIData &poi : list) {
+    for (const TPOIRef poi : list) {
         out.put("  <wpt");
         putAttribute(out, "lat", poi.lat);
         putAttribute(out, "lon", poi.lon);
@@ -348,7 +348,7 @@ bool formatGpx(const QString &fileName, const TPOIList &list, const TPOIBounds &
 QByteArray FormatGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
 {
     qsizetype estimate = 1024;
-    for (const TPOIData &poi : list)
+    for (const TPOIRef poi : list)
         estimate += 110 + poi.name.size() + poi.id.size();
     Buffer out(estimate);
     formatGpx(fileName, list, bounds, time, out, {});

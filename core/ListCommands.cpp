@@ -20,9 +20,10 @@ qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows
         const qsizetype tag = fromRows.tag(pos);
         if (fromRows.hasOwnTexts(tag)) {
             appendRowAndRecord(toRows, to, fromRows.textOfRecord(tag, from), fromRows.detailOfRecord(tag, from),
-                               from.at(tag), false);
+                               from.at(tag).toData(), false);
         } else {
-            const qsizetype copy = to.append(from.at(tag));
+            const TPOIRef r = from.at(tag);
+            const qsizetype copy = to.append(r.name, r.id, r.lon, r.lat);
             toRows.appendPlainRow(copy, false);
         }
         ++copied;
@@ -79,7 +80,7 @@ void SortByName(TRowList &rows, const TPOIList &list)
     std::vector<qsizetype> start(std::size_t(list.count()) + 1, 0);
     std::vector<char16_t> units;
     qsizetype total = 0;
-    for (const TPOIData &p : list)
+    for (const TPOIRef p : list)
         total += p.name.size();
     units.reserve(std::size_t(total));
     for (qsizetype tag = 0; tag < list.count(); ++tag) {
@@ -141,7 +142,7 @@ void RenameChecked(TRowList &rows, TPOIList &list, QStringView templ)
             const qsizetype tag = rows.tag(pos);
             const QString newName = ApplyNameTemplate(templ, rows.textOfRecord(tag, list));
             const QString detail = rows.detailOfRecord(tag, list);
-            list[tag].name = ansi::fromUnicode(newName);
+            list.setName(tag, ansi::fromUnicode(newName));
             rows.setTexts(tag, newName, detail, list.at(tag));
         }
         Sort(rows, list);
@@ -152,11 +153,11 @@ void EditRecord(TRowList &rows, TPOIList &list, qsizetype tag, const QString &na
                 double latDegrees, const QString &id)
 {
     TRowUpdate update(rows);
-    TPOIData &r = list[tag];
-    r.name = poi::trimmed(QByteArrayView(ansi::fromUnicode(name))).toByteArray();
-    r.lon = poi::fromDegrees(lonDegrees);
-    r.lat = poi::fromDegrees(latDegrees);
-    r.id = poi::trimmed(QByteArrayView(ansi::fromUnicode(id))).toByteArray();
+    const QByteArray ansiName = ansi::fromUnicode(name);
+    const QByteArray ansiId = ansi::fromUnicode(id);
+    list.set(tag, poi::trimmed(QByteArrayView(ansiName)), poi::trimmed(QByteArrayView(ansiId)),
+             poi::fromDegrees(lonDegrees), poi::fromDegrees(latDegrees));
+    const TPOIRef r = list.at(tag);
     rows.setTexts(tag, ansi::toUnicode(r.name), ansi::toUnicode(r.id), r);
     Sort(rows, list);
 }

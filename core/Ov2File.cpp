@@ -130,14 +130,19 @@ void putI32(char *&out, qint32 v) { putU32(out, static_cast<quint32>(v)); }
 // Bytes of a string as written: without zero bytes, which would end the
 // string early on reading and turn the rest of the record into damage.
 // Zero bytes are rare: memchr finds there is none faster than counting.
-bool holdsZero(const QByteArray &s) { return std::memchr(s.constData(), '\0', std::size_t(s.size())) != nullptr; }
-
-qsizetype writtenLength(const QByteArray &s) { return holdsZero(s) ? s.size() - s.count('\0') : s.size(); }
-
-void putString(char *&out, const QByteArray &s)
+bool holdsZero(QByteArrayView s)
 {
-    if (!holdsZero(s)) {
-        std::memcpy(out, s.constData(), std::size_t(s.size()));
+    return !s.isEmpty() && std::memchr(s.data(), '\0', std::size_t(s.size())) != nullptr;
+}
+
+qsizetype writtenLength(QByteArrayView s) { return holdsZero(s) ? s.size() - s.count('\0') : s.size(); }
+
+void putString(char *&out, QByteArrayView s)
+{
+    if (s.isEmpty()) {
+        // nothing but the terminator
+    } else if (!holdsZero(s)) {
+        std::memcpy(out, s.data(), std::size_t(s.size()));
         out += s.size();
     } else {
         for (const char c : s)
@@ -147,9 +152,9 @@ void putString(char *&out, const QByteArray &s)
     *out++ = '\0';
 }
 
-bool isExtended(const TPOIData &poi, bool noExtEntries) { return !noExtEntries && !poi.id.isEmpty(); }
+bool isExtended(const TPOIRef &poi, bool noExtEntries) { return !noExtEntries && !poi.id.isEmpty(); }
 
-qsizetype recordSize(const TPOIData &poi, bool noExtEntries)
+qsizetype recordSize(const TPOIRef &poi, bool noExtEntries)
 {
     if (isExtended(poi, noExtEntries))
         return kPoiHeaderSize + writtenLength(poi.name) + 1 + writtenLength(poi.id) + 1 + 1;
@@ -162,9 +167,14 @@ namespace quillmere {
 
 LoadResult readOv2(QByteArrayView data)
 {
-    // No counting pass to reserve the list: measured, it costs more than the
-    // vectors' growth it saves.
+    // No counting pass: room for the most records the bytes can hold (14
+    // bytes each at least) is reserved instead. Pages that no record touches
+    // are never mapped in, so the reserve costs address space, not memory,
+    // and the vectors never copy themselves while they grow.
     LoadResult result;
+    const qsizetype most = data.size() / 14 + 1;
+    result.records.reserve(most, data.size());
+    result.rows.reserve(most);
     result.damaged = walkOV2(data, result.skippedEntries,
                              [&](QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat) {
                                  appendAnsiPoi(result.rows, result.records, name, id, lon, lat);
@@ -191,7 +201,7 @@ constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 quint32 fileSize(const TPOIList &list, bool noExtEntries)
 {
     qint64 total = kSkipperSize;
-    for (const TPOIData &poi : list)
+    for (const TPOIRef poi : list)
         total += recordSize(poi, noExtEntries);
     if (total > qint64(std::numeric_limits<quint32>::max()))
         throw QuillmereError(QCoreApplication::translate("Quillmere", "The list is too large for an OV2 file."));
@@ -211,7 +221,7 @@ bool formatOv2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries
     putI32(p, bounds.maxLat);
     putI32(p, bounds.minLon);
     putI32(p, bounds.minLat);
-    for (const TPOIData &poi : list) {
+    for (const TPOIRef poi : list) {
         // At most this many bytes: zero bytes are left out, not counted here.
         const qsizetype room = kPoiHeaderSize + poi.name.size() + poi.id.size() + 3;
         if (flush && p - out.data() + room > out.size()) {

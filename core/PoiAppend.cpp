@@ -6,7 +6,7 @@
 void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,
                         bool checked)
 {
-    const qsizetype tag = list.append(std::move(record));
+    const qsizetype tag = list.append(record);
     rows.appendRow(tag, checked, text, detail, list.at(tag));
 }
 
@@ -17,7 +17,7 @@ void appendPoi(TRowList &rows, TPOIList &list, QStringView name, QStringView id,
     TPOIData record{ansi::fromUnicode(text), ansi::fromUnicode(detail), lon, lat};
     if (ansi::roundTrips(text) && ansi::roundTrips(detail)) {
         // The usual case: the row shows exactly the decoded record.
-        const qsizetype tag = list.append(std::move(record));
+        const qsizetype tag = list.append(record);
         rows.appendPlainRow(tag, true);
         return;
     }
@@ -29,8 +29,7 @@ void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArr
     // Bytes 0x00-0x20 decode to U+0000-U+0020 and every byte decodes to one
     // character that encodes back to it, so trimming the bytes is trimming
     // the text, and the row needs no text of its own.
-    TPOIData record{poi::trimmed(name).toByteArray(), poi::trimmed(id).toByteArray(), lon, lat};
-    const qsizetype tag = list.append(std::move(record));
+    const qsizetype tag = list.append(poi::trimmed(name), poi::trimmed(id), lon, lat);
     rows.appendPlainRow(tag, true);
 }
 
@@ -38,11 +37,24 @@ void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArr
 {
     // Characters up to U+0020 are single bytes in UTF-8 and no byte of a
     // longer sequence is that small: trimming bytes is trimming characters.
-    QByteArray ansiName, ansiId;
+    // Scratch buffers that keep their capacity: no allocation per POI.
+    thread_local QByteArray ansiName, ansiId;
     if (ansi::fromUtf8Exact(poi::trimmed(name), ansiName) && ansi::fromUtf8Exact(poi::trimmed(id), ansiId)) {
-        const qsizetype tag = list.append(TPOIData{std::move(ansiName), std::move(ansiId), lon, lat});
+        const qsizetype tag = list.append(ansiName, ansiId, lon, lat);
         rows.appendPlainRow(tag, true);
         return;
     }
     appendPoi(rows, list, QString::fromUtf8(name), QString::fromUtf8(id), lon, lat);
 }
+
+namespace quillmere {
+
+void clearIds(TRowList &rows, TPOIList &list)
+{
+    list.clearIds();
+    for (qsizetype tag = 0; tag < list.count(); ++tag)
+        if (rows.hasOwnTexts(tag))
+            rows.setTexts(tag, rows.textOfRecord(tag, list), QString(), list.at(tag));
+}
+
+} // namespace quillmere

@@ -24,3 +24,11 @@ void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArr
 // is taken as it is (for dump entries whose Detail is an untrimmed key).
 void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,
                         bool checked = true);
+
+namespace quillmere {
+
+// Drops every ID: the records' and what their rows show (a GPX file turns
+// out not to be one of ours only at its end).
+void clearIds(TRowList &rows, TPOIList &list);
+
+} // namespace quillmere

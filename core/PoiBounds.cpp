@@ -5,9 +5,9 @@ TPOIBounds PoiBounds(const TPOIList &list)
     TPOIBounds b;
     if (list.isEmpty())
         return b;
-    const TPOIData &first = list.at(0);
+    const TPOIRef first = list.at(0);
     b = {first.lon, first.lon, first.lat, first.lat};
-    for (const TPOIData &p : list) {
+    for (const TPOIRef p : list) {
         if (p.lat < b.minLat)
             b.minLat = p.lat;
         if (p.lat > b.maxLat)

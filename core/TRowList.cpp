@@ -18,7 +18,7 @@ QString TRowList::detailOfRecord(qsizetype tag, const TPOIList &list) const
     return ansi::toUnicode(list.at(tag).id);
 }
 
-void TRowList::setOverride(qsizetype tag, const QString &text, const QString &detail, const TPOIData &record)
+void TRowList::setOverride(qsizetype tag, const QString &text, const QString &detail, const TPOIRef &record)
 {
     // An override is kept only where the decoded record would show something
     // else; a null QString means "show the record".
@@ -38,7 +38,7 @@ void TRowList::setOverride(qsizetype tag, const QString &text, const QString &de
 }
 
 void TRowList::appendRow(qsizetype tag, bool checked, const QString &text, const QString &detail,
-                         const TPOIData &record)
+                         const TPOIRef &record)
 {
     appendPlainRow(tag, checked);
     setOverride(tag, text, detail, record);
@@ -61,7 +61,7 @@ void TRowList::reserve(qsizetype n)
     checked_.reserve(std::size_t(n));
 }
 
-void TRowList::setTexts(qsizetype tag, const QString &text, const QString &detail, const TPOIData &record)
+void TRowList::setTexts(qsizetype tag, const QString &text, const QString &detail, const TPOIRef &record)
 {
     setOverride(tag, text, detail, record);
 }

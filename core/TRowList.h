@@ -55,13 +55,13 @@ public:
 
     // Appends a row at the end of the display for the record just appended
     // at index `tag` (= count()). `text` and `detail` are what the row shows.
-    void appendRow(qsizetype tag, bool checked, const QString &text, const QString &detail, const TPOIData &record);
+    void appendRow(qsizetype tag, bool checked, const QString &text, const QString &detail, const TPOIRef &record);
     // Fast path for a row that shows exactly its record's decoded bytes.
     void appendPlainRow(qsizetype tag, bool checked);
     void reserve(qsizetype n);
 
     // Sets the row texts of record `tag` (after an edit or a rename).
-    void setTexts(qsizetype tag, const QString &text, const QString &detail, const TPOIData &record);
+    void setTexts(qsizetype tag, const QString &text, const QString &detail, const TPOIRef &record);
 
     void clear();
     // Takes the rows (order, check marks, own texts) of `other`, which a
@@ -90,7 +90,7 @@ public:
     void setObserver(TRowObserver *observer) { observer_ = observer; }
 
 private:
-    void setOverride(qsizetype tag, const QString &text, const QString &detail, const TPOIData &record);
+    void setOverride(qsizetype tag, const QString &text, const QString &detail, const TPOIRef &record);
 
     std::vector<qint32> order_;   // display position -> tag
     std::vector<quint8> checked_; // by tag

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TPOIList &list = result.records;
     fuzz::checkLoaded(result.rows, list);
 
-    for (const TPOIData &poi : list) {
+    for (const TPOIRef poi : list) {
         // Strings end at a zero byte, and records hold them trimmed.
         fuzz::check(!fuzz::hasNul(poi.name) && !fuzz::hasNul(poi.id), "OV2 string holds a zero byte");
         fuzz::check(fuzz::isTrimmed(poi.name) && fuzz::isTrimmed(poi.id), "OV2 string not trimmed");

@@ -56,9 +56,9 @@ TPOIList recordsFromBytes(const std::uint8_t *data, std::size_t size)
 
 // OV2 strings end at a zero byte, so the writer leaves zero bytes out; the
 // reader trims what it reads.
-QByteArray expectedOv2(const QByteArray &s)
+QByteArray expectedOv2(QByteArrayView s)
 {
-    QByteArray noZero = s;
+    QByteArray noZero = s.toByteArray();
     noZero.replace('\0', QByteArray());
     return poi::trimmed(noZero).toByteArray();
 }
@@ -66,7 +66,7 @@ QByteArray expectedOv2(const QByteArray &s)
 // The GPX writer drops the characters that XML 1.0 forbids (of those the
 // ANSI code page can yield: U+0000 to U+001F except tab, LF and CR); the
 // reader trims and converts back to the code page.
-QByteArray expectedGpx(const QByteArray &s)
+QByteArray expectedGpx(QByteArrayView s)
 {
     QString text = ansi::toUnicode(s);
     text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
@@ -91,8 +91,8 @@ void checkOv2(const TPOIList &written, bool noExtEntries)
     fuzz::check(!result.damaged, "our OV2 reads as damaged");
     fuzz::check(read.count() == written.count(), "OV2 round trip changed the number of POIs");
     for (qsizetype i = 0; i < read.count(); ++i) {
-        const TPOIData &w = written.at(i);
-        const TPOIData &r = read.at(i);
+        const TPOIRef w = written.at(i);
+        const TPOIRef r = read.at(i);
         fuzz::check(r.name == expectedOv2(w.name), "OV2 round trip changed a name");
         fuzz::check(r.id == (noExtEntries ? QByteArray() : expectedOv2(w.id)), "OV2 round trip changed an ID");
         fuzz::check(r.lon == w.lon && r.lat == w.lat, "OV2 round trip changed a coordinate");
@@ -114,8 +114,8 @@ void checkGpx(const TPOIList &written)
     fuzz::checkLoaded(result.rows, read);
     fuzz::check(read.count() == written.count(), "GPX round trip changed the number of POIs");
     for (qsizetype i = 0; i < read.count(); ++i) {
-        const TPOIData &w = written.at(i);
-        const TPOIData &r = read.at(i);
+        const TPOIRef w = written.at(i);
+        const TPOIRef r = read.at(i);
         fuzz::check(r.name == expectedGpx(w.name), "GPX round trip changed a name");
         fuzz::check(r.id == expectedGpx(w.id), "GPX round trip changed an ID");
         fuzz::check(r.lon == expectedGpxCoordinate(w.lon), "GPX round trip changed a longitude");

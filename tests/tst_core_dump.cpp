@@ -21,7 +21,7 @@ QStringList lines(const LoadResult &r)
 {
     QStringList out;
     for (qsizetype i = 0; i < r.rows.count(); ++i) {
-        const TPOIData &p = r.records.at(r.rows.tag(i));
+        const TPOIRef p = r.records.at(r.rows.tag(i));
         out << QStringLiteral("%1|%2|%3|%4")
                    .arg(r.rows.text(i, r.records), r.rows.detail(i, r.records))
                    .arg(p.lon)

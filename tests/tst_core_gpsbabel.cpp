@@ -51,8 +51,8 @@ class TestGpsbabel : public QObject {
     {
         QCOMPARE(got.count(), expected.count());
         for (qsizetype i = 0; i < got.count(); ++i) {
-            const TPOIData &g = got.at(i);
-            const TPOIData &e = expected.at(i);
+            const TPOIRef g = got.at(i);
+            const TPOIRef e = expected.at(i);
             QCOMPARE(ansi::toUnicode(g.name), ansi::toUnicode(e.name));
             QVERIFY2(qAbs(g.lon - e.lon) <= tolerance && qAbs(g.lat - e.lat) <= tolerance,
                      qPrintable(describe(g) + u" vs "_qs + describe(e)));
@@ -118,7 +118,7 @@ private slots:
 
         const TPOIList converted = loadPath(gpx).records;
         compareLists(converted, list, 0);
-        for (const TPOIData &p : converted)
+        for (const TPOIRef p : converted)
             QVERIFY(p.id.isEmpty()); // a foreign document: its comments are no IDs
     }
 };

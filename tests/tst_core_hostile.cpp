@@ -197,7 +197,7 @@ private slots:
         } else if (format == u"gpx") {
             read = readGpx(FormatGPX(QStringLiteral("huge.gpx"), written, PoiBounds(written), kTime),
                            QStringLiteral("huge.gpx"));
-            written[0].lat = 5251630; // 6 significant digits
+            written.set(0, name, id, -12574, 5251630); // 6 significant digits
         } else {
             const QByteArray json = "{\"favorites\":{\"favorites\":[{\"removed\":false,\"favorite\":{\"name\":" +
                                     jsonString(ansi::toUnicode(name)) + ",\"id\":\"" + id +

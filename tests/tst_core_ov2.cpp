@@ -203,8 +203,7 @@ private slots:
 
         const LoadResult back = loadFile(*formatForReading(path, ListSide::Pois), path);
         QVERIFY(!back.damaged);
-        list[2].name = "padded";
-        list[2].id = "x";
+        list.set(2, "padded", "x", list.at(2).lon, list.at(2).lat);
         QCOMPARE(describe(back), describe(list));
         QVERIFY(inFileOrder(back));
         QCOMPARE(back.rows.text(0, back.records),

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(w.dialogs.takeLog(), QStringList{u"dialog: TEditPOI"_qs});
         QCOMPARE(shownLon, 12.34567);
         QCOMPARE(shownLat, -12.34567);
-        const TPOIData home = w.main.POIs()->at(0);
+        const TPOIData home = w.main.POIs()->at(0).toData();
         QCOMPARE(home.lon, 1234567);
         QCOMPARE(home.lat, -1234567);
         QCOMPARE(home.name, QByteArray("Home"));

@@ -105,7 +105,7 @@ void TMain::EditCheckedPOIs()
     const qsizetype tag = POIRows().tag(pos);
     if (!EditPOI)
         EditPOI = new TEditPOI(this);
-    const TPOIData &r = POIs()->at(tag);
+    const TPOIRef r = POIs()->at(tag);
     EditPOI->eName->setText(poi::trimmed(ansi::toUnicode(r.name)).toString());
     EditPOI->eLong->setValue(poi::toDegrees(r.lon));
     EditPOI->eLat->setValue(poi::toDegrees(r.lat));

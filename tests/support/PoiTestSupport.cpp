@@ -17,7 +17,9 @@ namespace testsupport {
 using quillmere::LoadResult;
 using quillmere::PoiSide;
 
-QString describe(const TPOIData &poi)
+QString describe(const TPOIData &poi) { return describe(TPOIRef{poi.name, poi.id, poi.lon, poi.lat}); }
+
+QString describe(const TPOIRef &poi)
 {
     return ansi::toUnicode(poi.name) + u'|' + ansi::toUnicode(poi.id) + u'|' + QString::number(poi.lon) + u'|' +
            QString::number(poi.lat);
@@ -26,7 +28,7 @@ QString describe(const TPOIData &poi)
 QStringList describe(const TPOIList &list)
 {
     QStringList out;
-    for (const TPOIData &poi : list)
+    for (const TPOIRef poi : list)
         out << describe(poi);
     return out;
 }
@@ -36,7 +38,7 @@ QStringList describe(const LoadResult &result) { return describe(result.records)
 QStringList recordNames(const TPOIList &list)
 {
     QStringList out;
-    for (const TPOIData &poi : list)
+    for (const TPOIRef poi : list)
         out << ansi::toUnicode(poi.name);
     return out;
 }

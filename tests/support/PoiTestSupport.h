@@ -18,6 +18,7 @@ namespace testsupport {
 
 // "name|id|lon|lat", name and ID decoded from the ANSI code page.
 QString describe(const TPOIData &poi);
+QString describe(const TPOIRef &poi);
 // One line per record, in list order.
 QStringList describe(const TPOIList &list);
 QStringList describe(const quillmere::LoadResult &result);

@@ -16,17 +16,17 @@ namespace quillmere {
 
 // Reads the waypoints (direct `wpt` children of the root) of a GPX file: one
 // checked row and record per waypoint, in file order. `cmt` becomes the ID
-// only in documents written by this program. Throws QuillmereError when the
-// file cannot be read or is not well-formed XML. DTD and external entities
-// are never expanded. `fileName` only names the file in error messages.
+// only in documents written by this program. The file is parsed in chunks
+// as it is read, with no document tree. Throws QuillmereError when the file
+// cannot be read or is not well-formed XML (naming the line and column); a
+// document that declares an entity is refused, and no external entity is
+// ever loaded. `fileName` only names the file in error messages.
 LoadResult readGpx(QIODevice &in, const QString &fileName);
 // The same on the file's bytes (any encoding the reader accepts).
 LoadResult readGpx(QByteArray data, const QString &fileNameForErrors);
-// readGpx with the size of the runs of waypoints parsed at once chosen, so
-// tests can force tiny batches. `batched` tells false when the text was read
-// as one document instead (always so for malformed XML, which then throws).
-LoadResult readGpxInBatches(QByteArrayView data, const QString &fileNameForErrors, std::size_t batchBytes,
-                            bool *batched = nullptr);
+// readGpx with the size of the pieces handed to the parser chosen, so that
+// tests and fuzzing can prove that where the pieces end changes nothing.
+LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes);
 
 } // namespace quillmere
 

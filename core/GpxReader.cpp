@@ -1,3 +1,7 @@
+// The GPX reader: expat, a conforming XML parser, fed in chunks, with no
+// document tree. It reports every well-formedness error with its line and
+// column; entity declarations are refused and no external entity is ever
+// loaded, so no DTD can make the reader expand or fetch anything.
 #include "GpxFile.h"
 
 #include "AnsiCodec.h"
@@ -6,24 +10,26 @@
 #include "PoiText.h"
 #include "QuillmereError.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include <QBuffer>
+#include <QFileDevice>
 #include <QStringDecoder>
 
-#include <pugixml.hpp>
+#include <expat.h>
 
 #include <charconv>
-#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
-// Enough text per batch that parsing a batch costs far more than setting it
-// up; small enough that its DOM (about three times the text) stays small.
-constexpr std::size_t kBatchBytes = std::size_t(512) << 10;
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+
+// ---- Encoding: a byte order mark decides; else a declaration that names
+// UTF-8; else the bytes are ANSI. Expat always gets UTF-8 and is told so,
+// which overrides whatever the declaration names, so nothing is decoded twice.
 
 // The XML declaration's encoding, if the data begins with a declaration.
 QByteArrayView declaredEncoding(QByteArrayView data)
@@ -57,41 +63,53 @@ QByteArrayView declaredEncoding(QByteArrayView data)
     return {};
 }
 
-QByteArray decodeUtf16(QByteArrayView data, QStringConverter::Encoding encoding)
-{
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(data);
-    return text.toUtf8();
-}
+// Turns the file's bytes into UTF-8, a chunk at a time.
+class Utf8Feed {
+public:
+    // `head` is the first chunk of the file; returns how many bytes of it
+    // (a byte order mark) are not text.
+    qsizetype start(QByteArrayView head)
+    {
+        if (head.startsWith("\xEF\xBB\xBF"))
+            return 3;
+        if (head.startsWith("\xFF\xFE")) {
+            utf16_.emplace(QStringConverter::Utf16LE);
+            return 2;
+        }
+        if (head.startsWith("\xFE\xFF")) {
+            utf16_.emplace(QStringConverter::Utf16BE);
+            return 2;
+        }
+        ansi_ = declaredEncoding(head).compare("UTF-8", Qt::CaseInsensitive) != 0;
+        return 0;
+    }
 
-// The document as UTF-8 from `start` on: a byte order mark decides; else a
-// declaration that names UTF-8; else the bytes are ANSI. pugixml then always
-// gets UTF-8 and never looks at the declaration (declarations are not
-// parsed), so an encoding named there cannot make it decode twice. UTF-8
-// input keeps its buffer: the parser works in place.
-struct Utf8Document {
-    QByteArray bytes;
-    qsizetype start = 0;
+    // The UTF-8 text of `bytes`; points into `bytes` when it already is.
+    QByteArrayView convert(QByteArrayView bytes)
+    {
+        if (utf16_) {
+            converted_ = QString(utf16_->decode(bytes)).toUtf8();
+            return converted_;
+        }
+        if (ansi_) {
+            converted_ = ansi::toUnicode(bytes).toUtf8();
+            return converted_;
+        }
+        return bytes;
+    }
+
+private:
+    std::optional<QStringDecoder> utf16_;
+    bool ansi_ = false;
+    QByteArray converted_;
 };
 
-Utf8Document toUtf8Document(QByteArray data)
-{
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return {std::move(data), 3};
-    if (data.startsWith("\xFF\xFE"))
-        return {decodeUtf16(QByteArrayView(data).sliced(2), QStringConverter::Utf16LE)};
-    if (data.startsWith("\xFE\xFF"))
-        return {decodeUtf16(QByteArrayView(data).sliced(2), QStringConverter::Utf16BE)};
-    if (declaredEncoding(data).compare("UTF-8", Qt::CaseInsensitive) == 0)
-        return {std::move(data)};
-    return {ansi::toUnicode(data).toUtf8()};
-}
+// ---- Names and values.
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // Element and attribute names, and the author mark, ignore ASCII letter
-// case; `wanted` is lower case. Names are compared as C strings without
-// measuring them first: this runs for every child of every waypoint.
+// case; `wanted` is lower case.
 bool sameName(const char *name, std::string_view wanted)
 {
     for (const char w : wanted)
@@ -110,56 +128,14 @@ bool sameText(std::string_view text, std::string_view wanted)
     return true;
 }
 
-// The first direct child element whose name matches `wanted` (lower case).
-pugi::xml_node childNamed(pugi::xml_node parent, const char *wanted)
-{
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && sameName(child.name(), wanted))
-            return child;
-    return {};
-}
-
-pugi::xml_attribute attributeNamed(pugi::xml_node node, const char *wanted)
-{
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (sameName(a.name(), wanted))
-            return a;
-    return {};
-}
-
-// The text of an element: its direct text and CDATA children joined, so
-// that a comment or a CDATA section inside a name does not cut it short.
-// Child elements contribute nothing.
-std::string_view textOf(pugi::xml_node node, std::string &scratch)
-{
-    std::string_view first;
-    int parts = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata)
-            continue;
-        const std::string_view value = child.value();
-        if (parts == 0) {
-            first = value;
-        } else {
-            if (parts == 1)
-                scratch.assign(first);
-            scratch.append(value);
-        }
-        ++parts;
-    }
-    return parts > 1 ? std::string_view(scratch) : first;
-}
-
 // A coordinate attribute: "," counts as ".", then the whole value must be a
 // decimal number (leading blanks, sign, digits with an optional point and
 // fraction, optional exponent). Anything else, a trailing blank included,
 // and a missing attribute read as 0, as does a number beyond double's range.
-qint32 readCoordinate(pugi::xml_attribute attribute)
+qint32 readCoordinate(const char *raw)
 {
-    if (!attribute)
+    if (!raw)
         return 0;
-    // A copy to put "." for ","; real values fit the stack buffer.
-    const char *const raw = attribute.value();
     const std::size_t length = std::strlen(raw);
     char local[64];
     std::string heap;
@@ -216,324 +192,216 @@ qint32 readCoordinate(pugi::xml_attribute attribute)
     return poi::fromDegrees(degrees);
 }
 
-qsizetype lineOf(QByteArrayView text, qsizetype offset)
-{
-    return text.first(std::clamp<qsizetype>(offset, 0, text.size())).count('\n') + 1;
-}
+// ---- The document.
+//
+// Depth 1 is the root (the first element, whatever its name), depth 2 its
+// children: `wpt` and the first `author` count. Inside a waypoint (depth 3)
+// the first `name` and the first `cmt` count; their text is every piece of
+// character data directly inside them (CDATA and text around comments
+// joined, child elements contribute nothing).
+class GpxHandler {
+public:
+    explicit GpxHandler(XML_Parser parser) : parser_(parser) {}
 
-// The waypoint values of a whole file, gathered before any row is added so
-// that an error late in the file leaves the lists untouched. Names and
-// comments sit back to back in one string: far smaller than a record each.
-struct Collected {
-    struct Entry {
-        std::size_t offset; // name, then cmt
-        std::uint32_t nameSize;
-        std::uint32_t cmtSize;
-        qint32 lon;
-        qint32 lat;
-    };
-    std::string text;
-    std::vector<Entry> entries;
-    std::string author;
-    bool haveAuthor = false;
+    quillmere::LoadResult result;
+    QString refusal; // why the parser was stopped, if it was
+
+    static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **attributes)
+    {
+        static_cast<GpxHandler *>(self)->start(name, attributes);
+    }
+    static void XMLCALL onEnd(void *self, const XML_Char *)
+    {
+        static_cast<GpxHandler *>(self)->end();
+    }
+    static void XMLCALL onText(void *self, const XML_Char *text, int length)
+    {
+        auto *h = static_cast<GpxHandler *>(self);
+        if (h->collecting_ && h->depth_ == h->collectDepth_)
+            h->collecting_->append(text, std::size_t(length));
+    }
+    static void XMLCALL onEntityDeclaration(void *self, const XML_Char *, int, const XML_Char *, int,
+                                            const XML_Char *, const XML_Char *, const XML_Char *, const XML_Char *)
+    {
+        static_cast<GpxHandler *>(self)->refuse(
+            QCoreApplication::translate("Quillmere", "it declares an entity, which is not allowed"));
+    }
+    static void XMLCALL onSkippedEntity(void *self, const XML_Char *name, int)
+    {
+        static_cast<GpxHandler *>(self)->refuse(
+            QCoreApplication::translate("Quillmere", "undefined entity \"%1\"").arg(QString::fromUtf8(name)));
+    }
+
+    // After the whole document: the author mark decides whether the
+    // comments were IDs.
+    void finish()
+    {
+        if (!sameText(author_, "quillmere") && anyId_)
+            quillmere::clearIds(result.rows, result.records);
+    }
+
+private:
+    void start(const XML_Char *name, const XML_Char **attributes)
+    {
+        ++depth_;
+        if (depth_ == 2) {
+            if (sameName(name, "wpt")) {
+                inWaypoint_ = true;
+                haveName_ = haveCmt_ = false;
+                name_.clear();
+                cmt_.clear();
+                const char *lat = nullptr;
+                const char *lon = nullptr;
+                for (const XML_Char **a = attributes; *a; a += 2) {
+                    if (!lat && sameName(a[0], "lat"))
+                        lat = a[1];
+                    else if (!lon && sameName(a[0], "lon"))
+                        lon = a[1];
+                }
+                lat_ = readCoordinate(lat);
+                lon_ = readCoordinate(lon);
+            } else if (!haveAuthor_ && sameName(name, "author")) {
+                haveAuthor_ = true;
+                collect(&author_);
+            }
+        } else if (depth_ == 3 && inWaypoint_) {
+            if (!haveName_ && sameName(name, "name")) {
+                haveName_ = true;
+                collect(&name_);
+            } else if (!haveCmt_ && sameName(name, "cmt")) {
+                haveCmt_ = true;
+                collect(&cmt_);
+            }
+        }
+    }
+
+    void end()
+    {
+        if (collecting_ && depth_ == collectDepth_)
+            collecting_ = nullptr;
+        if (depth_ == 2 && inWaypoint_) {
+            inWaypoint_ = false;
+            anyId_ = anyId_ || !cmt_.empty();
+            appendUtf8Poi(result.rows, result.records, QByteArrayView(name_.data(), qsizetype(name_.size())),
+                                     QByteArrayView(cmt_.data(), qsizetype(cmt_.size())), lon_, lat_);
+        }
+        --depth_;
+    }
+
+    // Text directly inside the element just opened goes to `target`.
+    void collect(std::string *target)
+    {
+        collecting_ = target;
+        collectDepth_ = depth_;
+    }
+
+    void refuse(const QString &why)
+    {
+        if (refusal.isEmpty())
+            refusal = why;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    XML_Parser parser_;
+    int depth_ = 0;
+    bool inWaypoint_ = false;
+    bool haveName_ = false;
+    bool haveCmt_ = false;
+    bool haveAuthor_ = false;
+    bool anyId_ = false;
+    std::string name_;
+    std::string cmt_;
+    std::string author_;
+    qint32 lat_ = 0;
+    qint32 lon_ = 0;
+    std::string *collecting_ = nullptr;
+    int collectDepth_ = -1;
 };
 
-// One direct child of the root: the first `author` and every `wpt` count.
-// `cmt` is kept for every waypoint because the author may come after them.
-void collectChild(pugi::xml_node child, Collected &out, std::string &scratch)
-{
-    if (child.type() != pugi::node_element)
-        return;
-    if (sameName(child.name(), "wpt")) {
-        const std::string_view name = textOf(childNamed(child, "name"), scratch);
-        const std::size_t offset = out.text.size();
-        out.text.append(name);
-        const std::string_view cmt = textOf(childNamed(child, "cmt"), scratch);
-        out.text.append(cmt);
-        out.entries.push_back({offset, std::uint32_t(name.size()), std::uint32_t(cmt.size()),
-                               readCoordinate(attributeNamed(child, "lon")),
-                               readCoordinate(attributeNamed(child, "lat"))});
-    } else if (!out.haveAuthor && sameName(child.name(), "author")) {
-        out.author.assign(textOf(child, scratch));
-        out.haveAuthor = true;
-    }
-}
-
-void appendCollected(TRowList &view, TPOIList &list, const Collected &in)
-{
-    const bool ours = sameText(in.author, "quillmere");
-    // The count is known now, for free: no growth of the lists' vectors.
-    list.reserve(list.count() + qsizetype(in.entries.size()));
-    view.reserve(view.count() + qsizetype(in.entries.size()));
-    for (const Collected::Entry &e : in.entries) {
-        const std::string_view name(in.text.data() + e.offset, e.nameSize);
-        const std::string_view id = ours ? std::string_view(name.data() + name.size(), e.cmtSize) : std::string_view();
-        appendUtf8Poi(view, list, QByteArrayView(name.data(), qsizetype(name.size())),
-                      QByteArrayView(id.data(), qsizetype(id.size())), e.lon, e.lat);
-    }
-}
-
-// parse_default: CDATA, the predefined entities and character references,
-// attribute and line-end normalisation. Without parse_doctype a DOCTYPE is
-// skipped unread, so no entity of a DTD is ever defined, let alone expanded;
-// a reference to an undefined entity stays literal text.
-constexpr unsigned kParseFlags = pugi::parse_default;
-
-// The whole document as one DOM: the way for anything the batched reading
-// below gives up on, so that every error is pugixml's own, with its line.
-void collectWhole(char *begin, std::size_t size, Collected &out, const QString &fileNameForErrors)
-{
-    pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer_inplace(begin, size, kParseFlags, pugi::encoding_utf8);
-    if (!result)
-        throw QuillmereError(quillmere::msg::notReadableXml(
-            fileNameForErrors, QString::fromUtf8(result.description()),
-            lineOf(QByteArrayView(begin, qsizetype(size)), qsizetype(result.offset))));
-    std::string scratch;
-    for (pugi::xml_node child = doc.document_element().first_child(); child; child = child.next_sibling())
-        collectChild(child, out, scratch);
-}
-
-bool startsWith(const char *p, const char *end, std::string_view s)
-{
-    return std::size_t(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
-}
-
-// Just past the next `s` at or after `p`, or null.
-const char *pastNext(const char *p, const char *end, std::string_view s)
-{
-    const char *hit = std::search(p, end, s.begin(), s.end());
-    return hit == end ? nullptr : hit + s.size();
-}
-
-// Just past the '>' of the tag opening at `p`; quoted attribute values may
-// hold '>' and '/'. Null when the tag does not end.
-const char *pastTag(const char *p, const char *end, bool &selfClosing)
-{
-    char quote = 0;
-    for (++p; p < end; ++p) {
-        const char c = *p;
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            selfClosing = p[-1] == '/';
-            return p + 1;
-        }
-    }
-    return nullptr;
-}
-
-// Past a DOCTYPE whose "<!DOCTYPE" ends before `p`, skipping its internal
-// subset the way pugixml does: quoted strings, comments, PIs, nested
-// declarations and conditional sections.
-const char *pastDoctype(const char *p, const char *end)
-{
-    int depth = 0;
-    while (p < end) {
-        if (startsWith(p, end, "<!--")) {
-            p = pastNext(p + 4, end, "-->");
-        } else if (startsWith(p, end, "<![")) {
-            int sections = 1;
-            for (p += 3; p && sections > 0;) {
-                const char *open = pastNext(p, end, "<![");
-                const char *close = pastNext(p, end, "]]>");
-                if (!close)
-                    return nullptr;
-                if (open && open < close) {
-                    ++sections;
-                    p = open;
-                } else {
-                    --sections;
-                    p = close;
-                }
-            }
-        } else if (startsWith(p, end, "<!")) {
-            p += 2;
-            ++depth;
-        } else if (startsWith(p, end, "<?")) {
-            p = pastNext(p + 2, end, "?>");
-        } else if (*p == '"' || *p == '\'') {
-            const void *close = std::memchr(p + 1, *p, std::size_t(end - p - 1));
-            p = close ? static_cast<const char *>(close) + 1 : nullptr;
-        } else if (*p == '>') {
-            if (depth-- == 0)
-                return p + 1;
-            ++p;
-        } else {
-            ++p;
-        }
-        if (!p)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-// The '<' of the first element, past the prolog's PIs, comments and DOCTYPE.
-const char *findRoot(const char *p, const char *end)
-{
-    while ((p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p))))) {
-        if (startsWith(p, end, "<?"))
-            p = pastNext(p + 2, end, "?>");
-        else if (startsWith(p, end, "<!--"))
-            p = pastNext(p + 4, end, "-->");
-        else if (startsWith(p, end, "<!DOCTYPE"))
-            p = pastDoctype(p + 9, end);
-        else if (p + 1 < end && (p[1] == '!' || p[1] == '/'))
-            return nullptr;
-        else
-            return p;
-        if (!p)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-// Reads the document a run of the root's children at a time, so that only
-// one batch's DOM exists at once: a scanner finds where the root's direct
-// children end, pugixml parses each run of them as a fragment, and the
-// document without them (prolog, root tags, whatever follows) is parsed on
-// its own. False, with nothing collected, as soon as anything is not as
-// expected: the caller then parses the whole document.
-bool collectInBatches(const char *begin, std::size_t size, std::size_t batchBytes, Collected &out)
-{
-    const char *const end = begin + size;
-    // pugixml stops at a zero byte; the whole-document parse decides then.
-    if (std::memchr(begin, '\0', size))
-        return false;
-    const char *const root = findRoot(begin, end);
-    if (!root)
-        return false;
-    bool selfClosing = false;
-    const char *const rootTagEnd = pastTag(root, end, selfClosing);
-    if (!rootTagEnd || selfClosing)
-        return false;
-
-    // Room that is only reserved costs no memory until it is written to, and
-    // spares the copies and fresh pages of each growth: the texts cannot
-    // outgrow the file, and a waypoint rarely takes fewer than 64 bytes.
-    out.text.reserve(size);
-    out.entries.reserve(size / 64);
-
-    std::vector<char> scratchBuffer;
-    pugi::xml_document doc;
-    std::string scratch;
-    const auto parse = [&](const char *from, const char *to, unsigned flags) {
-        scratchBuffer.assign(from, to);
-        return bool(doc.load_buffer_inplace(scratchBuffer.data(), scratchBuffer.size(), flags, pugi::encoding_utf8));
-    };
-    const auto parseBatch = [&](const char *from, const char *to) {
-        if (from == to)
-            return true;
-        if (!parse(from, to, kParseFlags | pugi::parse_fragment))
-            return false;
-        for (pugi::xml_node child = doc.first_child(); child; child = child.next_sibling())
-            collectChild(child, out, scratch);
-        return true;
-    };
-
-    const char *batch = rootTagEnd;
-    const char *rootEnd = nullptr;
-    int depth = 0;
-    for (const char *p = rootTagEnd; !rootEnd;) {
-        // The text between tags is short: a plain loop beats a memchr call.
-        while (p < end && *p != '<')
-            ++p;
-        if (end - p < 2)
-            return false;
-        bool childEnds = false;
-        if (p[1] == '!') {
-            if (startsWith(p, end, "<!--"))
-                p = pastNext(p + 4, end, "-->");
-            else if (startsWith(p, end, "<![CDATA["))
-                p = pastNext(p + 9, end, "]]>");
-            else
-                return false; // a DOCTYPE or something else pugixml refuses
-        } else if (p[1] == '?') {
-            p = pastNext(p + 2, end, "?>");
-        } else if (p[1] == '/') {
-            if (depth == 0) {
-                rootEnd = p;
-                break;
-            }
-            while (p < end && *p != '>')
-                ++p;
-            if (p++ == end)
-                return false;
-            childEnds = --depth == 0;
-        } else {
-            bool empty = false;
-            p = pastTag(p, end, empty);
-            if (empty)
-                childEnds = depth == 0;
-            else
-                ++depth;
-        }
-        if (!p)
-            return false;
-        if (childEnds && std::size_t(p - batch) >= batchBytes) {
-            if (!parseBatch(batch, p))
-                return false;
-            batch = p;
-        }
-    }
-    if (!parseBatch(batch, rootEnd))
-        return false;
-
-    // The document with the root's children taken out checks the prolog,
-    // the root's attributes, its end tag and everything after it. The root
-    // found there must be the one the scanner found.
-    std::string rest;
-    rest.reserve(std::size_t(rootTagEnd - begin) + std::size_t(end - rootEnd));
-    rest.append(begin, rootTagEnd).append(rootEnd, end);
-    if (!parse(rest.data(), rest.data() + rest.size(), kParseFlags))
-        return false;
-    const pugi::xml_node element = doc.document_element();
-    return element.offset_debug() == root + 1 - begin && !element.first_child();
-}
-
-quillmere::LoadResult parseDocument(Utf8Document document, const QString &fileNameForErrors, std::size_t batchBytes,
-                                    bool *batched = nullptr)
-{
-    char *const begin = document.bytes.data() + document.start; // detaches only a shared buffer
-    const std::size_t size = std::size_t(document.bytes.size() - document.start);
-    Collected collected;
-    const bool inBatches = collectInBatches(begin, size, batchBytes, collected);
-    if (!inBatches) {
-        collected = Collected();
-        collectWhole(begin, size, collected, fileNameForErrors);
-    }
-    if (batched)
-        *batched = inBatches;
-    document = Utf8Document(); // the text is no longer needed while the records grow
-    quillmere::LoadResult result;
-    appendCollected(result.rows, result.records, collected);
-    return result;
-}
+struct ParserFree {
+    void operator()(XML_Parser p) const { XML_ParserFree(p); }
+};
 
 } // namespace
 
 namespace quillmere {
 
+LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes)
+{
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> owner(XML_ParserCreate("UTF-8"));
+    if (!owner)
+        throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
+    XML_Parser parser = owner.get();
+    GpxHandler handler(parser);
+    XML_SetUserData(parser, &handler);
+    XML_SetElementHandler(parser, &GpxHandler::onStart, &GpxHandler::onEnd);
+    XML_SetCharacterDataHandler(parser, &GpxHandler::onText);
+    XML_SetEntityDeclHandler(parser, &GpxHandler::onEntityDeclaration);
+    XML_SetSkippedEntityHandler(parser, &GpxHandler::onSkippedEntity);
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    const auto fail = [&] {
+        const QString reason = handler.refusal.isEmpty()
+                                   ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser)))
+                                   : handler.refusal;
+        throw QuillmereError(msg::notReadableXml(fileName, reason, qsizetype(XML_GetCurrentLineNumber(parser)),
+                                                 qsizetype(XML_GetCurrentColumnNumber(parser)) + 1));
+    };
+    const auto parse = [&](QByteArrayView text, bool last) {
+        // Expat counts in int: a converted chunk is far below that.
+        if (XML_Parse(parser, text.data(), int(text.size()), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+            fail();
+    };
+
+    const qsizetype step = std::max<qsizetype>(chunkBytes, 1);
+    Utf8Feed feed;
+    // Hands expat the UTF-8 text of `bytes`, at most `step` bytes at a time.
+    const auto feedBytes = [&](QByteArrayView bytes) {
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            parse(feed.convert(bytes.sliced(at, std::min(step, bytes.size() - at))), false);
+    };
+    const auto readSome = [&](char *into, qsizetype max) {
+        const qint64 got = in.read(into, max);
+        if (got < 0)
+            throw QuillmereError(msg::cannotRead(fileName, in.errorString()));
+        return qsizetype(got);
+    };
+
+    // The encoding is decided on the first bytes: enough of them to see a
+    // byte order mark and a declaration whole.
+    constexpr qsizetype kHead = 1024;
+    QByteArray head(kHead, Qt::Uninitialized);
+    qsizetype headSize = 0;
+    while (headSize < kHead) {
+        const qsizetype got = readSome(head.data() + headSize, kHead - headSize);
+        if (got == 0)
+            break;
+        headSize += got;
+    }
+    head.truncate(headSize);
+    feedBytes(QByteArrayView(head).sliced(feed.start(head)));
+
+    QByteArray chunk(std::max(step, kChunkBytes), Qt::Uninitialized);
+    for (;;) {
+        const qsizetype got = readSome(chunk.data(), chunk.size());
+        if (got == 0)
+            break;
+        feedBytes(QByteArrayView(chunk.constData(), got));
+    }
+    if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
+        throw QuillmereError(msg::cannotRead(fileName, file->errorString()));
+    parse(QByteArrayView(), true);
+    handler.finish();
+    return std::move(handler.result);
+}
+
+LoadResult readGpx(QIODevice &in, const QString &fileName) { return readGpxInChunks(in, fileName, kChunkBytes); }
+
 LoadResult readGpx(QByteArray data, const QString &fileNameForErrors)
 {
-    return parseDocument(toUtf8Document(std::move(data)), fileNameForErrors, kBatchBytes);
-}
-
-LoadResult readGpxInBatches(QByteArrayView data, const QString &fileNameForErrors, std::size_t batchBytes,
-                            bool *batched)
-{
-    return parseDocument(toUtf8Document(data.toByteArray()), fileNameForErrors, batchBytes, batched);
-}
-
-LoadResult readGpx(QIODevice &in, const QString &fileName)
-{
-    QByteArray data = in.readAll();
-    if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
-        throw QuillmereError(quillmere::msg::cannotRead(fileName, file->errorString()));
-    return readGpx(std::move(data), fileName);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return readGpxInChunks(buffer, fileNameForErrors, kChunkBytes);
 }
 
 } // namespace quillmere

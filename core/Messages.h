@@ -31,11 +31,6 @@ inline QString cannotWrite(const QString &fileName, const QString &reason)
     return tr("Cannot write \"%1\": %2").arg(fileName, reason);
 }
 
-inline QString notReadableXml(const QString &fileName, const QString &reason, qsizetype line)
-{
-    return tr("\"%1\" is not a readable XML file: %2 (line %3).").arg(fileName, reason).arg(line);
-}
-
 inline QString notReadableXml(const QString &fileName, const QString &reason, qsizetype line, qsizetype column)
 {
     return tr("\"%1\" is not a readable XML file: %2 (line %3, column %4).")

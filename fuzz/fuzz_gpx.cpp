@@ -1,15 +1,15 @@
 // The GPX reader on arbitrary bytes: malformed XML may only end in a
 // QuillmereError; nothing may crash, hang, expand entities or read files.
 //
-// The reader parses a document a run of the root's children at a time and
-// falls back to parsing it whole when anything looks unusual. Both ways must
-// give the same outcome, so each input is read three times: as the program
-// reads it, in batches of one child each, and whole (a zero byte appended,
-// where the parser would stop anyway, makes the reader take the
-// whole-document path).
+// The reader hands the parser the file a chunk at a time, and where the
+// chunks end must not matter: each input is read as the program reads it
+// (1 MiB chunks, so whole) and a byte at a time, and both must give the same
+// outcome, records and rows.
 #include "FuzzSupport.h"
 #include "GpxFile.h"
 #include "QuillmereError.h"
+
+#include <QBuffer>
 
 #include <cstddef>
 #include <cstdint>
@@ -55,13 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString name = QStringLiteral("fuzz.gpx");
     const Outcome usual = read([&] { return quillmere::readGpx(bytes, name); });
-    const Outcome tiny = read([&] { return quillmere::readGpxInBatches(bytes, name, 1); });
-    checkSame(usual, tiny, "GPX read in batches of one child differs from the usual read");
-    // With a zero byte in the input the reader takes the whole-document path
-    // anyway, and one more would change where the parser stops.
-    if (!bytes.contains('\0')) {
-        const Outcome whole = read([&] { return quillmere::readGpx(bytes + QByteArray(1, '\0'), name); });
-        checkSame(usual, whole, "GPX read in batches differs from the whole-document read");
-    }
+    const Outcome tiny = read([&] {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        return quillmere::readGpxInChunks(buffer, name, 1);
+    });
+    checkSame(usual, tiny, "GPX read a byte at a time differs from the usual read");
     return 0;
 }

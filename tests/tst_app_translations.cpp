@@ -248,10 +248,10 @@ void TestAppTranslations::ownMessages_data()
                                   << "error: «" + nbsp + "*dump.json" + nbsp + "» n'est pas une sauvegarde MyDrive"
             + nbsp + ": sa valeur JSON de premier niveau n'est pas un objet.";
     QTest::newRow("de not XML") << "de" << "<gpx><wpt></gpx>" << "pois.gpx" << false
-                                << "error: „*pois.gpx“ ist keine lesbare XML-Datei: * (Zeile 1).";
+                                << "error: „*pois.gpx“ ist keine lesbare XML-Datei: * (Zeile 1, Spalte *).";
     QTest::newRow("fr not XML") << "fr" << "<gpx><wpt></gpx>" << "pois.gpx" << false
                                 << "error: «" + nbsp + "*pois.gpx" + nbsp + "» n'est pas un fichier XML lisible"
-            + nbsp + ": * (ligne 1).";
+            + nbsp + ": * (ligne 1, colonne *).";
     QTest::newRow("de read-only") << "de" << "read-only" << "device.ov2" << true
                                   << "error: „*device.ov2“ kann nicht geschrieben werden: Die Datei ist "
                                      "schreibgeschützt.";

@@ -127,26 +127,49 @@ private slots:
     // ---- GPX: a DTD is never read, so neither the entity bomb nor the
     // external entities (a file, a URL, an external DTD) are expanded or
     // fetched; their references stay as literal text.
-    void gpxEntitiesAreNeverExpanded()
+    // A DTD may declare entities that read local files, fetch from the
+    // network or grow exponentially. The reader refuses any entity
+    // declaration, before anything is expanded or fetched, with a clear error.
+    void gpxEntityDeclarationsAreRefused_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::newRow("external entities") << "external-entity.gpx" << 3;
+        QTest::newRow("billion laughs") << "billion-laughs.gpx" << 3;
+    }
+    void gpxEntityDeclarationsAreRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, line);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString secret = dir.filePath(QStringLiteral("secret.txt"));
         QVERIFY(writeFile(secret, "SECRET-MARKER-7f3a"));
-        QByteArray xml = readFile(kHostile + QStringLiteral("external-entity.gpx"));
+        QByteArray xml = readFile(kHostile + file);
         QVERIFY(!xml.isEmpty());
         xml.replace("@SECRET@", QUrl::fromLocalFile(secret).toEncoded());
-        const QString path = dir.filePath(QStringLiteral("external-entity.gpx"));
+        const QString path = dir.filePath(file);
         QVERIFY(writeFile(path, xml));
-
-        QCOMPARE(describe(load(path)), QStringList{"&secret;|&passwd;|0|0"});
+        try {
+            load(path);
+            QFAIL("the entity declaration was accepted");
+        } catch (const QuillmereError &e) {
+            QVERIFY2(e.message().contains(u"declares an entity"_qs), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(u"(line %1,"_qs.arg(line)), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(u"SECRET-MARKER"_qs));
+        }
     }
 
-    void gpxBillionLaughsStaysSmall()
+    // Without a declaration an entity reference is an error too, also when
+    // an external DTD might have declared it: that DTD is never read.
+    void gpxUndeclaredEntityBehindExternalDtd()
     {
-        const QByteArray xml = readFile(kHostile + QStringLiteral("billion-laughs.gpx"));
-        QVERIFY(!xml.isEmpty());
-        QCOMPARE(describe(parseGpx(xml)), QStringList{"&lol9;|&lol9;|100000|200000"});
+        const QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx SYSTEM \"http://127.0.0.1:9/x.dtd\">\n"
+                               "<gpx><wpt><name>&secret;</name></wpt></gpx>";
+        QVERIFY_THROWS_EXCEPTION(QuillmereError, parseGpx(xml));
+        const QByteArray plain = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx SYSTEM \"http://127.0.0.1:9/x.dtd\">\n"
+                                 "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt></gpx>";
+        QCOMPARE(describe(parseGpx(plain)), QStringList{"A||200000|100000"});
     }
 
     // ---- Deleted records whose L cannot be right: treated as damage, and

@@ -17,7 +17,7 @@ std::uint64_t hashOf(QByteArrayView bytes)
 // record and a cache miss per probe; this keeps a million keys in 16 MB.
 class FirstIndex {
 public:
-    FirstIndex(const TPOIList &list, bool byId) : list_(list), byId_(byId)
+    FirstIndex(const TPOIList &list, bool byId, const std::vector<std::uint64_t> &hashes) : list_(list), byId_(byId)
     {
         std::size_t capacity = 16;
         while (capacity < std::size_t(list.count()) * 2)
@@ -28,14 +28,13 @@ public:
             const QByteArrayView key = keyOf(i);
             if (byId_ && key.isEmpty())
                 continue; // records without ID are never found by ID
-            insertFirst(hashOf(key), key, std::uint32_t(i));
+            insertFirst(hashes[std::size_t(i)], key, std::uint32_t(i));
         }
     }
 
     // Index of the first record whose key equals `key`, or -1.
-    qsizetype find(QByteArrayView key) const
+    qsizetype find(std::uint64_t hash, QByteArrayView key) const
     {
-        const std::uint64_t hash = hashOf(key);
         const std::uint64_t tag = hash >> 32;
         for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
             const std::uint64_t slot = slots_[pos];
@@ -70,21 +69,39 @@ private:
     std::size_t mask_ = 0;
 };
 
+// The hashes of every record's name and ID, computed once per list: each
+// serves to index its own list and to look up its partner in the other.
+struct Hashes {
+    std::vector<std::uint64_t> name;
+    std::vector<std::uint64_t> id;
+
+    explicit Hashes(const TPOIList &list)
+    {
+        name.reserve(std::size_t(list.count()));
+        id.reserve(std::size_t(list.count()));
+        for (const TPOIRef p : list) {
+            name.push_back(hashOf(p.name));
+            id.push_back(hashOf(p.id));
+        }
+    }
+};
+
 // One pass of the compare: every record of `from` looks for its partner in
 // `to`, first by ID (when it has one), else by name, and on a find unchecks
 // itself and that partner. Only `to` is indexed, so the two passes need one
 // side's tables at a time.
-void comparePass(const TPOIList &from, TRowList &fromRows, const TPOIList &to, TRowList &toRows)
+void comparePass(const TPOIList &from, const Hashes &fromHashes, TRowList &fromRows, const TPOIList &to,
+                 const Hashes &toHashes, TRowList &toRows)
 {
-    const FirstIndex byId(to, true);
-    const FirstIndex byName(to, false);
+    const FirstIndex byId(to, true, toHashes.id);
+    const FirstIndex byName(to, false, toHashes.name);
     for (qsizetype i = 0; i < from.count(); ++i) {
         const TPOIRef p = from.at(i);
         qsizetype partner = -1;
         if (!p.id.isEmpty())
-            partner = byId.find(p.id);
+            partner = byId.find(fromHashes.id[std::size_t(i)], p.id);
         if (partner < 0)
-            partner = byName.find(p.name);
+            partner = byName.find(fromHashes.name[std::size_t(i)], p.name);
         if (partner >= 0) {
             fromRows.setRecordChecked(i, false);
             toRows.setRecordChecked(partner, false);
@@ -99,8 +116,10 @@ void CompareLists(TRowList &dumpRows, const TPOIList *dump, TRowList &poiRows, c
     poiRows.setAllChecked(true);
     dumpRows.setAllChecked(true);
     if (dump && pois) {
-        comparePass(*pois, poiRows, *dump, dumpRows);
-        comparePass(*dump, dumpRows, *pois, poiRows);
+        const Hashes dumpHashes(*dump);
+        const Hashes poiHashes(*pois);
+        comparePass(*pois, poiHashes, poiRows, *dump, dumpHashes, dumpRows);
+        comparePass(*dump, dumpHashes, dumpRows, *pois, poiHashes, poiRows);
     }
     poiRows.notifyDataChanged();
     dumpRows.notifyDataChanged();

@@ -84,6 +84,9 @@ public:
         return 0;
     }
 
+    // Whether the file's bytes are UTF-8 already and go to the parser as they are.
+    bool passesThrough() const { return !utf16_ && !ansi_; }
+
     // The UTF-8 text of `bytes`; points into `bytes` when it already is.
     QByteArrayView convert(QByteArrayView bytes)
     {
@@ -381,12 +384,27 @@ LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chu
     head.truncate(headSize);
     feedBytes(QByteArrayView(head).sliced(feed.start(head)));
 
-    QByteArray chunk(std::max(step, kChunkBytes), Qt::Uninitialized);
-    for (;;) {
-        const qsizetype got = readSome(chunk.data(), chunk.size());
-        if (got == 0)
-            break;
-        feedBytes(QByteArrayView(chunk.constData(), got));
+    if (feed.passesThrough()) {
+        // UTF-8 files, the usual case, are read straight into the parser's
+        // own buffer: no copy on the way.
+        for (;;) {
+            void *buffer = XML_GetBuffer(parser, int(step));
+            if (!buffer)
+                throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
+            const qsizetype got = readSome(static_cast<char *>(buffer), step);
+            if (got == 0)
+                break;
+            if (XML_ParseBuffer(parser, int(got), XML_FALSE) != XML_STATUS_OK)
+                fail();
+        }
+    } else {
+        QByteArray chunk(step, Qt::Uninitialized);
+        for (;;) {
+            const qsizetype got = readSome(chunk.data(), chunk.size());
+            if (got == 0)
+                break;
+            feedBytes(QByteArrayView(chunk.constData(), got));
+        }
     }
     if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
         throw QuillmereError(msg::cannotRead(fileName, file->errorString()));

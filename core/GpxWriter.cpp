@@ -191,10 +191,9 @@ int formatCoordinate(char *buf, qint32 units)
     // m has 1 to 6 digits; written by hand, as snprintf would dominate the
     // cost of a million waypoints.
     char s[24] = {};
-    int len = 0;
-    for (qint64 rest = m; rest > 0; rest /= 10)
-        s[len++] = char('0' + rest % 10);
-    std::reverse(s, s + len);
+    int len = m >= 100000 ? 6 : m >= 10000 ? 5 : m >= 1000 ? 4 : m >= 100 ? 3 : m >= 10 ? 2 : 1;
+    for (int i = len - 1; i >= 0; --i, m /= 10)
+        s[i] = char('0' + m % 10);
     while (digitsBeforePoint > digits) {
         s[len++] = '0';
         ++digits;

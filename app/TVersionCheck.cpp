@@ -1,6 +1,7 @@
 #include "TVersionCheck.h"
 
 #include "AnsiCodec.h"
+#include "QuillmereConfig.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,6 @@
 // The entry point of the window program: the application, the main window
 // and the shell that starts it.
+#include "QuillmereConfig.h"
 #include "TMain.h"
 #include "TQtArguments.h"
 #include "TShell.h"

@@ -2,6 +2,7 @@
 // with the core that the window uses.
 #include "CliArguments.h"
 #include "CliCommands.h"
+#include "QuillmereConfig.h"
 
 #include <QCoreApplication>
 

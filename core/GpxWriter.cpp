@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "AtomicWrite.h"
+#include "QuillmereConfig.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

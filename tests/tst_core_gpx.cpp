@@ -5,6 +5,7 @@
 #include "PoiBounds.h"
 #include "PoiFormats.h"
 #include "PoiTestSupport.h"
+#include "QuillmereConfig.h"
 #include "QuillmereError.h"
 
 #include <QStringEncoder>

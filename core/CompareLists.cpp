@@ -1,79 +1,23 @@
 #include "CompareLists.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-std::uint64_t hashOf(QByteArrayView bytes)
+std::uint32_t hashOf(QByteArrayView bytes)
 {
-    return std::hash<std::string_view>()(std::string_view(bytes.data(), std::size_t(bytes.size())));
+    const std::size_t h = std::hash<std::string_view>()(std::string_view(bytes.data(), std::size_t(bytes.size())));
+    return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
 }
 
-// The first record of a list for each distinct key (name or ID), as an open
-// addressing table: a slot holds the upper half of the key's hash and the
-// record's index + 1 (0 = empty). A node-based map costs an allocation per
-// record and a cache miss per probe; this keeps a million keys in 16 MB.
-class FirstIndex {
-public:
-    FirstIndex(const TPOIList &list, bool byId, const std::vector<std::uint64_t> &hashes) : list_(list), byId_(byId)
-    {
-        std::size_t capacity = 16;
-        while (capacity < std::size_t(list.count()) * 2)
-            capacity *= 2;
-        slots_.assign(capacity, 0);
-        mask_ = capacity - 1;
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            const QByteArrayView key = keyOf(i);
-            if (byId_ && key.isEmpty())
-                continue; // records without ID are never found by ID
-            insertFirst(hashes[std::size_t(i)], key, std::uint32_t(i));
-        }
-    }
-
-    // Index of the first record whose key equals `key`, or -1.
-    qsizetype find(std::uint64_t hash, QByteArrayView key) const
-    {
-        const std::uint64_t tag = hash >> 32;
-        for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
-            const std::uint64_t slot = slots_[pos];
-            if (slot == 0)
-                return -1;
-            const std::uint32_t index = std::uint32_t(slot) - 1;
-            if ((slot >> 32) == tag && keyOf(index) == key)
-                return index;
-        }
-    }
-
-private:
-    QByteArrayView keyOf(qsizetype i) const { return byId_ ? list_.at(i).id : list_.at(i).name; }
-
-    void insertFirst(std::uint64_t hash, QByteArrayView key, std::uint32_t index)
-    {
-        const std::uint64_t tag = hash >> 32;
-        for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
-            std::uint64_t &slot = slots_[pos];
-            if (slot == 0) {
-                slot = (tag << 32) | (std::uint64_t(index) + 1);
-                return;
-            }
-            if ((slot >> 32) == tag && keyOf(std::uint32_t(slot) - 1) == key)
-                return; // an earlier record has this key: the first one counts
-        }
-    }
-
-    const TPOIList &list_;
-    bool byId_;
-    std::vector<std::uint64_t> slots_;
-    std::size_t mask_ = 0;
-};
-
 // The hashes of every record's name and ID, computed once per list: each
-// serves to index its own list and to look up its partner in the other.
+// serves to index its own list and to look up partners in the other.
 struct Hashes {
-    std::vector<std::uint64_t> name;
-    std::vector<std::uint64_t> id;
+    std::vector<std::uint32_t> name;
+    std::vector<std::uint32_t> id;
 
     explicit Hashes(const TPOIList &list)
     {
@@ -84,6 +28,69 @@ struct Hashes {
             id.push_back(hashOf(p.id));
         }
     }
+};
+
+// The first record of a list for each distinct key (name or ID), as an open
+// addressing table of record indexes + 1 (0 = empty), at most half full. A
+// slot is 4 bytes: the key's hash is looked up in the list's hashes, and
+// only an equal hash leads to the bytes themselves. A million names take
+// 8 MB, a node-based map would take an allocation per record.
+class FirstIndex {
+public:
+    FirstIndex(const TPOIList &list, bool byId, const std::vector<std::uint32_t> &hashes)
+        : list_(list), byId_(byId), hashes_(hashes)
+    {
+        qsizetype keys = list.count();
+        if (byId)
+            keys = std::count_if(list.begin(), list.end(), [](const TPOIRef &p) { return !p.id.isEmpty(); });
+        std::size_t capacity = 16;
+        while (capacity < std::size_t(keys) * 2)
+            capacity *= 2;
+        slots_.assign(capacity, 0);
+        mask_ = capacity - 1;
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            const QByteArrayView key = keyOf(i);
+            if (byId_ && key.isEmpty())
+                continue; // records without ID are never found by ID
+            insertFirst(key, std::uint32_t(i));
+        }
+    }
+
+    // Index of the first record whose key equals `key`, or -1.
+    qsizetype find(std::uint32_t hash, QByteArrayView key) const
+    {
+        for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
+            const std::uint32_t slot = slots_[pos];
+            if (slot == 0)
+                return -1;
+            const std::uint32_t index = slot - 1;
+            if (hashes_[index] == hash && keyOf(index) == key)
+                return index;
+        }
+    }
+
+private:
+    QByteArrayView keyOf(qsizetype i) const { return byId_ ? list_.at(i).id : list_.at(i).name; }
+
+    void insertFirst(QByteArrayView key, std::uint32_t index)
+    {
+        const std::uint32_t hash = hashes_[index];
+        for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
+            std::uint32_t &slot = slots_[pos];
+            if (slot == 0) {
+                slot = index + 1;
+                return;
+            }
+            if (hashes_[slot - 1] == hash && keyOf(slot - 1) == key)
+                return; // an earlier record has this key: the first one counts
+        }
+    }
+
+    const TPOIList &list_;
+    bool byId_;
+    const std::vector<std::uint32_t> &hashes_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
 };
 
 // One pass of the compare: every record of `from` looks for its partner in

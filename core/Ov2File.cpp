@@ -26,6 +26,7 @@ namespace {
 enum : unsigned char { kDeleted = 0, kSkipper = 1, kSimple = 2, kExtended = 3 };
 constexpr qsizetype kSkipperSize = 21;
 constexpr qsizetype kPoiHeaderSize = 13; // type, L, X, Y
+constexpr qsizetype kReadChunkBytes = qsizetype(1) << 20;
 
 quint32 readU32(const unsigned char *p)
 {
@@ -34,82 +35,183 @@ quint32 readU32(const unsigned char *p)
 
 qint32 readI32(const unsigned char *p) { return static_cast<qint32>(readU32(p)); }
 
-// Walks the records of `data` and calls `onPoi(name, id, lon, lat)` for every
-// POI record; returns the damaged flag and counts the deleted records.
+// The file's bytes seen through a window that slides forward: records are
+// read from it as from memory, and it is refilled from the device as the
+// reading moves on, so a file of any size costs a chunk or two of memory
+// (a string longer than that, as much as the string). Offsets are counted
+// from the current position, which only advance() moves, so views taken
+// after the finds of one record stay valid until the next advance().
+class ByteWindow {
+public:
+    explicit ByteWindow(QByteArrayView whole) : data_(whole.data()), size_(whole.size()), eof_(true) {}
+    ByteWindow(QIODevice &in, qsizetype chunk) : in_(&in), chunk_(std::max<qsizetype>(chunk, 1)) {}
+
+    // The bytes from the current position on that are at hand, after making
+    // sure of at least `n` of them where the file has that many.
+    qsizetype available(qsizetype n)
+    {
+        while (size_ - begin_ < n && fill()) {
+        }
+        return size_ - begin_;
+    }
+    const unsigned char *at() const { return reinterpret_cast<const unsigned char *>(data_ + begin_); }
+    QByteArrayView view(qsizetype from, qsizetype length) const { return {data_ + begin_ + from, length}; }
+
+    // Moves the current position on by `n`; past the end of the window the
+    // bytes are skipped in the file, past the end of the file it stops there.
+    void advance(qsizetype n)
+    {
+        const qsizetype here = size_ - begin_;
+        if (n <= here) {
+            begin_ += n;
+            return;
+        }
+        begin_ = size_;
+        qsizetype rest = n - here;
+        while (rest > 0 && in_ && !eof_) {
+            const qint64 skipped = in_->skip(rest);
+            if (skipped <= 0)
+                eof_ = true;
+            else
+                rest -= qsizetype(skipped);
+        }
+    }
+
+    // The offset of the next byte `b` at or after offset `from`, or -1 when
+    // the file ends first; all bytes up to there stay in the window.
+    qsizetype find(unsigned char b, qsizetype from)
+    {
+        for (qsizetype searched = from;;) {
+            if (searched < size_ - begin_) {
+                const void *hit = std::memchr(data_ + begin_ + searched, b, std::size_t(size_ - begin_ - searched));
+                if (hit)
+                    return static_cast<const char *>(hit) - (data_ + begin_);
+                searched = size_ - begin_;
+            }
+            if (!fill())
+                return -1;
+        }
+    }
+
+    // Moves on to the next byte `b` at or after offset `from`, or to the end;
+    // what it passes over is dropped, however much it is.
+    void skipTo(unsigned char b, qsizetype from)
+    {
+        for (;;) {
+            if (from < size_ - begin_) {
+                const void *hit = std::memchr(data_ + begin_ + from, b, std::size_t(size_ - begin_ - from));
+                if (hit) {
+                    begin_ = static_cast<const char *>(hit) - data_;
+                    return;
+                }
+            }
+            from = std::max<qsizetype>(from - (size_ - begin_), 0);
+            begin_ = size_;
+            if (!fill())
+                return;
+        }
+    }
+
+private:
+    // Reads another chunk behind what is at hand; false at the end of the file.
+    bool fill()
+    {
+        if (eof_ || !in_)
+            return false;
+        const qsizetype kept = size_ - begin_;
+        if (begin_ > 0) {
+            std::memmove(buffer_.data(), buffer_.constData() + begin_, std::size_t(kept));
+            begin_ = 0;
+            size_ = kept;
+        }
+        if (buffer_.size() < kept + chunk_)
+            buffer_.resize(kept + chunk_);
+        // A read error ends the reading with what arrived, as the end would.
+        const qint64 got = in_->read(buffer_.data() + size_, chunk_);
+        if (got <= 0) {
+            eof_ = true;
+            data_ = buffer_.constData();
+            return false;
+        }
+        size_ += qsizetype(got);
+        data_ = buffer_.constData();
+        return true;
+    }
+
+    QIODevice *in_ = nullptr;
+    qsizetype chunk_ = 0;
+    QByteArray buffer_;
+    const char *data_ = nullptr;
+    qsizetype begin_ = 0;
+    qsizetype size_ = 0;
+    bool eof_ = false;
+};
+
+// Walks the records and calls `onPoi(name, id, lon, lat)` for every POI
+// record; returns the damaged flag and counts the deleted records.
 template <class OnPoi>
-bool walkOV2(QByteArrayView data, qsizetype &deletedRecords, OnPoi &&onPoi)
+bool walkOV2(ByteWindow &w, qsizetype &deletedRecords, OnPoi &&onPoi)
 {
-    const auto *base = reinterpret_cast<const unsigned char *>(data.data());
-    const qsizetype size = data.size();
     bool damaged = false;
+    // After damage, reading resumes at the next byte 2 (or the end). Only 2
+    // is sought, as a 3 is too common inside names.
+    const auto resumeAtSimpleRecord = [&] { w.skipTo(kSimple, 1); };
 
-    // The next byte 2 at or after `from`, or the end: where reading resumes
-    // after damage. Only 2 is sought, as a 3 is too common inside names.
-    const auto nextSimpleRecord = [&](qsizetype from) -> qsizetype {
-        if (from >= size)
-            return size;
-        const void *hit = std::memchr(base + from, kSimple, std::size_t(size - from));
-        return hit ? static_cast<const unsigned char *>(hit) - base : size;
-    };
-    // A zero-terminated string from `pos`; the end of the data also ends it.
-    const auto readString = [&](qsizetype &pos) -> QByteArrayView {
-        const qsizetype start = pos;
-        if (start >= size)
-            return {};
-        const void *zero = std::memchr(base + start, 0, std::size_t(size - start));
-        const qsizetype end = zero ? static_cast<const unsigned char *>(zero) - base : size;
-        pos = zero ? end + 1 : size;
-        return QByteArrayView(data.data() + start, end - start);
-    };
-
-    qsizetype pos = 0;
-    while (pos < size) {
-        const unsigned char type = base[pos];
+    while (w.available(1) > 0) {
+        const unsigned char type = w.at()[0];
         switch (type) {
         case kDeleted: {
-            if (size - pos < 5)
+            if (w.available(5) < 5)
                 return damaged; // its length is cut off: nothing more to read
-            const quint32 length = readU32(base + pos + 1);
+            const quint32 length = readU32(w.at() + 1);
             if (length < 5) {
                 // A length that does not even cover the header cannot be
                 // skipped by; the record is treated like an unknown type,
                 // which also guarantees that reading moves forward.
                 damaged = true;
-                pos = nextSimpleRecord(pos + 1);
+                resumeAtSimpleRecord();
             } else {
                 ++deletedRecords;
-                pos += qsizetype(length); // past the end ends the loop
+                w.advance(qsizetype(length)); // past the end ends the loop
             }
             break;
         }
         case kSkipper:
-            pos += kSkipperSize;
+            w.advance(kSkipperSize);
             break;
         case kSimple:
         case kExtended: {
-            if (size - pos < kPoiHeaderSize) {
+            if (w.available(kPoiHeaderSize) < kPoiHeaderSize) {
                 // Cut off before the name: no POI to show, and the bytes that
                 // are lost deserve the warning.
                 damaged = true;
                 return damaged;
             }
-            const qint32 lon = readI32(base + pos + 5);
-            const qint32 lat = readI32(base + pos + 9);
-            pos += kPoiHeaderSize;
-            // A string cut off by the end of the file still yields the POI
-            // with what was read; the loop then ends.
-            const QByteArrayView name = readString(pos);
-            QByteArrayView id;
+            const qint32 lon = readI32(w.at() + 5);
+            const qint32 lat = readI32(w.at() + 9);
+            // Zero-terminated strings; the end of the file also ends one, and
+            // a POI cut off there is still read with what there is.
+            qsizetype pos = kPoiHeaderSize;
+            const auto readString = [&](qsizetype &start, qsizetype &length) {
+                start = pos;
+                const qsizetype zero = w.find(0, pos);
+                const qsizetype end = zero >= 0 ? zero : w.available(0);
+                length = std::max<qsizetype>(end - start, 0);
+                pos = zero >= 0 ? zero + 1 : end;
+            };
+            qsizetype nameStart, nameLength, idStart = pos, idLength = 0, thirdStart, thirdLength;
+            readString(nameStart, nameLength);
             if (type == kExtended) {
-                id = readString(pos);
-                readString(pos); // the third string carries nothing we use
+                readString(idStart, idLength);
+                readString(thirdStart, thirdLength); // the third string carries nothing we use
             }
-            onPoi(name, id, lon, lat);
+            onPoi(w.view(nameStart, nameLength), w.view(idStart, idLength), lon, lat);
+            w.advance(pos);
             break;
         }
         default:
             damaged = true;
-            pos = nextSimpleRecord(pos + 1);
+            resumeAtSimpleRecord();
             break;
         }
     }
@@ -165,31 +267,46 @@ qsizetype recordSize(const TPOIRef &poi, bool noExtEntries)
 
 namespace quillmere {
 
-LoadResult readOv2(QByteArrayView data)
+namespace {
+
+LoadResult readFrom(ByteWindow &w, qsizetype sizeHint)
 {
     // No counting pass: room for the most records the bytes can hold (14
     // bytes each at least) is reserved instead. Pages that no record touches
     // are never mapped in, so the reserve costs address space, not memory,
     // and the vectors never copy themselves while they grow.
     LoadResult result;
-    const qsizetype most = data.size() / 14 + 1;
-    result.records.reserve(most, data.size());
-    result.rows.reserve(most);
-    result.damaged = walkOV2(data, result.skippedEntries,
-                             [&](QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat) {
-                                 appendAnsiPoi(result.rows, result.records, name, id, lon, lat);
-                             });
+    if (sizeHint > 0) {
+        const qsizetype most = sizeHint / 14 + 1;
+        result.records.reserve(most, sizeHint);
+        result.rows.reserve(most);
+    }
+    result.damaged = walkOV2(w, result.skippedEntries, [&](QByteArrayView name, QByteArrayView id, qint32 lon,
+                                                            qint32 lat) {
+        appendAnsiPoi(result.rows, result.records, name, id, lon, lat);
+    });
     return result;
 }
 
-LoadResult readOv2(QIODevice &in, const QString &)
+} // namespace
+
+LoadResult readOv2(QByteArrayView data)
 {
-    // One read rather than a memory map: OV2 files often live on the device
+    ByteWindow w(data);
+    return readFrom(w, data.size());
+}
+
+LoadResult readOv2InChunks(QIODevice &in, qsizetype chunkBytes)
+{
+    // Read in chunks rather than mapped: OV2 files often live on the device
     // itself, and a mapped file on a USB drive pulled mid-read kills the
     // process instead of failing the read. A read error ends the reading
-    // with what arrived, the POIs made from it stay.
-    return readOv2(in.readAll());
+    // with what arrived; the POIs made from it stay.
+    ByteWindow w(in, chunkBytes);
+    return readFrom(w, in.isSequential() ? 0 : qsizetype(in.size() - in.pos()));
 }
+
+LoadResult readOv2(QIODevice &in, const QString &) { return readOv2InChunks(in, kReadChunkBytes); }
 
 } // namespace quillmere
 

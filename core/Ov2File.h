@@ -15,8 +15,12 @@ namespace quillmere {
 // order. Deleted and skipper records are skipped; damage is searched past and
 // reported in the result.
 LoadResult readOv2(QByteArrayView data);
-// The same from a device (the format table's reader; the name is unused).
+// The same from a device, read in 1 MiB chunks (the format table's reader;
+// the name is unused).
 LoadResult readOv2(QIODevice &in, const QString &fileName);
+// With the chunk size chosen, so tests and fuzzing can prove that where the
+// chunks end changes nothing.
+LoadResult readOv2InChunks(QIODevice &in, qsizetype chunkBytes);
 
 } // namespace quillmere
 

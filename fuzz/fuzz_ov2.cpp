@@ -1,7 +1,10 @@
 // The OV2 reader on arbitrary bytes: it must never crash, hang or throw, and
-// whatever it makes must be well-formed rows and records.
+// whatever it makes must be well-formed rows and records, and the same
+// whether the bytes come whole or a few at a time.
 #include "FuzzSupport.h"
 #include "Ov2File.h"
+
+#include <QBuffer>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,5 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::check(list.isEmpty(), "POI without a POI record");
     if (bytes.isEmpty())
         fuzz::check(!result.damaged, "empty file reported as damaged");
+
+    // The same bytes from a device, a few at a time: where the reads end
+    // must change nothing.
+    QByteArray copy = bytes.toByteArray();
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const quillmere::LoadResult chunked = quillmere::readOv2InChunks(buffer, 1 + qsizetype(size % 7));
+    bool same = chunked.damaged == result.damaged && chunked.skippedEntries == result.skippedEntries &&
+                chunked.records.count() == list.count();
+    for (qsizetype i = 0; same && i < list.count(); ++i)
+        same = chunked.records.at(i) == list.at(i);
+    fuzz::check(same, "OV2 read in chunks differs from the read of the whole");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "PoiFormats.h"
 #include "PoiTestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,16 @@ private slots:
         QVERIFY(inFileOrder(r));
         for (qsizetype i = 0; i < r.rows.count(); ++i)
             QCOMPARE(r.rows.detail(i, r.records).isEmpty(), r.records.at(i).id.isEmpty());
+        // Read from a device a few bytes at a time, where every record and
+        // string may be cut between two reads: the same in every respect.
+        for (const qsizetype chunk : {1, 2, 5, 13, 64}) {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            const LoadResult c = readOv2InChunks(buffer, chunk);
+            QCOMPARE(describe(c), pois);
+            QCOMPARE(c.damaged, damaged);
+            QCOMPARE(c.skippedEntries, skipped);
+        }
     }
 
     void roundTripThroughAFile()

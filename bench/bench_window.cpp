@@ -1,8 +1,9 @@
 // bench_window: drives the real main window (offscreen platform) with
 // generated files and measures what a user waits for: opening a POI file of
 // N POIs until the list is painted, compare, copy, scrolling, sorting,
-// deleting and the batch rename. Each figure is wall time of one run, from
-// the command until the window has repainted.
+// deleting and the batch rename (every tenth row checked, then every row).
+// Each figure is wall time of one run, from the command until the window
+// (or the rename dialog) has repainted.
 //
 //   bench_window [N]        (default 1000000)
 //
@@ -18,6 +19,7 @@
 #include "TScriptedDialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -56,6 +58,63 @@ Took timed(TMain &main, F &&f)
 void report(const char *label, Took t)
 {
     std::printf("%-52s %8.3f s  (CPU %.3f s)\n", label, t.wall, t.cpu);
+}
+
+// Shows a dialog, lets it lay out and paints it once.
+void paintDialog(QDialog &d)
+{
+    d.show();
+    QApplication::processEvents();
+    d.repaint();
+}
+
+struct RenameFigures {
+    qsizetype rows = 0;
+    Took open;      // from the Edit command until the dialog is painted with its preview
+    Took keystroke; // one typed character until the dialog is repainted (mean)
+    Took ok;        // rename, re-sort, repaint of the window
+};
+
+// The batch rename as a user meets it: the dialog opens and paints its
+// preview, the template "Fav: *" is typed character by character, then OK.
+RenameFigures batchRename(TMain &main, TScriptedDialogs &dialogs)
+{
+    RenameFigures f;
+    f.rows = main.POIRows().checkedCount();
+    paint(main); // the check marks set before are drawn before the command
+    const double t0 = bench::now();
+    const double c0 = bench::threadCpu();
+    dialogs.answerDialog([&](QDialog &d) {
+        auto &c = static_cast<TChangeName &>(d);
+        paintDialog(c);
+        f.open = {bench::now() - t0, bench::threadCpu() - c0};
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QApplication::sendEvent(c.eTranslate, &home);
+        const QString typed = QStringLiteral("Fav: ");
+        const double t1 = bench::now();
+        const double c1 = bench::threadCpu();
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(c.eTranslate, &press);
+            QApplication::processEvents();
+            c.repaint();
+        }
+        f.keystroke = {(bench::now() - t1) / typed.size(), (bench::threadCpu() - c1) / typed.size()};
+        if (c.eTranslate->text() != QStringLiteral("Fav: *"))
+            std::fprintf(stderr, "bench_window: the template reads \"%s\"\n", qPrintable(c.eTranslate->text()));
+        f.ok = timed(main, [&] { c.bOk->click(); });
+        return c.result();
+    });
+    main.bEditPOIClick();
+    return f;
+}
+
+void reportRename(const RenameFigures &f)
+{
+    std::printf("batch rename of %lld checked rows:\n", static_cast<long long>(f.rows));
+    report("  dialog opens and paints its preview", f.open);
+    report("  one typed character until repainted (mean of 5)", f.keystroke);
+    report("  OK (rename, re-sort by name, repaint)", f.ok);
 }
 
 } // namespace
@@ -128,26 +187,14 @@ int main(int argc, char *argv[])
     report("sort N by appearance", timed(main, [&] { main.lSortPOIOrder->click(); }));
     main.lSortPOIName->click();
 
-    // Batch rename of every tenth row: each step is one freeze of the window.
+    // Batch rename of every tenth row, then of every row: each step is one
+    // freeze of the window.
     main.bNonePOIClick();
     for (qsizetype pos = 0; pos < main.POIRows().count(); pos += 10)
         main.POIRows().setChecked(pos, true);
-    Took open, keystroke, ok;
-    const double t0 = bench::now();
-    const double c0 = bench::threadCpu();
-    dialogs.answerDialog([&](QDialog &d) {
-        auto &c = static_cast<TChangeName &>(d);
-        open = {bench::now() - t0, bench::threadCpu() - c0}; // creation and first preview
-        keystroke = timed(main, [&] { c.eTranslate->setText(QStringLiteral("Fav: *")); });
-        ok = timed(main, [&] { c.bOk->click(); });
-        return c.result();
-    });
-    main.bEditPOIClick();
-    const qsizetype renamed = main.POIRows().checkedCount();
-    std::printf("batch rename of %lld checked rows:\n", static_cast<long long>(renamed));
-    report("  dialog opens with its preview", open);
-    report("  preview after one keystroke", keystroke);
-    report("  OK (rename, re-sort by name, repaint)", ok);
+    reportRename(batchRename(main, dialogs));
+    main.bAllPOIClick();
+    reportRename(batchRename(main, dialogs));
 
     // Delete every second row of the name-sorted list: scattered records.
     main.bNonePOIClick();

@@ -83,6 +83,14 @@ constexpr OwnText kOwnTexts[] = {
     {"TMain", "Open the POI file of your device (.ov2, .gpx), or copy favourites into a new list",
      u"Öffnen Sie die POI-Datei Ihres Geräts (.ov2, .gpx) oder kopieren Sie Favoriten in eine neue Liste",
      u"Ouvrez le fichier de POIs de votre appareil (.ov2, .gpx) ou copiez des favoris dans une nouvelle liste"},
+    // Tool tips and names of the icon-only check buttons; the language
+    // table's English entries ("All", "None") come first in English.
+    {"TMain", "Check All",
+     u"Alle markieren",
+     u"Tout cocher"},
+    {"TMain", "Check None",
+     u"Keine markieren",
+     u"Tout décocher"},
 
     // The version check.
     {"TVersionCheck", "%1 (HTTP status %2)",

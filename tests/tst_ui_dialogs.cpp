@@ -1,16 +1,22 @@
 // The real dialogs behind TDialogs: Qt's modal message boxes and file
 // dialogs, answered by polling QApplication::activeModalWidget(), with a
 // watchdog so a dialog that never shows (or never closes) fails the test
-// instead of hanging it. Also the filter notation and the general error
-// handler of a real window.
+// instead of hanging it. Also the filter notation, the general error
+// handler of a real window, and saving through the real save dialog.
+#include "ListCommands.h"
+#include "PoiTestSupport.h"
 #include "TMain.h"
 #include "TPathLabel.h"
 #include "TQtDialogs.h"
+#include "TWindowTranslators.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -102,6 +108,58 @@ void acceptFile(QWidget *w, const QString &file)
     }
     edit->setText(file);
     QMetaObject::invokeMethod(fd, "accept");
+}
+
+// Waits until a file dialog lists its folder (Qt reads folders in a thread
+// and may select the preset file, and so rewrite its name, once they are
+// read), then lets the dialog take what that queued.
+bool waitForListing(QFileDialog *fd)
+{
+    auto *view = fd->findChild<QListView *>(QStringLiteral("listView"));
+    if (!view || !QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; }, 10000))
+        return false;
+    QTest::qWait(50);
+    return true;
+}
+
+// The name a file dialog offers in its name field.
+QString offeredName(QWidget *w)
+{
+    auto *edit = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return edit ? edit->text() : QStringLiteral("(no name field)");
+}
+
+// Presses the save dialog's Save button, taking the name as it stands.
+void pressSave(QWidget *w)
+{
+    auto *buttons = w->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    if (QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr)
+        save->click();
+    else
+        w->close();
+}
+
+// Runs a handler from the event loop rather than from the answering poll:
+// for a handler whose action opens a further modal box (the question
+// before replacing a file), which the poll must then be free to answer.
+std::function<void(QWidget *)> later(std::function<void(QWidget *)> handler)
+{
+    return [handler = std::move(handler)](QWidget *w) {
+        QTimer::singleShot(0, w, [handler, w] { handler(w); });
+    };
+}
+
+// Clicks `button` from the event loop, so the modal dialogs of its command
+// run inside this wait, and waits until the command has returned (a box
+// that nobody answers is closed by the watchdog of ModalAnswers).
+bool clickAndWait(QPushButton *button)
+{
+    bool done = false;
+    QTimer::singleShot(0, button, [button, &done] {
+        button->click();
+        done = true;
+    });
+    return QTest::qWaitFor([&done] { return done; }, 25000);
 }
 
 // Maps one source text, to show that a text passes through translation.
@@ -252,6 +310,110 @@ private slots:
         QVERIFY(!main.POILoaded() && main.POIRows().count() == 0);
         QTest::qWait(50); // the loop still runs
         QVERIFY(main.isVisible());
+    }
+
+    // The open file saved over itself, as a user saves the device's file:
+    // the dialog offers the name exactly as it was opened (a filter must not
+    // turn DEVICE.OV2 into DEVICE.ov2, another file on Linux), asks before
+    // replacing it, and the file is replaced in place.
+    void saveOverTheOpenFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("capital .OV2") << "DEVICE.OV2";
+        QTest::newRow("mixed .Gpx") << "saved1.Gpx";
+        QTest::newRow("lower .ov2") << "pois.ov2";
+    }
+
+    void saveOverTheOpenFile()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        testsupport::writePois(file, {{u"Home"_qs, {}, 1337770, 5251627}, {u"Work"_qs, {}, 1333000, 5250800}});
+        TMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ModalAnswers opening({[&](QWidget *w) { acceptFile(w, file); }});
+        QVERIFY(clickAndWait(main.bPOI) && opening.allAnswered());
+        QCOMPARE(main.POIRows().count(), 2);
+        RenameChecked(main.POIRows(), *main.POIs(), u"Fav: *"_qs);
+
+        QString offered;
+        BoxSeen replace;
+        ModalAnswers saving({later([&](QWidget *w) {
+                                 auto *fd = qobject_cast<QFileDialog *>(w);
+                                 if (!fd || !waitForListing(fd)) {
+                                     w->close();
+                                     return;
+                                 }
+                                 offered = offeredName(fd);
+                                 pressSave(fd);
+                             }),
+                             answerBox(&replace, QMessageBox::Yes)});
+        QVERIFY(clickAndWait(main.bSave));
+        QCOMPARE(offered, name);
+        QVERIFY(saving.allAnswered()); // the question before replacing came
+        QVERIFY2(replace.text.contains(name), qPrintable(replace.text));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(main.lPOI->text(), file);
+        QCOMPARE(testsupport::recordNames(testsupport::loadPath(file).records),
+                 (QStringList{u"Fav: Home"_qs, u"Fav: Work"_qs}));
+    }
+
+    // Qt's save dialog would take a name in a folder that does not exist
+    // (the write fails only afterwards); ours says so, in Qt's words in the
+    // window's language, and stays open.
+    void saveRefusesMissingFolder_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("saying");
+        QTest::newRow("en") << "en" << "Directory not found";
+        QTest::newRow("de") << "de" << "Das Verzeichnis konnte nicht gefunden werden";
+        QTest::newRow("fr") << "fr" << "Dossier introuvable";
+    }
+
+    void saveRefusesMissingFolder()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, saying);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"device.ov2"_qs);
+        testsupport::writePois(file, {{u"Home"_qs, {}, 1337770, 5251627}});
+        TWindowTranslators translators; // outlives the window
+        TMain main;
+        SettleLanguage(main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+        translators.install(main.MyLang());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ModalAnswers opening({[&](QWidget *w) { acceptFile(w, file); }});
+        QVERIFY(clickAndWait(main.bPOI) && opening.allAnswered());
+
+        const QString missing = dir.filePath(u"no-such-folder"_qs);
+        BoxSeen refused;
+        bool stayedOpen = false;
+        QPointer<QWidget> saveDialog;
+        ModalAnswers saving({later([&](QWidget *w) {
+                                 saveDialog = w;
+                                 acceptFile(w, missing + u"/out.ov2"_qs);
+                             }),
+                             [&](QWidget *w) {
+                                 answerBox(&refused, QMessageBox::NoButton)(w);
+                                 // Back in the save dialog, which the user then cancels.
+                                 QTimer::singleShot(0, saveDialog, [&] {
+                                     stayedOpen = saveDialog && saveDialog->isVisible() &&
+                                                  QApplication::activeModalWidget() == saveDialog;
+                                     if (saveDialog)
+                                         saveDialog->close();
+                                 });
+                             }});
+        QVERIFY(clickAndWait(main.bSave));
+        QVERIFY(saving.allAnswered());
+        QVERIFY(stayedOpen);
+        QCOMPARE(refused.icon, QMessageBox::Warning);
+        QVERIFY2(refused.text.contains(missing) && refused.text.contains(saying), qPrintable(refused.text));
+        QCOMPARE(main.lPOI->text(), file);
+        QVERIFY(!QFileInfo::exists(missing));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"device.ov2"_qs});
     }
 };
 

@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace testsupport;
@@ -27,6 +27,16 @@ void press(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text)
 {
     QKeyEvent e(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// The lines the rename dialog's preview shows, top to bottom.
+QStringList previewLines(const TChangeName &c)
+{
+    QStringList lines;
+    const QAbstractItemModel *m = c.mErg->model();
+    for (int row = 0; m && row < m->rowCount(); ++row)
+        lines << m->index(row, 0).data().toString();
+    return lines;
 }
 
 } // namespace
@@ -292,20 +302,25 @@ private slots:
         Window w;
         w.openPois(names + QStringList{u"Untouched"_qs});
         w.checkOnly(names);
-        QString preview, initialTemplate;
+        QString initialTemplate;
+        QStringList initialPreview, preview;
         bool focusInTemplate = false;
         w.edit([&](QDialog &d) {
             auto &c = static_cast<TChangeName &>(d);
             initialTemplate = c.eTranslate->text();
+            initialPreview = previewLines(c);
             focusInTemplate = c.focusWidget() == c.eTranslate;
-            c.eTranslate->setText(templ);
-            preview = c.mErg->toPlainText();
+            // Typed key by key, as a user does.
+            c.eTranslate->clear();
+            QTest::keyClicks(c.eTranslate, templ);
+            preview = previewLines(c);
             c.bOk->click();
             return c.result();
         });
         QCOMPARE(initialTemplate, u"*"_qs);
+        QCOMPARE(initialPreview, names);
         QVERIFY(focusInTemplate);
-        QCOMPARE(preview, renamed.join(u'\n'));
+        QCOMPARE(preview, renamed);
         QCOMPARE(rowTexts(w.right()), renamed + QStringList{u"Untouched"_qs});
         QCOMPARE(recordNames(w.right().records()), renamed + QStringList{u"Untouched"_qs});
         QCOMPARE(w.main.POIRows().checkedCount(), qsizetype(names.size()));
@@ -318,6 +333,7 @@ private slots:
         w.main.lSortPOINameClick();
         w.checkOnly({u"a"_qs, u"b"_qs});
         QString title, okText;
+        QStringList preview;
         QSize minimum;
         w.edit([&](QDialog &d) {
             auto &c = static_cast<TChangeName &>(d);
@@ -325,12 +341,15 @@ private slots:
             minimum = c.minimumSize();
             okText = c.bOk->text();
             c.eTranslate->setText(u"z*"_qs);
+            preview = previewLines(c);
             c.bOk->click();
             return c.result();
         });
         QCOMPARE(title, u"Batch Name Change"_qs);
         QCOMPARE(minimum, QSize(350, 220));
         QCOMPARE(okText, u"&Ok"_qs);
+        // The preview follows the display order, sorted by name here.
+        QCOMPARE(preview, (QStringList{u"za"_qs, u"zb"_qs}));
         QCOMPARE(rowTexts(w.right()), (QStringList{u"c"_qs, u"za"_qs, u"zb"_qs}));
 
         w.edit([](QDialog &d) {

@@ -3,13 +3,15 @@
 #include "ListCommands.h"
 #include "TBusyCursor.h"
 #include "TMain.h"
+#include "TRenamePreviewModel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
@@ -22,9 +24,24 @@ TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
     lHead = new QLabel(this);
     lHead->setWordWrap(true);
     eTranslate = new QLineEdit(QStringLiteral("*"), this);
-    mErg = new QPlainTextEdit(this);
-    mErg->setReadOnly(true);
-    mErg->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // One column without headers or grid, as wide as the view, one text
+    // line per row. A table rather than a QListView: a list view lays out
+    // all its rows again whenever their data change, 40 ms per keystroke
+    // for a million rows; a table with fixed rows does not.
+    mErg = new QTableView(this);
+    mErg->setObjectName(QStringLiteral("mErg"));
+    mErg->horizontalHeader()->hide();
+    mErg->horizontalHeader()->setStretchLastSection(true);
+    mErg->verticalHeader()->hide();
+    mErg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    mErg->verticalHeader()->setMinimumSectionSize(0);
+    mErg->verticalHeader()->setDefaultSectionSize(mErg->fontMetrics().height() + 2);
+    mErg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mErg->setShowGrid(false);
+    mErg->setWordWrap(false);
+    mErg->setTextElideMode(Qt::ElideRight);
+    mErg->setSelectionMode(QAbstractItemView::NoSelection);
+    mErg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pButtons = new QWidget(this);
     pButtons->setFixedHeight(32);
     bOk = new QPushButton(pButtons);
@@ -60,11 +77,10 @@ TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
     });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const TRowList &rows = main_->POIRows();
-    if (main_->POIs())
-        for (qsizetype pos = 0; pos < rows.count(); ++pos)
-            if (rows.checked(pos))
-                checkedTags_.push_back(qint32(rows.tag(pos)));
+    if (main_->POIs()) {
+        preview_ = new TRenamePreviewModel(main_->POIRows(), *main_->POIs(), this);
+        mErg->setModel(preview_);
+    }
 
     retranslateUi();
     FormCreate();
@@ -86,22 +102,9 @@ void TChangeName::retranslateUi()
 
 void TChangeName::eTranslateChange()
 {
-    if (!main_->POIs())
-        return;
-    const QString templ = eTranslate->text();
-    const TRowList &rows = main_->POIRows();
-    const TPOIList &list = *main_->POIs();
-    QString text;
-    text.reserve(qsizetype(checkedTags_.size()) * (templ.size() + 24));
-    for (std::size_t i = 0; i < checkedTags_.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
-        text += ApplyNameTemplate(templ, rows.textOfRecord(checkedTags_[i], list));
-    }
-    // One document replacement instead of a line per row.
-    mErg->setUpdatesEnabled(false);
-    mErg->setPlainText(text);
-    mErg->setUpdatesEnabled(true);
+    // The view asks for the lines it shows; the rest are never formatted.
+    if (preview_)
+        preview_->setTemplate(eTranslate->text());
 }
 
 void TChangeName::bOkClick()

@@ -2,18 +2,21 @@
 
 #include <QDialog>
 
-#include <vector>
-
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QWidget;
 class TMain;
+class TRenamePreviewModel;
 
 // The batch name change (ChangeName): a template in which "*" stands for a
 // POI's current name, a live preview of the new names of the checked POIs
 // of the right list, and OK to rename them. Created anew for each use.
+//
+// The preview (mErg) is a read-only view over a model that formats a line
+// only when it is shown: opening the dialog and each keystroke cost about
+// the same for ten checked rows as for a million.
 class TChangeName : public QDialog {
     Q_OBJECT
 
@@ -22,7 +25,7 @@ public:
 
     QLabel *lHead;
     QLineEdit *eTranslate;
-    QPlainTextEdit *mErg;
+    QTableView *mErg;
     QWidget *pButtons;
     QPushButton *bOk;
     QPushButton *bCancel;
@@ -38,8 +41,8 @@ private:
     void retranslateUi();
 
     TMain *main_;
-    // The tags of the checked rows in display order. The dialog is modal, so
-    // the set cannot change while it is open; collecting it once keeps each
-    // keystroke's preview to one pass over the checked rows.
-    std::vector<qint32> checkedTags_;
+    // The checked rows in display order, collected once: the dialog is
+    // modal, so they cannot change while it is open. A child of the dialog;
+    // nullptr without a list.
+    TRenamePreviewModel *preview_ = nullptr;
 };

@@ -84,6 +84,14 @@ constexpr OwnText kOwnTexts[] = {
      u"Öffnen Sie die POI-Datei Ihres Geräts (.ov2, .gpx) oder kopieren Sie Favoriten in eine neue Liste",
      u"Ouvrez le fichier de POIs de votre appareil (.ov2, .gpx) ou copiez des favoris dans une nouvelle liste"},
 
+    // Files dropped on a list.
+    {"TMain", "Each list opens one file: please drop a single file.",
+     u"Jede Liste öffnet eine Datei: Bitte legen Sie eine einzelne Datei ab.",
+     u"Chaque liste ouvre un seul fichier\u00A0: veuillez déposer un seul fichier."},
+    {"TMain", "\"%1\" is a folder: please drop a file.",
+     u"„%1“ ist ein Ordner: Bitte legen Sie eine Datei ab.",
+     u"«\u00A0%1\u00A0» est un dossier\u00A0: veuillez déposer un fichier."},
+
     // The version check.
     {"TVersionCheck", "%1 (HTTP status %2)",
      u"%1 (HTTP-Status %2)",

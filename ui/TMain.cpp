@@ -96,6 +96,7 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     resize(2 * kPanelDesign.width() + TSliderPanel::BarWidth, kPanelDesign.height() + menuBar()->sizeHint().height());
     setMinimumSize(640, 320);
 
+    setupDesktop();
     retranslateUi();
     setMenuCaptions();
 }

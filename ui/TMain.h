@@ -107,6 +107,11 @@ public:
     void UpdateButtons();
     void CompareLists();
 
+    // Opens `path` on a side as its open command would, without the file
+    // dialog: the same question first, the same errors (a dropped file, a
+    // recent file, a file named at start-up).
+    void openFile(quillmere::PoiSide &side, const QString &path);
+
 public slots:
     void bOpenClick();
     void bPOIClick();
@@ -147,6 +152,10 @@ private:
     QPushButton *makeButton(TAnchorPanel *panel, int icon, const QRect &design, int anchors);
 
     void EditCheckedPOIs();
+
+    // What the window adds to its design: files dropped on a side.
+    void setupDesktop();
+    void filesDropped(quillmere::PoiSide &side, const QStringList &paths);
     void lvJsonKeyDown(int key, const QString &text);
     void lvPOIKeyDown(int key, const QString &text);
 
@@ -164,6 +173,11 @@ private:
     // readers (LoadOV2, LoadGPX, LoadDump) are the entries of the format
     // table; a side takes a reader's result whole.
     void openSide(quillmere::PoiSide &side);
+    // The question a side asks before its open list is replaced (the right
+    // side, while a POI list exists); true when it may go on.
+    bool mayReplace(const quillmere::PoiSide &side);
+    // Opening a chosen file, after the question and the file dialog.
+    void openPath(quillmere::PoiSide &side, const QString &path);
     // After a side's list was replaced: compare, buttons, sort mode, counter.
     void sideReplaced(quillmere::PoiSide &side);
     // Sorting moves rows only; the sort buttons set the mode and sort once.

@@ -70,14 +70,32 @@ void TMain::bPOIClick()
     guarded([this] { openSide(poiSide_); });
 }
 
+bool TMain::mayReplace(const PoiSide &side)
+{
+    return isFavourites(side) || !POIs() || dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI")));
+}
+
 void TMain::openSide(PoiSide &side)
 {
-    const bool favourites = isFavourites(side);
-    if (!favourites && POIs() && !dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI"))))
+    if (!mayReplace(side))
         return;
-    const QString chosen = dialogs_->openFile(this, favourites ? dumpOpenSpec() : poiOpenSpec());
+    const QString chosen = dialogs_->openFile(this, isFavourites(side) ? dumpOpenSpec() : poiOpenSpec());
     if (chosen.isEmpty())
         return;
+    openPath(side, chosen);
+}
+
+void TMain::openFile(PoiSide &side, const QString &path)
+{
+    guarded([&] {
+        if (mayReplace(side))
+            openPath(side, path);
+    });
+}
+
+void TMain::openPath(PoiSide &side, const QString &chosen)
+{
+    const bool favourites = isFavourites(side);
     TPathLabel *label = controls(side).path;
     label->setText(chosen);
     side.fileName = label->text();

@@ -1,0 +1,177 @@
+// What the window adds to its design, through the real TMain under the
+// offscreen platform: files dropped from a file manager (text/uri-list).
+#include "TMain.h"
+#include "TPathLabel.h"
+#include "WindowTestSupport.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+using namespace testsupport;
+
+namespace {
+
+// What a file manager on Linux hands over: one URL a line, CR LF.
+QByteArray uriList(const QStringList &paths)
+{
+    QByteArray out;
+    for (const QString &path : paths)
+        out += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    return out;
+}
+
+// Drags `paths` onto `target` and drops them there; true when the drag was
+// accepted. The dropped files are handled once the event loop runs.
+bool drop(QWidget *target, const QStringList &paths)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList(paths));
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+    QCoreApplication::processEvents();
+    return dropped.isAccepted();
+}
+
+QWidget *target(TMain &m, const QString &name)
+{
+    if (name == u"lvJson")
+        return m.lvJson->viewport();
+    if (name == u"lvPOI")
+        return m.lvPOI->viewport();
+    return m.findChild<QWidget *>(name);
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("SOURCE_DATE_EPOCH", "1714566896"); }
+
+    void dropOpens_data()
+    {
+        QTest::addColumn<QString>("onto");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("backup on the left list") << "lvJson" << true << "dump.json" << 3;
+        QTest::newRow("backup on the left panel") << "pDump" << true << "dump.json" << 3;
+        QTest::newRow("POI file on the right list") << "lvPOI" << false << "in.ov2" << 2;
+        QTest::newRow("POI file on the right panel") << "pPOI" << false << "in.gpx" << 2;
+        QTest::newRow("POI file on the left list") << "lvJson" << true << "in.gpx" << 2;
+    }
+    // A dropped file opens as the side's open command would, without the
+    // file dialog: path label, rows, counter, sort mode, compare.
+    void dropOpens()
+    {
+        QFETCH(QString, onto);
+        QFETCH(bool, left);
+        QFETCH(QString, fixture);
+        QFETCH(int, rows);
+        Window w;
+        const QString file = fixture.startsWith(u"in.") ? w.pois(fixture) : w.copy(fixture, fixture);
+        QVERIFY(drop(target(w.main, onto), {file}));
+        QCOMPARE(w.dialogs.takeLog(), QStringList());
+        QCOMPARE(w.side(left).rows().count(), rows);
+        QVERIFY(w.side(left).isLoaded());
+        QCOMPARE((left ? w.main.lOpen : w.main.lPOI)->text(), file);
+        QCOMPARE((left ? w.main.lcJSON : w.main.lcPOI)->text(), QString::number(rows));
+        QVERIFY((left ? w.main.bSortJSONOrder : w.main.lSortPOIOrder)->isChecked());
+        QCOMPARE(w.side(!left).rows().count(), 0);
+    }
+
+    // The right side asks before replacing its open list; No keeps it.
+    void dropAsksBeforeReplacing()
+    {
+        Window w;
+        w.openPois(QStringList{u"Kept"_qs});
+        const QString other = w.pois(u"other.gpx"_qs);
+        w.dialogs.answerQuestion(false);
+        QVERIFY(drop(w.main.lvPOI->viewport(), {other}));
+        QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("question", "rsOpenPOI")});
+        QCOMPARE(w.right().rows().count(), 1);
+        QCOMPARE(w.right().rows().text(0, w.right().records()), u"Kept"_qs);
+        QCOMPARE(w.main.lPOI->text(), w.path(u"in.ov2"_qs));
+
+        w.dialogs.answerQuestion(true);
+        QVERIFY(drop(w.main.lvPOI->viewport(), {other}));
+        QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("question", "rsOpenPOI")});
+        QCOMPARE(w.right().rows().count(), 2);
+        QCOMPARE(w.main.lPOI->text(), other);
+    }
+
+    // The same errors as the open command: an unknown extension empties
+    // the side with the specified warning; a backup is unknown on the right.
+    void dropUnknownExtension()
+    {
+        Window w;
+        const QString file = w.copy(u"dump.json"_qs, u"dump.json"_qs);
+        QVERIFY(drop(w.main.lvPOI->viewport(), {file}));
+        QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("warning", "rsUnknwonExtLoad")});
+        QVERIFY(w.main.POIs() && !w.main.POILoaded());
+        QCOMPARE(w.main.lPOI->text(), file);
+    }
+
+    void dropRefused_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two files") << false << 2 << "warning: Each list opens one file: please drop a single file.";
+        QTest::newRow("a file and a folder")
+            << true << 1 << "warning: Each list opens one file: please drop a single file.";
+        QTest::newRow("a folder") << true << 0 << "warning: \"%1\" is a folder: please drop a file.";
+    }
+    // Several files or a folder: a message, and neither side changes.
+    void dropRefused()
+    {
+        QFETCH(bool, folder);
+        QFETCH(int, files);
+        QFETCH(QString, message);
+        Window w;
+        w.openPois(QStringList{u"Kept"_qs});
+        QStringList paths;
+        for (int i = 0; i < files; ++i)
+            paths << w.pois(QStringLiteral("drop%1.gpx").arg(i));
+        if (folder) {
+            QVERIFY(QDir(w.dir.path()).mkdir(u"sub"_qs));
+            paths << w.path(u"sub"_qs);
+        }
+        QVERIFY(drop(w.main.lvPOI->viewport(), paths));
+        QCOMPARE(w.dialogs.takeLog(),
+                 QStringList{message.replace(u"%1"_qs, QDir::toNativeSeparators(w.path(u"sub"_qs)))});
+        QCOMPARE(w.right().rows().count(), 1);
+        QCOMPARE(w.main.lPOI->text(), w.path(u"in.ov2"_qs));
+        QVERIFY(!w.main.Dump());
+    }
+
+    // A drag of text or of a web address is not taken.
+    void dragWithoutLocalFile()
+    {
+        Window w;
+        QMimeData text;
+        text.setText(u"Zoo"_qs);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.main.lvJson->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QMimeData web;
+        web.setUrls({QUrl(u"https://example.org/pois.ov2"_qs)});
+        QDragEnterEvent enterWeb(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.main.lvJson->viewport(), &enterWeb);
+        QVERIFY(!enterWeb.isAccepted());
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_ui_desktop.moc"

@@ -92,6 +92,20 @@ constexpr OwnText kOwnTexts[] = {
      u"„%1“ ist ein Ordner: Bitte legen Sie eine Datei ab.",
      u"«\u00A0%1\u00A0» est un dossier\u00A0: veuillez déposer un fichier."},
 
+    // Recent files (right-click on an Open button).
+    {"TMain", "Recent files",
+     u"Zuletzt verwendete Dateien",
+     u"Fichiers récents"},
+    {"TMain", "No recent files",
+     u"Keine zuletzt verwendeten Dateien",
+     u"Aucun fichier récent"},
+    {"TMain", "Clear recent files",
+     u"Liste der zuletzt verwendeten Dateien leeren",
+     u"Effacer la liste des fichiers récents"},
+    {"TMain", "Right-click for recent files",
+     u"Rechtsklick für zuletzt verwendete Dateien",
+     u"Clic droit pour les fichiers récents"},
+
     // The version check.
     {"TVersionCheck", "%1 (HTTP status %2)",
      u"%1 (HTTP-Status %2)",

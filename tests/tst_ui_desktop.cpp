@@ -5,6 +5,9 @@
 #include "WindowTestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -40,6 +43,13 @@ bool drop(QWidget *target, const QStringList &paths)
     QCoreApplication::sendEvent(target, &dropped);
     QCoreApplication::processEvents();
     return dropped.isAccepted();
+}
+
+// The bytes of a literal, NULs included.
+template <std::size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
 }
 
 QWidget *target(TMain &m, const QString &name)
@@ -154,6 +164,105 @@ private slots:
         QCOMPARE(w.right().rows().count(), 1);
         QCOMPARE(w.main.lPOI->text(), w.path(u"in.ov2"_qs));
         QVERIFY(!w.main.Dump());
+    }
+
+    // Opened and saved files become the side's recent files, newest first,
+    // and the next run (a new window on the same settings) finds them; the
+    // file dialogs start in the side's last folder.
+    void recentFilesLast()
+    {
+        Window w;
+        const QString settings = w.path(u"settings.ini"_qs);
+        w.main.useSettings(settings);
+        QVERIFY(QDir(w.dir.path()).mkdir(u"device"_qs));
+        const QString backup = w.copy(u"dump.json"_qs, u"dump.json"_qs);
+        const QString first = w.pois(u"device/a.ov2"_qs);
+        const QString second = w.pois(u"device/b.gpx"_qs);
+        w.openLeft(backup);
+        w.openRight(first);
+        w.openRight(second);
+        w.dialogs.answerFile(w.path(u"device/saved.ov2"_qs));
+        w.main.bSaveClick();
+        QCOMPARE(w.main.Recent().files(TRecentFiles::Favourites), QStringList{backup});
+        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois),
+                 (QStringList{w.path(u"device/saved.ov2"_qs), second, first}));
+
+        Window next;
+        next.main.useSettings(settings);
+        QCOMPARE(next.main.Recent().files(TRecentFiles::Pois), w.main.Recent().files(TRecentFiles::Pois));
+        QCOMPARE(next.main.Recent().files(TRecentFiles::Favourites), QStringList{backup});
+        next.dialogs.answerFile({});
+        next.main.bPOIClick();
+        next.dialogs.answerFile({});
+        next.main.bOpenClick();
+        QCOMPARE(next.dialogs.fileSpecs.at(0).fileName, w.path(u"device/"_qs));
+        QCOMPARE(next.dialogs.fileSpecs.at(1).fileName, w.dir.path() + u'/');
+
+        // A recent file opens as the Open command would, question first.
+        std::unique_ptr<QMenu> menu(next.main.RecentMenu(next.right(), &next.main));
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.at(2)->data().toString(), first);
+        actions.at(2)->trigger();
+        QCOMPARE(next.main.lPOI->text(), first);
+        QCOMPARE(next.right().rows().count(), 2);
+        next.dialogs.takeLog();
+        next.dialogs.answerQuestion(false);
+        std::unique_ptr<QMenu> again(next.main.RecentMenu(next.right(), &next.main));
+        QCOMPARE(again->actions().at(0)->data().toString(), first);
+        again->actions().at(1)->trigger();
+        QCOMPARE(next.dialogs.takeLog(), QStringList{next.msg("question", "rsOpenPOI")});
+        QCOMPARE(next.main.lPOI->text(), first);
+    }
+
+    // The list keeps the newest eight, each once.
+    void recentFilesKeepEight()
+    {
+        Window w;
+        QStringList opened;
+        for (int i = 0; i < 10; ++i) {
+            opened.prepend(w.pois(QStringLiteral("f%1.ov2").arg(i)));
+            w.openRight(opened.first());
+        }
+        w.openRight(opened.at(3));
+        opened.move(3, 0);
+        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois), opened.first(TRecentFiles::Max));
+    }
+
+    void damagedSettings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("binary junk") << bytes("\xff\xfe\0[recent\n\x01=\0\0@Variant(\0\0\0\x7f") << false;
+        QTest::newRow("wrong kinds") << bytes("[recent]\npois=@Variant(\0\0\0\x02\0\0\0\x05)\n"
+                                              "favourites=@Rect(1 2 3 4)\n[folders]\npois=@Point(1 2)\n")
+                                     << false;
+        QTest::newRow("unreadable (a folder)") << QByteArray() << true;
+    }
+    // A damaged or unreadable settings file means defaults; opening and
+    // saving still work.
+    void damagedSettings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        Window w;
+        const QString settings = w.path(u"settings.ini"_qs);
+        if (folder) {
+            QVERIFY(QDir(w.dir.path()).mkdir(u"settings.ini"_qs));
+        } else {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        w.main.useSettings(settings);
+        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois), QStringList());
+        QCOMPARE(w.main.Recent().folder(TRecentFiles::Pois), QString());
+        w.dialogs.answerFile({});
+        w.main.bPOIClick();
+        QCOMPARE(w.dialogs.fileSpecs.at(0).fileName, QString());
+        const QString file = w.pois(u"in.ov2"_qs);
+        w.openRight(file);
+        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois), QStringList{file});
+        QCOMPARE(w.dialogs.takeLog().filter(u"error"_qs), QStringList());
     }
 
     // A drag of text or of a web address is not taken.

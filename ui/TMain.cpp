@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 namespace {
 
@@ -227,6 +228,8 @@ void TMain::retranslateUi()
         b->setToolTip(tr("Check All"));
         b->setAccessibleName(b->toolTip());
     }
+    for (QPushButton *b : {bOpen, bPOI})
+        b->setToolTip(tr("Right-click for recent files"));
     for (QPushButton *b : {bNoneJSON, bNonePOI}) {
         b->setToolTip(tr("Check None"));
         b->setAccessibleName(b->toolTip());

@@ -4,6 +4,7 @@
 #include "TListView.h"
 #include "TLang.h"
 #include "TOptions.h"
+#include "TRecentFiles.h"
 
 #include <QMainWindow>
 
@@ -13,6 +14,7 @@
 class QLabel;
 
 class QMenu;
+class QSettings;
 class QPushButton;
 class TAnchorPanel;
 class TDialogs;
@@ -112,6 +114,15 @@ public:
     // recent file, a file named at start-up).
     void openFile(quillmere::PoiSide &side, const QString &path);
 
+    // Keeps the recent files and last folders in `file` (an INI file), or
+    // with an empty name in the platform's standard place. Without a call
+    // nothing is kept between runs.
+    void useSettings(const QString &file = QString());
+    const TRecentFiles &Recent() const { return recent_; }
+    // A new menu of a side's recent files (right-click on its Open button);
+    // picking one opens it on that side. The caller owns the menu.
+    QMenu *RecentMenu(quillmere::PoiSide &side, QWidget *parent);
+
 public slots:
     void bOpenClick();
     void bPOIClick();
@@ -156,6 +167,16 @@ private:
     // What the window adds to its design: files dropped on a side.
     void setupDesktop();
     void filesDropped(quillmere::PoiSide &side, const QStringList &paths);
+    // A file opened or saved on a side, and the folder a file was chosen
+    // in; kept when settings are in use.
+    void rememberFile(const quillmere::PoiSide &side, const QString &path);
+    void rememberFolder(const quillmere::PoiSide &side, const QString &path);
+    // The preset of a side's file dialogs: its last folder, as "folder/".
+    QString startFolder(const quillmere::PoiSide &side) const;
+    TRecentFiles::Side recentSide(const quillmere::PoiSide &side) const
+    {
+        return isFavourites(side) ? TRecentFiles::Favourites : TRecentFiles::Pois;
+    }
     void lvJsonKeyDown(int key, const QString &text);
     void lvPOIKeyDown(int key, const QString &text);
 
@@ -198,4 +219,6 @@ private:
     std::unique_ptr<TDialogs> ownDialogs_;
     TDialogs *dialogs_;
     bool centred_ = false;
+    std::unique_ptr<QSettings> settings_;
+    TRecentFiles recent_;
 };

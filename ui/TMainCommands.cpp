@@ -79,7 +79,9 @@ void TMain::openSide(PoiSide &side)
 {
     if (!mayReplace(side))
         return;
-    const QString chosen = dialogs_->openFile(this, isFavourites(side) ? dumpOpenSpec() : poiOpenSpec());
+    TFileDialogSetup setup = isFavourites(side) ? dumpOpenSpec() : poiOpenSpec();
+    setup.fileName = startFolder(side);
+    const QString chosen = dialogs_->openFile(this, setup);
     if (chosen.isEmpty())
         return;
     openPath(side, chosen);
@@ -96,6 +98,7 @@ void TMain::openFile(PoiSide &side, const QString &path)
 void TMain::openPath(PoiSide &side, const QString &chosen)
 {
     const bool favourites = isFavourites(side);
+    rememberFolder(side, chosen);
     TPathLabel *label = controls(side).path;
     label->setText(chosen);
     side.fileName = label->text();
@@ -120,6 +123,7 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
             throw;
         }
         side.replace(std::move(result));
+        rememberFile(side, side.fileName);
     }
     sideReplaced(side);
     if (result.damaged)
@@ -183,7 +187,7 @@ void TMain::bSaveClick()
             dialogs_->information(this, Getressource(QStringLiteral("rsNoPOISave")));
             return;
         }
-        const QString chosen = dialogs_->saveFile(this, poiSaveSpec(lPOI->text()));
+        const QString chosen = dialogs_->saveFile(this, poiSaveSpec(lPOI->text().isEmpty() ? startFolder(poiSide_) : lPOI->text()));
         if (chosen.isEmpty())
             return;
         lPOI->setText(chosen);
@@ -196,5 +200,6 @@ void TMain::bSaveClick()
         TBusyCursor busy;
         // The same clock rule as quillmere-cli: both write identical files.
         format->write(chosen, *POIs(), {PoiBounds(*POIs()), Options.NoExtEntries, WriteTime()});
+        rememberFile(poiSide_, chosen);
     });
 }

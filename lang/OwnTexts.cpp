@@ -106,6 +106,26 @@ constexpr OwnText kOwnTexts[] = {
      u"Rechtsklick für zuletzt verwendete Dateien",
      u"Clic droit pour les fichiers récents"},
 
+    // Find in a list.
+    {"TMain", "Find",
+     u"Suchen",
+     u"Rechercher"},
+    {"TMain", "%1 of %2 shown",
+     u"%1 von %2 angezeigt",
+     u"%1 sur %2 affichés"},
+    {"TMain", "Check shown",
+     u"Angezeigte abhaken",
+     u"Cocher les lignes affichées"},
+    {"TMain", "Uncheck shown",
+     u"Angezeigte nicht abhaken",
+     u"Décocher les lignes affichées"},
+    {"TMain", "Checked rows hidden by the filter take part as well: %1.",
+     u"Abgehakte Zeilen, die der Filter ausblendet, werden ebenfalls berücksichtigt: %1.",
+     u"Les lignes cochées masquées par le filtre sont aussi prises en compte\u00A0: %1."},
+    {"TMain", "Rows hidden by the filter are saved as well: %1.",
+     u"Zeilen, die der Filter ausblendet, werden ebenfalls gespeichert: %1.",
+     u"Les lignes masquées par le filtre sont aussi enregistrées\u00A0: %1."},
+
     // The version check.
     {"TVersionCheck", "%1 (HTTP status %2)",
      u"%1 (HTTP-Status %2)",

@@ -5,6 +5,8 @@
 #include "WindowTestSupport.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include "TRowModel.h"
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
@@ -263,6 +265,83 @@ private slots:
         w.openRight(file);
         QCOMPARE(w.main.Recent().files(TRecentFiles::Pois), QStringList{file});
         QCOMPARE(w.dialogs.takeLog().filter(u"error"_qs), QStringList());
+    }
+
+    void filterShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("part of a name") << "berg" << QStringList{u"Königsberg"_qs, u"Bergen"_qs};
+        QTest::newRow("case and accents ignored") << "KÖNIG" << QStringList{u"Königsberg"_qs, u"Konigstein"_qs};
+        QTest::newRow("without accents") << "konig" << QStringList{u"Königsberg"_qs, u"Konigstein"_qs};
+        QTest::newRow("an ID") << "ID-7" << QStringList{u"Bergen"_qs};
+        QTest::newRow("nothing") << "xyz" << QStringList();
+        QTest::newRow("empty shows all") << ""
+                                         << QStringList{u"Königsberg"_qs, u"Bergen"_qs, u"Konigstein"_qs, u"Café"_qs};
+    }
+    // The rows whose name or ID holds the text; the counter keeps all rows,
+    // the label beside the field tells how many are shown.
+    void filterShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        Window w;
+        w.openPois(QList<Poi>{{u"Königsberg"_qs, {}, 0, 0}, {u"Bergen"_qs, u"id-7"_qs, 0, 0},
+                              {u"Konigstein"_qs, {}, 0, 0}, {u"Café"_qs, {}, 0, 0}});
+        QLineEdit *find = w.main.FindField(w.right());
+        QTest::keyClicks(find, text);
+        QStringList rows;
+        for (int r = 0; r < w.main.POIModel()->rowCount(); ++r)
+            rows << w.main.POIModel()->index(r).data().toString();
+        QCOMPARE(rows, shown);
+        QCOMPARE(w.main.lcPOI->text(), u"4"_qs);
+        QCOMPARE(w.main.ShownLabel(w.right())->text(),
+                 text.isEmpty() ? QString() : QStringLiteral("%1 of 4 shown").arg(shown.size()));
+    }
+
+    // Check all acts on every row, "Check shown" on the shown ones; delete
+    // removes every checked row and says first how many the filter hides.
+    void filterCheckAndDelete()
+    {
+        Window w;
+        w.openPois(QStringList{u"Alpha"_qs, u"Beta"_qs, u"Alpine"_qs, u"Gamma"_qs});
+        QTest::keyClicks(w.main.FindField(w.right()), u"alp"_qs);
+        QCOMPARE(w.main.POIModel()->rowCount(), 2);
+        w.main.bNonePOIClick();
+        QCOMPARE(w.right().rows().checkedCount(), 0);
+        std::unique_ptr<QMenu> menu(w.main.ListMenu(w.right(), &w.main));
+        menu->actions().at(0)->trigger(); // Check shown
+        QCOMPARE(w.right().rows().checkedCount(), 2);
+        w.main.bAllPOIClick();
+        QCOMPARE(w.right().rows().checkedCount(), 4);
+        menu->actions().at(1)->trigger(); // Uncheck shown
+        QCOMPARE(w.right().rows().checkedCount(), 2);
+
+        // Beta and Gamma are checked and hidden.
+        w.deleteChecked();
+        QCOMPARE(w.dialogs.takeLog(),
+                 (QStringList{u"information: Checked rows hidden by the filter take part as well: 2."_qs,
+                              w.msg("question", "rsDeletePOIs")}));
+        QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
+        QCOMPARE(w.main.POIModel()->rowCount(), 2);
+        QCOMPARE(w.main.ShownLabel(w.right())->text(), u"2 of 2 shown"_qs);
+        w.main.bAllPOIClick();
+        w.deleteChecked();
+        QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("question", "rsDeletePOIs")});
+    }
+
+    // Copy counts the hidden checked favourites before its question.
+    void filterCopyNotice()
+    {
+        Window w;
+        w.openLeft(w.pois(u"left.ov2"_qs, {{u"Alpha"_qs, {}, 0, 0}, {u"Beta"_qs, {}, 0, 0}}));
+        w.dialogs.takeLog();
+        QTest::keyClicks(w.main.FindField(w.left()), u"beta"_qs);
+        w.dialogs.answerQuestion(false);
+        w.main.bCopyClick();
+        QCOMPARE(w.dialogs.takeLog(),
+                 (QStringList{u"information: Checked rows hidden by the filter take part as well: 1."_qs,
+                              w.msg("question", "rsCopyPOIs")}));
     }
 
     // A drag of text or of a web address is not taken.

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 
 class QMenu;
 class QSettings;
@@ -123,6 +124,15 @@ public:
     // picking one opens it on that side. The caller owns the menu.
     QMenu *RecentMenu(quillmere::PoiSide &side, QWidget *parent);
 
+    // The find field of a side's list and the label beside it ("12 of
+    // 3,400 shown" while it filters).
+    QLineEdit *FindField(const quillmere::PoiSide &side) const;
+    QLabel *ShownLabel(const quillmere::PoiSide &side) const;
+    // A new context menu of a side's list: check or uncheck the rows shown,
+    // and the recent files. The caller owns the menu.
+    QMenu *ListMenu(quillmere::PoiSide &side, QWidget *parent);
+    void checkShown(quillmere::PoiSide &side, bool on);
+
 public slots:
     void bOpenClick();
     void bPOIClick();
@@ -173,6 +183,15 @@ private:
     void rememberFolder(const quillmere::PoiSide &side, const QString &path);
     // The preset of a side's file dialogs: its last folder, as "folder/".
     QString startFolder(const quillmere::PoiSide &side) const;
+    TRowModel *model(const quillmere::PoiSide &side) const
+    {
+        return isFavourites(side) ? jsonModel_.get() : poiModel_.get();
+    }
+    void updateShown(const quillmere::PoiSide &side);
+    // Before a command on checked rows: says how many of them the filter
+    // hides (they take part all the same). Save says how many rows it hides.
+    void noticeHiddenChecked(const quillmere::PoiSide &side);
+    void noticeHiddenSaved();
     TRecentFiles::Side recentSide(const quillmere::PoiSide &side) const
     {
         return isFavourites(side) ? TRecentFiles::Favourites : TRecentFiles::Pois;

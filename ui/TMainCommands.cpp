@@ -162,6 +162,7 @@ void TMain::bCompareClick()
 void TMain::bCopyClick()
 {
     guarded([this] {
+        noticeHiddenChecked(dumpSide_);
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsCopyPOIs"))))
             return;
         if (!POIs()) {
@@ -187,6 +188,7 @@ void TMain::bSaveClick()
             dialogs_->information(this, Getressource(QStringLiteral("rsNoPOISave")));
             return;
         }
+        noticeHiddenSaved();
         const QString chosen = dialogs_->saveFile(this, poiSaveSpec(lPOI->text().isEmpty() ? startFolder(poiSide_) : lPOI->text()));
         if (chosen.isEmpty())
             return;

@@ -7,9 +7,15 @@
 #include "TAnchorPanel.h"
 #include "TDialogs.h"
 #include "TFileDrop.h"
+#include "TFilteredListView.h"
+#include "TRowModel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QShortcut>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -34,6 +40,96 @@ void TMain::setupDesktop()
             menu->exec(button->mapToGlobal(at));
         });
     }
+
+    // Find in a list: each keystroke filters the rows shown.
+    for (PoiSide *side : {&dumpSide_, &poiSide_}) {
+        QLineEdit *find = FindField(*side);
+        connect(find, &QLineEdit::textChanged, this, [this, side](const QString &text) {
+            model(*side)->setFilterText(text);
+        });
+        find->installEventFilter(this);
+        connect(model(*side), &QAbstractItemModel::modelReset, this, [this, side] { updateShown(*side); });
+        TListView *view = isFavourites(*side) ? lvJson : lvPOI;
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, side, view](const QPoint &at) {
+            std::unique_ptr<QMenu> menu(ListMenu(*side, this));
+            menu->exec(view->mapToGlobal(at));
+        });
+    }
+    // Ctrl+F: the find field of the side that has the focus (the left one
+    // when neither has).
+    auto *findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        QWidget *focus = focusWidget();
+        QLineEdit *find = focus && pPOI->isAncestorOf(focus) ? FindField(poiSide_) : FindField(dumpSide_);
+        find->setFocus(Qt::ShortcutFocusReason);
+        find->selectAll();
+    });
+}
+
+QLineEdit *TMain::FindField(const PoiSide &side) const
+{
+    return static_cast<TFilteredListView *>(isFavourites(side) ? lvJson : lvPOI)->findField();
+}
+
+QLabel *TMain::ShownLabel(const PoiSide &side) const
+{
+    return static_cast<TFilteredListView *>(isFavourites(side) ? lvJson : lvPOI)->shownLabel();
+}
+
+void TMain::updateShown(const PoiSide &side)
+{
+    const TRowModel *m = model(side);
+    QString text;
+    if (m->isFiltered()) {
+        const QLocale locale(myLang_.Lang());
+        text = tr("%1 of %2 shown").arg(locale.toString(m->rowCount()), locale.toString(side.rows().count()));
+    }
+    ShownLabel(side)->setText(text);
+}
+
+void TMain::checkShown(PoiSide &side, bool on)
+{
+    const TRowModel *m = model(side);
+    for (int row = 0; row < m->rowCount(); ++row)
+        side.rows().setChecked(m->position(row), on);
+    side.rows().notifyDataChanged();
+}
+
+QMenu *TMain::ListMenu(PoiSide &side, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    const bool usable = isFavourites(side) ? DumpLoaded() : POILoaded();
+    QAction *check = menu->addAction(tr("Check shown"), this, [this, &side] { checkShown(side, true); });
+    QAction *uncheck = menu->addAction(tr("Uncheck shown"), this, [this, &side] { checkShown(side, false); });
+    check->setEnabled(usable);
+    uncheck->setEnabled(usable);
+    menu->addSeparator();
+    QMenu *recent = RecentMenu(side, menu);
+    menu->addMenu(recent);
+    return menu;
+}
+
+void TMain::noticeHiddenChecked(const PoiSide &side)
+{
+    const TRowModel *m = model(side);
+    if (!m->isFiltered())
+        return;
+    qsizetype shownChecked = 0;
+    for (int row = 0; row < m->rowCount(); ++row)
+        shownChecked += side.rows().checked(m->position(row));
+    const qsizetype hidden = side.rows().checkedCount() - shownChecked;
+    if (hidden > 0)
+        dialogs_->information(this, tr("Checked rows hidden by the filter take part as well: %1.")
+                                        .arg(QLocale(myLang_.Lang()).toString(hidden)));
+}
+
+void TMain::noticeHiddenSaved()
+{
+    const qsizetype hidden = poiSide_.rows().count() - poiModel_->rowCount();
+    if (poiModel_->isFiltered() && hidden > 0)
+        dialogs_->information(this, tr("Rows hidden by the filter are saved as well: %1.")
+                                        .arg(QLocale(myLang_.Lang()).toString(hidden)));
 }
 
 void TMain::filesDropped(PoiSide &side, const QStringList &paths)

@@ -1,6 +1,7 @@
 #include "TShell.h"
 
 #include "CompareVersions.h"
+#include "PoiFormats.h"
 #include "ProgramVersion.h"
 #include "QuillmereError.h"
 #include "TDialogs.h"
@@ -10,6 +11,7 @@
 #include "TReadme.h"
 #include "TSplash.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -56,8 +58,35 @@ TShell::StartResult TShell::Start(const QStringList &words, const QString &progr
     // The main window first, so that the info window is centred on the
     // place where it really stands.
     main_.show();
+    // Before the info window, which stays on top of any question or error.
+    openStartFiles(words);
     ShowSplash();
     return result;
+}
+
+void TShell::openStartFiles(const QStringList &words)
+{
+    using quillmere::ListSide;
+    QString left;
+    QString right;
+    for (const QString &word : words) {
+        const QFileInfo info(word);
+        if (!info.isFile())
+            continue;
+        // The full path, as the file dialog would give it.
+        const QString path = info.absoluteFilePath();
+        if (quillmere::formatForReading(path, ListSide::Pois)) {
+            if (right.isEmpty())
+                right = path;
+        } else if (quillmere::formatForReading(path, ListSide::Favourites)) {
+            if (left.isEmpty())
+                left = path;
+        }
+    }
+    if (!left.isEmpty())
+        main_.openFile(main_.DumpSide(), left);
+    if (!right.isEmpty())
+        main_.openFile(main_.POISide(), right);
 }
 
 TShell::StartResult TShell::FormCreate(const QStringList &words, const QString &programDirectory,

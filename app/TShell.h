@@ -58,6 +58,12 @@ public:
     TReadme *Readme = nullptr;   // the latest help window
 
 private:
+    // Opens the files named among the words, each on the side that its
+    // format belongs to: a file only the favourites side reads (a MyDrive
+    // backup) on the left, a POI file on the right; the first of each.
+    // Other words, and paths that are no existing file of a known format,
+    // are ignored.
+    void openStartFiles(const QStringList &words);
     void settleLanguage(const QStringList &words, const QString &systemLanguage);
 
     TMain &main_;

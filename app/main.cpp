@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere.svg")));
 
     TMain main;
+    // Recent files and last folders only; the window starts as designed.
+    main.useSettings();
     auto *shell = new TShell(main);
     const TShell::StartResult start =
         shell->Start(arguments.words(), QApplication::applicationDirPath(), SystemLanguage());

@@ -175,6 +175,27 @@ int main(int argc, char *argv[])
     }
     const long rssBoth = bench::peakRssKib();
 
+    // Find in the right list, one keystroke at a time; the first builds the
+    // folded texts of all N rows.
+    {
+        QLineEdit *find = main.FindField(main.POISide());
+        const QString typed = QStringLiteral("stra");
+        main.activateWindow();
+        report("find: field takes the focus (folds N names and IDs)", timed(main, [&] {
+                   find->setFocus();
+                   QApplication::processEvents();
+               }));
+        for (qsizetype k = 1; k <= typed.size(); ++k) {
+            char label[96];
+            const Took t = timed(main, [&] { find->setText(typed.left(k)); });
+            std::snprintf(label, sizeof label, "find: keystroke %lld (\"%s\", %d shown)", static_cast<long long>(k),
+                          qPrintable(typed.left(k)), main.POIModel()->rowCount());
+            report(label, t);
+        }
+        report("find: backspace", timed(main, [&] { find->setText(typed.left(2)); }));
+        report("find: cleared", timed(main, [&] { find->clear(); }));
+    }
+
     // Copy into a new POI list: clear the right side, check all favourites.
     dialogs.answerQuestion(true);
     main.bClearPOIClick();

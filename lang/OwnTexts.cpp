@@ -92,6 +92,48 @@ constexpr OwnText kOwnTexts[] = {
      u"Keine markieren",
      u"Tout décocher"},
 
+    // Files dropped on a list.
+    {"TMain", "Each list opens one file: please drop a single file.",
+     u"Jede Liste öffnet eine Datei: Bitte legen Sie eine einzelne Datei ab.",
+     u"Chaque liste ouvre un seul fichier\u00A0: veuillez déposer un seul fichier."},
+    {"TMain", "\"%1\" is a folder: please drop a file.",
+     u"„%1“ ist ein Ordner: Bitte legen Sie eine Datei ab.",
+     u"«\u00A0%1\u00A0» est un dossier\u00A0: veuillez déposer un fichier."},
+
+    // Recent files (right-click on an Open button).
+    {"TMain", "Recent files",
+     u"Zuletzt verwendete Dateien",
+     u"Fichiers récents"},
+    {"TMain", "No recent files",
+     u"Keine zuletzt verwendeten Dateien",
+     u"Aucun fichier récent"},
+    {"TMain", "Clear recent files",
+     u"Liste der zuletzt verwendeten Dateien leeren",
+     u"Effacer la liste des fichiers récents"},
+    {"TMain", "Right-click for recent files",
+     u"Rechtsklick für zuletzt verwendete Dateien",
+     u"Clic droit pour les fichiers récents"},
+
+    // Find in a list.
+    {"TMain", "Find",
+     u"Suchen",
+     u"Rechercher"},
+    {"TMain", "%1 of %2 shown",
+     u"%1 von %2 angezeigt",
+     u"%1 sur %2 affichés"},
+    {"TMain", "Check shown",
+     u"Angezeigte abhaken",
+     u"Cocher les lignes affichées"},
+    {"TMain", "Uncheck shown",
+     u"Angezeigte nicht abhaken",
+     u"Décocher les lignes affichées"},
+    {"TMain", "Checked rows hidden by the filter take part as well: %1.",
+     u"Abgehakte Zeilen, die der Filter ausblendet, werden ebenfalls berücksichtigt: %1.",
+     u"Les lignes cochées masquées par le filtre sont aussi prises en compte\u00A0: %1."},
+    {"TMain", "Rows hidden by the filter are saved as well: %1.",
+     u"Zeilen, die der Filter ausblendet, werden ebenfalls gespeichert: %1.",
+     u"Les lignes masquées par le filtre sont aussi enregistrées\u00A0: %1."},
+
     // The version check.
     {"TVersionCheck", "%1 (HTTP status %2)",
      u"%1 (HTTP-Status %2)",

@@ -2,13 +2,16 @@
 // words ("dump", "lang="), the menu captions in each language, the version
 // and the info window with its timed close.
 #include "TEditPOI.h"
+#include "PoiTestSupport.h"
 #include "TMain.h"
+#include "TPathLabel.h"
 #include "TScriptedDialogs.h"
 #include "TShell.h"
 #include "TSplash.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -27,6 +30,8 @@ private slots:
     void infoWindowCloses();
     void infoTwice();
     void noVersion();
+    void openFiles_data();
+    void openFiles();
 };
 
 void TestAppStartup::commandLine_data()
@@ -236,6 +241,64 @@ void TestAppStartup::noVersion()
     main.mInfo->trigger();
     QVERIFY(shell->Splash->isVisible());
     QCOMPARE(shell->Splash->lVersion->text(), QString());
+}
+
+void TestAppStartup::openFiles_data()
+{
+    // Words name files of the test's folder by their names; a name in the
+    // expected columns is the file that side shows, "" none.
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+
+    QTest::newRow("backup goes left") << QStringList{"backup.json"} << "backup.json" << "";
+    QTest::newRow("OV2 goes right") << QStringList{"device.ov2"} << "" << "device.ov2";
+    QTest::newRow("GPX goes right") << QStringList{"device.GPX"} << "" << "device.GPX";
+    QTest::newRow("both, either order") << QStringList{"device.ov2", "backup.json"} << "backup.json"
+                                        << "device.ov2";
+    QTest::newRow("with a language word") << QStringList{"lang=fr", "backup.json"} << "backup.json" << "";
+    QTest::newRow("first POI file wins") << QStringList{"device.ov2", "device.GPX"} << "" << "device.ov2";
+    QTest::newRow("missing file ignored") << QStringList{"gone.ov2"} << "" << "";
+    QTest::newRow("unknown extension ignored") << QStringList{"notes.csv"} << "" << "";
+    QTest::newRow("folder ignored") << QStringList{"folder.ov2"} << "" << "";
+}
+
+// Files named on the command line (the desktop's "open with") open on their
+// side as the side's open command would: label, rows, counter, compare.
+void TestAppStartup::openFiles()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_TEST_DATA "/ui/dump.json"), dir.filePath("backup.json")));
+    const QList<testsupport::Poi> pois{{u"Zoo"_qs, {}, 1333000, 5250800}, {u"Tor"_qs, {}, 1337770, 5251627}};
+    testsupport::writePois(dir.filePath("device.ov2"), pois);
+    testsupport::writePois(dir.filePath("device.GPX"), pois.first(1));
+    testsupport::writePois(dir.filePath("notes.csv.ov2"), pois);
+    QVERIFY(QFile::rename(dir.filePath("notes.csv.ov2"), dir.filePath("notes.csv")));
+    QVERIFY(QDir(dir.path()).mkdir("folder.ov2"));
+    // Relative words, as a shell in that folder passes them.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    TScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new TShell(main);
+    shell->splashInterval = 10;
+    const TShell::StartResult result = shell->Start(words, dir.path(), QStringLiteral("en"));
+    QDir::setCurrent(before);
+
+    QVERIFY(result.run);
+    QCOMPARE(dialogs.log, QStringList());
+    QCOMPARE(main.lOpen->text(), left.isEmpty() ? QString() : dir.filePath(left));
+    QCOMPARE(main.lPOI->text(), right.isEmpty() ? QString() : dir.filePath(right));
+    QCOMPARE(main.DumpLoaded(), !left.isEmpty());
+    QCOMPARE(main.POILoaded(), !right.isEmpty());
+    QCOMPARE(main.lcJSON->text(), left.isEmpty() ? u"0"_qs : u"3"_qs);
+    QCOMPARE(main.lcPOI->text(), right.isEmpty() ? u"0"_qs : QString::number(right == u"device.ov2" ? 2 : 1));
 }
 
 QTEST_MAIN(TestAppStartup)

@@ -6,6 +6,7 @@
 #include "TAnchorPanel.h"
 #include "TButtonList.h"
 #include "TEditPOI.h"
+#include "TFilteredListView.h"
 #include "TListView.h"
 #include "TPathLabel.h"
 #include "TQtDialogs.h"
@@ -16,10 +17,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 namespace {
 
@@ -29,7 +32,7 @@ constexpr int kButtonH = 22;
 
 TListView *makeList(TAnchorPanel *panel, TRowModel *model, const char *name)
 {
-    auto *view = new TListView;
+    auto *view = new TFilteredListView;
     view->setObjectName(QLatin1String(name));
     view->setModel(model);
     view->setItemDelegate(new TRowDelegate(view));
@@ -96,6 +99,7 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     resize(2 * kPanelDesign.width() + TSliderPanel::BarWidth, kPanelDesign.height() + menuBar()->sizeHint().height());
     setMinimumSize(640, 320);
 
+    setupDesktop();
     retranslateUi();
     setMenuCaptions();
 }
@@ -226,6 +230,12 @@ void TMain::retranslateUi()
         b->setToolTip(tr("Check All"));
         b->setAccessibleName(b->toolTip());
     }
+    for (QPushButton *b : {bOpen, bPOI})
+        b->setToolTip(tr("Right-click for recent files"));
+    for (const quillmere::PoiSide *side : {&dumpSide_, &poiSide_}) {
+        FindField(*side)->setPlaceholderText(tr("Find"));
+        updateShown(*side);
+    }
     for (QPushButton *b : {bNoneJSON, bNonePOI}) {
         b->setToolTip(tr("Check None"));
         b->setAccessibleName(b->toolTip());
@@ -317,6 +327,11 @@ void TMain::ShowError(const QString &message) { dialogs_->error(this, message); 
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        for (quillmere::PoiSide *side : {&dumpSide_, &poiSide_})
+            if (watched == FindField(*side))
+                model(*side)->prepareFilter();
+    }
     if (event->type() == QEvent::KeyPress && (watched == lvJson || watched == lvPOI)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Letters count by the character typed, so Shift or Caps Lock (an

@@ -4,6 +4,7 @@
 #include "TListView.h"
 #include "TLang.h"
 #include "TOptions.h"
+#include "TRecentFiles.h"
 
 #include <QMainWindow>
 
@@ -11,8 +12,10 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 
 class QMenu;
+class QSettings;
 class QPushButton;
 class TAnchorPanel;
 class TDialogs;
@@ -107,6 +110,29 @@ public:
     void UpdateButtons();
     void CompareLists();
 
+    // Opens `path` on a side as its open command would, without the file
+    // dialog: the same question first, the same errors (a dropped file, a
+    // recent file, a file named at start-up).
+    void openFile(quillmere::PoiSide &side, const QString &path);
+
+    // Keeps the recent files and last folders in `file` (an INI file), or
+    // with an empty name in the platform's standard place. Without a call
+    // nothing is kept between runs.
+    void useSettings(const QString &file = QString());
+    const TRecentFiles &Recent() const { return recent_; }
+    // A new menu of a side's recent files (right-click on its Open button);
+    // picking one opens it on that side. The caller owns the menu.
+    QMenu *RecentMenu(quillmere::PoiSide &side, QWidget *parent);
+
+    // The find field of a side's list and the label beside it ("12 of
+    // 3,400 shown" while it filters).
+    QLineEdit *FindField(const quillmere::PoiSide &side) const;
+    QLabel *ShownLabel(const quillmere::PoiSide &side) const;
+    // A new context menu of a side's list: check or uncheck the rows shown,
+    // and the recent files. The caller owns the menu.
+    QMenu *ListMenu(quillmere::PoiSide &side, QWidget *parent);
+    void checkShown(quillmere::PoiSide &side, bool on);
+
 public slots:
     void bOpenClick();
     void bPOIClick();
@@ -147,6 +173,29 @@ private:
     QPushButton *makeButton(TAnchorPanel *panel, int icon, const QRect &design, int anchors);
 
     void EditCheckedPOIs();
+
+    // What the window adds to its design: files dropped on a side.
+    void setupDesktop();
+    void filesDropped(quillmere::PoiSide &side, const QStringList &paths);
+    // A file opened or saved on a side, and the folder a file was chosen
+    // in; kept when settings are in use.
+    void rememberFile(const quillmere::PoiSide &side, const QString &path);
+    void rememberFolder(const quillmere::PoiSide &side, const QString &path);
+    // The preset of a side's file dialogs: its last folder, as "folder/".
+    QString startFolder(const quillmere::PoiSide &side) const;
+    TRowModel *model(const quillmere::PoiSide &side) const
+    {
+        return isFavourites(side) ? jsonModel_.get() : poiModel_.get();
+    }
+    void updateShown(const quillmere::PoiSide &side);
+    // Before a command on checked rows: says how many of them the filter
+    // hides (they take part all the same). Save says how many rows it hides.
+    void noticeHiddenChecked(const quillmere::PoiSide &side);
+    void noticeHiddenSaved();
+    TRecentFiles::Side recentSide(const quillmere::PoiSide &side) const
+    {
+        return isFavourites(side) ? TRecentFiles::Favourites : TRecentFiles::Pois;
+    }
     void lvJsonKeyDown(int key, const QString &text);
     void lvPOIKeyDown(int key, const QString &text);
 
@@ -164,6 +213,11 @@ private:
     // readers (LoadOV2, LoadGPX, LoadDump) are the entries of the format
     // table; a side takes a reader's result whole.
     void openSide(quillmere::PoiSide &side);
+    // The question a side asks before its open list is replaced (the right
+    // side, while a POI list exists); true when it may go on.
+    bool mayReplace(const quillmere::PoiSide &side);
+    // Opening a chosen file, after the question and the file dialog.
+    void openPath(quillmere::PoiSide &side, const QString &path);
     // After a side's list was replaced: compare, buttons, sort mode, counter.
     void sideReplaced(quillmere::PoiSide &side);
     // Sorting moves rows only; the sort buttons set the mode and sort once.
@@ -184,4 +238,6 @@ private:
     std::unique_ptr<TDialogs> ownDialogs_;
     TDialogs *dialogs_;
     bool centred_ = false;
+    std::unique_ptr<QSettings> settings_;
+    TRecentFiles recent_;
 };

@@ -70,14 +70,35 @@ void TMain::bPOIClick()
     guarded([this] { openSide(poiSide_); });
 }
 
+bool TMain::mayReplace(const PoiSide &side)
+{
+    return isFavourites(side) || !POIs() || dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI")));
+}
+
 void TMain::openSide(PoiSide &side)
 {
-    const bool favourites = isFavourites(side);
-    if (!favourites && POIs() && !dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI"))))
+    if (!mayReplace(side))
         return;
-    const QString chosen = dialogs_->openFile(this, favourites ? dumpOpenSpec() : poiOpenSpec());
+    TFileDialogSetup setup = isFavourites(side) ? dumpOpenSpec() : poiOpenSpec();
+    setup.fileName = startFolder(side);
+    const QString chosen = dialogs_->openFile(this, setup);
     if (chosen.isEmpty())
         return;
+    openPath(side, chosen);
+}
+
+void TMain::openFile(PoiSide &side, const QString &path)
+{
+    guarded([&] {
+        if (mayReplace(side))
+            openPath(side, path);
+    });
+}
+
+void TMain::openPath(PoiSide &side, const QString &chosen)
+{
+    const bool favourites = isFavourites(side);
+    rememberFolder(side, chosen);
     TPathLabel *label = controls(side).path;
     label->setText(chosen);
     side.fileName = label->text();
@@ -102,6 +123,7 @@ void TMain::openSide(PoiSide &side)
             throw;
         }
         side.replace(std::move(result));
+        rememberFile(side, side.fileName);
     }
     sideReplaced(side);
     if (result.damaged)
@@ -140,6 +162,7 @@ void TMain::bCompareClick()
 void TMain::bCopyClick()
 {
     guarded([this] {
+        noticeHiddenChecked(dumpSide_);
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsCopyPOIs"))))
             return;
         if (!POIs()) {
@@ -165,7 +188,8 @@ void TMain::bSaveClick()
             dialogs_->information(this, Getressource(QStringLiteral("rsNoPOISave")));
             return;
         }
-        const QString chosen = dialogs_->saveFile(this, poiSaveSpec(lPOI->text()));
+        noticeHiddenSaved();
+        const QString chosen = dialogs_->saveFile(this, poiSaveSpec(lPOI->text().isEmpty() ? startFolder(poiSide_) : lPOI->text()));
         if (chosen.isEmpty())
             return;
         lPOI->setText(chosen);
@@ -178,5 +202,6 @@ void TMain::bSaveClick()
         TBusyCursor busy;
         // The same clock rule as quillmere-cli: both write identical files.
         format->write(chosen, *POIs(), {PoiBounds(*POIs()), Options.NoExtEntries, WriteTime()});
+        rememberFile(poiSide_, chosen);
     });
 }

@@ -21,6 +21,7 @@
 void TMain::bDeleteClick()
 {
     guarded([this] {
+        noticeHiddenChecked(poiSide_);
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsDeletePOIs"))))
             return;
         if (POIs()) {
@@ -86,6 +87,8 @@ void TMain::bEditPOIClick()
         if (!POIs())
             return;
         const qsizetype checked = POIRows().checkedCount();
+        if (checked >= 1)
+            noticeHiddenChecked(poiSide_);
         if (checked == 1) {
             EditCheckedPOIs();
         } else if (checked >= 2) {

@@ -11,15 +11,15 @@ int TRowModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(side_.rows().count());
+    return int(isFiltered() ? qsizetype(shown_.size()) : side_.rows().count());
 }
 
 QVariant TRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= side_.rows().count())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     const TRowList &rows = side_.rows();
-    const qsizetype tag = rows.tag(index.row());
+    const qsizetype tag = rows.tag(position(index.row()));
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -36,9 +36,9 @@ QVariant TRowModel::data(const QModelIndex &index, int role) const
 
 bool TRowModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= side_.rows().count())
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount())
         return false;
-    side_.rows().setChecked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    side_.rows().setChecked(position(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
@@ -59,10 +59,35 @@ QHash<int, QByteArray> TRowModel::roleNames() const
 
 void TRowModel::rowsAboutToReset() { beginResetModel(); }
 
-void TRowModel::rowsReset() { endResetModel(); }
+void TRowModel::rowsReset()
+{
+    // Rows came, went or changed their texts: filter them anew.
+    filter_.invalidate();
+    applyFilter();
+    endResetModel();
+}
 
 void TRowModel::rowDataChanged()
 {
-    if (side_.rows().count() > 0)
-        emit dataChanged(index(0), index(int(side_.rows().count()) - 1), {Qt::CheckStateRole});
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+}
+
+void TRowModel::setFilterText(const QString &text)
+{
+    if (text == filterText_)
+        return;
+    beginResetModel();
+    filterText_ = text;
+    applyFilter();
+    endResetModel();
+}
+
+void TRowModel::applyFilter()
+{
+    if (!isFiltered()) {
+        std::vector<qint32>().swap(shown_);
+        return;
+    }
+    shown_ = filter_.match(side_.rows(), side_.records(), filterText_);
 }

@@ -302,12 +302,18 @@ private:
     // A number or literal as written.
     std::string_view token(Value v) const { return text_.substr(v, json::valueEnd(text_, v) - v); }
 
-    // The characters of the string at `v`, in `buffer` where it has escapes.
-    std::string_view string(Value v, std::string &buffer) const
+    // The characters of the string at `v`, in `buffer` where it has
+    // escapes; `end` is set to the position behind the string.
+    std::string_view string(Value v, std::string &buffer, std::size_t &end) const
     {
-        const std::size_t end = json::stringEnd(text_, v);
+        end = json::stringEnd(text_, v);
         const std::size_t length = end - v >= 2 ? end - v - 2 : 0;
         return json::unescape(text_.substr(v + 1, length), buffer);
+    }
+    std::string_view string(Value v, std::string &buffer) const
+    {
+        std::size_t end = 0;
+        return string(v, buffer, end);
     }
 
     // visit(key, value) for each member of the object at `v`, until it
@@ -320,8 +326,9 @@ private:
         std::size_t p = json::skipWhitespace(text_, v + 1);
         while (at(p) == '"') {
             std::string keyBuffer;
-            const std::string_view key = string(p, keyBuffer);
-            p = json::skipWhitespace(text_, json::stringEnd(text_, p)); // at the colon
+            std::size_t keyEnd = 0;
+            const std::string_view key = string(p, keyBuffer, keyEnd);
+            p = json::skipWhitespace(text_, keyEnd); // at the colon
             p = json::skipWhitespace(text_, p + 1);
             if (!visit(key, Value(p)))
                 return;

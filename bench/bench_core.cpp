@@ -5,7 +5,10 @@
 //   bench_core generate-pois N OV2 GPX      N POIs written as OV2 and GPX
 //   bench_core generate-dump N JSON         a MyDrive backup with N entries
 //   bench_core measure [-r R] -- CMD ARG..  -> median_s min_s max_rss_kib median_cpu_s
-//   bench_core read-dump FILE [-r R]        -> median_s min_s entries peak_rss_kib median_cpu_s
+//   bench_core read-dump FILE [-r R] [--source]
+//                                           -> median_s min_s entries peak_rss_kib median_cpu_s
+//                                              (--source: the entries read from the source text
+//                                              throughout, as for a backup beyond simdjson's limits)
 //   bench_core compare N [-r R]             -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
 #include "BenchData.h"
 #include "BenchMeasure.h"
@@ -21,6 +24,7 @@
 #include "QuillmereError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -32,7 +36,8 @@ namespace {
 int usage()
 {
     std::fputs("usage: bench_core generate-pois N OV2 GPX | generate-dump N JSON |\n"
-               "       measure [-r R] -- CMD ARGS... | read-dump FILE [-r R] | compare N [-r R]\n",
+               "       measure [-r R] -- CMD ARGS... | read-dump FILE [-r R] [--source] |\n"
+               "       compare N [-r R]\n",
                stderr);
     return 2;
 }
@@ -87,7 +92,15 @@ int measure(const QStringList &command, int repeat)
     return 0;
 }
 
-int readDump(const QString &file, int repeat)
+quillmere::LoadResult readDumpFromSource(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw QuillmereError(in.errorString());
+    return quillmere::readDump(quillmere::readDumpBytes(in, file), file, quillmere::DumpWalk::Source);
+}
+
+int readDump(const QString &file, int repeat, bool fromSource)
 {
     std::vector<double> times;
     std::vector<double> cpuTimes;
@@ -95,8 +108,10 @@ int readDump(const QString &file, int repeat)
     for (int i = 0; i < repeat; ++i) {
         const double start = bench::now();
         const double startCpu = bench::threadCpu();
-        const quillmere::LoadResult result =
-            quillmere::loadFile(*quillmere::formatForReading(file, quillmere::ListSide::Favourites), file);
+        const quillmere::LoadResult result = fromSource ? readDumpFromSource(file)
+                                                        : quillmere::loadFile(*quillmere::formatForReading(
+                                                                                  file, quillmere::ListSide::Favourites),
+                                                                              file);
         cpuTimes.push_back(bench::threadCpu() - startCpu);
         times.push_back(bench::now() - start);
         if (!result.usable) {
@@ -166,8 +181,8 @@ int run(QStringList args)
         return generatePois(args[0].toLongLong(), args[1], args[2]);
     if (mode == u"generate-dump" && args.size() == 2)
         return generateDump(args[0].toLongLong(), args[1]);
-    if (mode == u"read-dump" && args.size() == 1)
-        return readDump(args[0], repeat);
+    if (mode == u"read-dump" && (args.size() == 1 || (args.size() == 2 && args[1] == u"--source")))
+        return readDump(args[0], repeat, args.size() == 2);
     if (mode == u"compare" && args.size() == 1)
         return compare(args[0].toLongLong(), repeat);
     return usage();

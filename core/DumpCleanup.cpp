@@ -1,5 +1,7 @@
 #include "DumpCleanup.h"
 
+#include "DumpJson.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 #include <simdjson.h>
@@ -11,7 +13,7 @@
 
 namespace {
 
-static_assert(kJsonReadAhead >= qsizetype(simdjson::SIMDJSON_PADDING));
+using quillmere::kJsonReadAhead;
 
 // Leaves kJsonReadAhead zero bytes allocated behind the end.
 void reserveReadAhead(QByteArray &bytes)

@@ -16,10 +16,8 @@
 //   4. the same for whitespace + "com.tomtom.gor.services";
 //   5. itineraries:, activeItinerary: and activeItineraryHistory: get their
 //      quotes (ASCII letter case ignored).
-// The result is UTF-8 with room for a JSON parser's read-ahead after its end.
+// The result is UTF-8 with room for a JSON parser's read-ahead after its end
+// (readableInPlace).
 // Returns nothing when the regular expression engine fails (it does not for
 // any input the reader can be given, but the failure must not pass silently).
 std::optional<QByteArray> CleanUpOldDump(QByteArrayView bytes);
-
-// Free bytes that the JSON parser may read beyond the end of its input.
-constexpr qsizetype kJsonReadAhead = 64;

@@ -1,12 +1,17 @@
 // The MyDrive dump reader: the five entry forms and the kinds of their
 // fields, the clean-ups of older dumps, gzip and zlib files, and the errors.
+#include "DumpJson.h"
 #include "DumpReader.h"
 #include "PoiFormats.h"
 #include "PoiTestSupport.h"
 #include "QuillmereError.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
+#include <optional>
 
 using namespace testsupport;
 using namespace quillmere;
@@ -21,7 +26,7 @@ QStringList lines(const LoadResult &r)
 {
     QStringList out;
     for (qsizetype i = 0; i < r.rows.count(); ++i) {
-        const TPOIRef p = r.records.at(r.rows.tag(i));
+        const auto p = r.records.at(r.rows.tag(i));
         out << QStringLiteral("%1|%2|%3|%4")
                    .arg(r.rows.text(i, r.records), r.rows.detail(i, r.records))
                    .arg(p.lon)
@@ -46,10 +51,47 @@ QByteArray favouriteWith(const char *removed, const char *name, const char *lon,
                      R"(,"location":{"longitude":)" + lon + R"(,"latitude":)" + lat + "}}}");
 }
 
-QByteArray place(const char *latLon)
+// A favourite whose name, ID and longitude are written as given, with
+// `extra` (a member and its comma) before "favorite".
+QByteArray favouriteOf(const QByteArray &name, const QByteArray &id, const QByteArray &lon, const QByteArray &extra = {})
+{
+    return favourite(R"({"removed":false,)" + extra + R"("favorite":{"id":)" + id + R"(,"name":)" + name +
+                     R"(,"location":{"longitude":)" + lon + R"(,"latitude":20}}})");
+}
+
+// Values that RFC 8259 allows and simdjson refuses (numbers beyond its
+// range, lone surrogates), or reads without their text (-0, 1e-400).
+struct Unusual {
+    const char *label;
+    QByteArray json;
+    QString text;                 // as a name or ID: its JSON text, a lone surrogate as "?"
+    std::optional<qint32> lon;    // as a longitude in millionths, in 0.00001 degrees; none: ignored
+    std::optional<qint32> lat;    // as a latitude in degrees, in 0.00001 degrees; none: ignored
+};
+
+QList<Unusual> unusualValueTable()
+{
+    const qint32 max = std::numeric_limits<qint32>::max(), min = std::numeric_limits<qint32>::min();
+    return {
+        {"integer beyond 64 bits", "123456789012345678901234567890", u"123456789012345678901234567890"_qs,
+         std::nullopt, max},
+        {"negative integer beyond 64 bits", "-18446744073709551616", u"-18446744073709551616"_qs, std::nullopt, min},
+        {"1e400", "1e400", u"1e400"_qs, std::nullopt, max},
+        {"-1e400", "-1e400", u"-1e400"_qs, std::nullopt, min},
+        {"1e-400", "1e-400", u"1e-400"_qs, std::nullopt, 0},
+        {"lone high surrogate", R"("a\ud83d")", u"a?"_qs, std::nullopt, std::nullopt},
+        {"lone low surrogate", R"("\ude00b")", u"?b"_qs, std::nullopt, std::nullopt},
+        {"high surrogate before another escape", R"("\ud83d\u0041")", u"?A"_qs, std::nullopt, std::nullopt},
+        {"surrogate pair", R"("\ud83d\ude00")", u"\U0001F600"_qs, std::nullopt, std::nullopt},
+        {"-0", "-0", u"-0"_qs, 0, 0},
+        {"-0.0", "-0.0", u"-0.0"_qs, std::nullopt, 0},
+    };
+}
+
+QByteArray place(const QByteArray &latLon)
 {
     QByteArray p = R"({"places":[{"id":"p","mapLocation":{"locationInfo":{"customName":"P"})";
-    if (latLon)
+    if (!latLon.isNull())
         p += QByteArray(R"(,"pointLatLon":)") + latLon;
     return p + "}}]}";
 }
@@ -172,6 +214,99 @@ private slots:
             QCOMPARE(lines(r), rows);
             QVERIFY(inFileOrder(r));
             QVERIFY(!r.damaged);
+        }
+    }
+
+    // Values that simdjson refuses or reads without their text: where no
+    // entry uses them, and as each field that the reader uses.
+    void unusualValues_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList none;
+        for (const Unusual &v : unusualValueTable()) {
+            const QByteArray label(v.label);
+            QTest::newRow(label + " unused") << favouriteOf(R"("A")", R"("a")", "10", R"("x":)" + v.json + ",")
+                                             << QStringList{u"A|a|1|2"_qs};
+            QTest::newRow(label + " as name") << favouriteOf(v.json, R"("a")", "10")
+                                              << QStringList{v.text + u"|a|1|2"_qs};
+            QTest::newRow(label + " as ID") << favouriteOf(R"("A")", v.json, "10")
+                                            << QStringList{u"A|"_qs + v.text + u"|1|2"_qs};
+            QTest::newRow(label + " as millionths")
+                << favouriteOf(R"("A")", R"("a")", v.json) << (v.lon ? QStringList{u"A|a|%1|2"_qs.arg(*v.lon)} : none);
+            QTest::newRow(label + " as degrees")
+                << place("[" + v.json + ", 4.89]") << (v.lat ? QStringList{u"P|p|489000|%1"_qs.arg(*v.lat)} : none);
+        }
+        QTest::newRow("lone surrogate in an unused member name")
+            << favouriteOf(R"("A")", R"("a")", "10", R"("\udc00":1,)") << QStringList{u"A|a|1|2"_qs};
+        QTest::newRow("lone surrogate in a stored entry's key")
+            << stored("nav-homes-root", R"( \ud83d )", "H") << QStringList{u"H| ? |-123456|0"_qs};
+        // Degrees in a string follow the rules of numbers.
+        QTest::newRow("degrees beyond the double range in strings")
+            << place(R"(["1e400", "-1e400"])") << QStringList{u"P|p|-2147483648|2147483647"_qs};
+        // Malformed UTF-8 fails the first attempt; after the clean-up (U+FFFD)
+        // the lone surrogate is read as in any other text.
+        QTest::newRow("malformed UTF-8 beside a lone surrogate")
+            << favouriteOf("\"M\xFCller\"", R"("\ud83d")", "10") << QStringList{u"M\uFFFDller|?|1|2"_qs};
+        // A text that simdjson refuses is read from the source throughout.
+        QTest::newRow("1e400 beside a name written 1.50")
+            << favouriteOf("1.50", R"("a")", "10", R"("x":1e400,)") << QStringList{u"1.50|a|1|2"_qs};
+    }
+    void unusualValues()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, rows);
+        for (const DumpWalk walk : {DumpWalk::Document, DumpWalk::Source}) {
+            const LoadResult r = readDump(json, kName, walk);
+            QVERIFY(r.usable);
+            QCOMPARE(lines(r), rows);
+            QVERIFY(inFileOrder(r));
+        }
+    }
+
+    // What is not JSON stays refused when a value that only the grammar
+    // pass reads comes first (simdjson stops there, and the grammar pass
+    // decides), as it is when simdjson decides (the value 7); both take the
+    // same nesting.
+    void validity_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("usable");
+        for (const QByteArray &value : {QByteArray("1e400"), QByteArray(R"("\ud83d")"), QByteArray("7")}) {
+            // `levels` arrays and objects inside one another, `value` first.
+            const auto nested = [&value](int levels, const QByteArray &inner) {
+                return R"({"a":)" + value + R"(,"b":)" + QByteArray(levels - 1, '[') + inner +
+                       QByteArray(levels - 1, ']') + "}";
+            };
+            const QByteArray a = R"({"a":)" + value;
+            const QByteArray label = value + ": ";
+            QTest::newRow(label + "valid") << a + R"(,"b":[{},[],-0.0,"\u0000"]})" << true;
+            QTest::newRow(label + "trailing comma in an object") << a + ",}" << false;
+            QTest::newRow(label + "trailing comma in an array") << R"({"a":[)" + value + ",]}" << false;
+            QTest::newRow(label + "block comment") << a + " /* c */}" << false;
+            QTest::newRow(label + "line comment") << a + " // c\n}" << false;
+            QTest::newRow(label + "bare key") << a + ", b:1}" << false;
+            QTest::newRow(label + "single quotes") << a + ", 'b':1}" << false;
+            QTest::newRow(label + "leading zero") << a + R"(, "b":01})" << false;
+            QTest::newRow(label + "tab in a string") << a + ", \"b\":\"x\ty\"}" << false;
+            QTest::newRow(label + "unknown escape") << a + R"(, "b":"\x"})" << false;
+            QTest::newRow(label + "second value") << a + "} {}" << false;
+            QTest::newRow(label + "unclosed") << a << false;
+            // At most 1023 non-empty arrays and objects inside one another,
+            // and an empty one at the innermost level.
+            QTest::newRow(label + "1023 levels") << nested(1023, "1") << true;
+            QTest::newRow(label + "1024 levels, the innermost empty") << nested(1024, "") << true;
+            QTest::newRow(label + "1024 levels") << nested(1024, "1") << false;
+        }
+    }
+    void validity()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, usable);
+        for (const DumpWalk walk : {DumpWalk::Document, DumpWalk::Source}) {
+            const LoadResult r = readDump(json, kName, walk);
+            QCOMPARE(r.usable, usable);
+            QCOMPARE(r.records.count(), 0);
         }
     }
 
@@ -302,6 +437,10 @@ private slots:
         QTest::newRow("string") << QByteArray(R"("favorites")");
         QTest::newRow("number") << QByteArray("42");
         QTest::newRow("null") << QByteArray("null");
+        // JSON that only the grammar pass reads is no exception.
+        QTest::newRow("number beyond the double range") << QByteArray("1e400");
+        QTest::newRow("integer beyond 64 bits") << QByteArray(" -123456789012345678901234567890 ");
+        QTest::newRow("array holding a lone surrogate") << QByteArray(R"(["\ud83d", {}])");
     }
     void topLevelNotAnObject()
     {
@@ -356,6 +495,29 @@ private slots:
         }
         QCOMPARE(s.usable, !rows.isEmpty());
         QCOMPARE(lines(s), rows);
+    }
+
+    // The text as read from a file or inflated leaves the JSON parser room to
+    // read it where it is: no padded copy of a large dump.
+    void textIsReadInPlace_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray plain = favourite(kFavA);
+        QTest::newRow("plain") << u"a.json"_qs << plain;
+        QTest::newRow("byte-order mark") << u"a.txt"_qs << "\xEF\xBB\xBF" + plain;
+        QTest::newRow("empty") << u"a.json"_qs << QByteArray();
+        QTest::newRow("gzip") << u"a.gz"_qs << readFile(data(u"favourites.json.gz"_qs));
+    }
+    void textIsReadInPlace()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QBuffer file(&content);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = readDumpBytes(file, fileName);
+        QVERIFY(readableInPlace(text));
+        QVERIFY(!readableInPlace(QByteArray::fromRawData(text.constData(), text.size())));
     }
 
     void inflateLimit()

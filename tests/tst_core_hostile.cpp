@@ -110,6 +110,13 @@ private slots:
         QTest::newRow("inside a favourite")
             << "{\"favorites\":{\"favorites\":[{\"removed\":false,\"favorite\":" + objects + "}]}}";
         QTest::newRow("never closed") << QByteArray(depth, '[');
+        // Behind a value that simdjson refuses, the grammar pass decides:
+        // the same limit, and no recursion either.
+        QTest::newRow("arrays behind 1e400") << "[1e400," + QByteArray(depth, '[') + QByteArray(depth + 1, ']');
+        QTest::newRow("objects behind a lone surrogate")
+            << "{\"\\ud83d\":1,\"b\":" + objects + "}";
+        QTest::newRow("never closed, behind an integer beyond 64 bits")
+            << "[123456789012345678901234567890," + QByteArray(depth, '[');
         // Many prefixes of a clean-up and no comma after them, on one line:
         // the clean-up must stay linear.
         QTest::newRow("clean-up prefixes without comma")

@@ -114,6 +114,14 @@ private slots:
         QCOMPARE(describe(r), QStringList{u"???||200000|100000"_qs});
     }
 
+    // A leading U+FEFF is part of a name like any other character, whether
+    // or not blanks stood before it.
+    void leadingZeroWidthNoBreakSpaceKept()
+    {
+        const LoadResult r = readCsv("name,lat,lon\n\xEF\xBB\xBFZ,1,2\n \xEF\xBB\xBFZ,1,2\n", u"t.csv"_qs);
+        QCOMPARE(rowTexts(r), (QStringList{u"\uFEFFZ"_qs, u"\uFEFFZ"_qs}));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -19,8 +19,10 @@
 #include <vector>
 
 // expat parses a stream without building a tree: a million placemarks take
-// no more memory than their records. Names are matched by their local part,
-// so that KML 2.2, 2.1 and documents without a namespace read alike.
+// no more memory than their records. Names are matched by their local part
+// (what follows a prefix), so that KML 2.2, 2.1 and documents without a
+// namespace read alike. expat's namespace processing is left off: it would
+// build "namespace + name" for every element, a good part of the parse.
 
 namespace quillmere {
 
@@ -33,12 +35,10 @@ constexpr std::size_t kMaxText = std::size_t(1) << 20;
 // Bytes looked at to find the encoding before parsing starts.
 constexpr qsizetype kHeadBytes = 1024;
 
-constexpr char kNamespaceSeparator = '\x01';
-
 std::string_view localName(const XML_Char *name)
 {
     const std::string_view full(name);
-    const std::size_t cut = full.rfind(kNamespaceSeparator);
+    const std::size_t cut = full.rfind(':');
     return cut == std::string_view::npos ? full : full.substr(cut + 1);
 }
 
@@ -172,7 +172,7 @@ private:
         }
         // The parser is told UTF-8 whatever the declaration says: the text
         // it gets is decoded here.
-        parser_ = XML_ParserCreateNS("UTF-8", kNamespaceSeparator);
+        parser_ = XML_ParserCreate("UTF-8");
         if (!parser_)
             throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
         XML_SetUserData(parser_, this);

@@ -43,37 +43,40 @@ void appendEscaped(std::string &out, std::string_view text)
 template <class Flush>
 bool formatKml(const QString &fileName, const TPOIList &list, const TRowList *rows, std::string &out, Flush &&flush)
 {
+    // One line per placemark: a million of them read and write in half the
+    // time an indented tree would take, and a text editor still shows one
+    // POI per line.
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
-               "  <Document>\n"
-               "    <name>");
+               "<Document>\n"
+               "<name>");
     const QByteArray shortName = QFileInfo(fileName).fileName().toUtf8();
     appendEscaped(out, std::string_view(shortName.constData(), std::size_t(shortName.size())));
     out.append("</name>\n");
     Utf8PoiTexts texts(list, rows);
     for (qsizetype i = 0; i < list.count(); ++i) {
         const auto p = list.at(i);
-        out.append("    <Placemark>\n      <name>");
+        out.append("<Placemark><name>");
         appendEscaped(out, texts.name(i));
-        out.append("</name>\n");
+        out.append("</name>");
         const std::string_view id = texts.id(i);
         if (!id.empty()) {
-            out.append("      <ExtendedData>\n        <Data name=\"id\">\n          <value>");
+            out.append("<ExtendedData><Data name=\"id\"><value>");
             appendEscaped(out, id);
-            out.append("</value>\n        </Data>\n      </ExtendedData>\n");
+            out.append("</value></Data></ExtendedData>");
         }
-        out.append("      <Point>\n        <coordinates>");
+        out.append("<Point><coordinates>");
         appendDegrees5(out, p.lon);
         out.push_back(',');
         appendDegrees5(out, p.lat);
-        out.append("</coordinates>\n      </Point>\n    </Placemark>\n");
+        out.append("</coordinates></Point></Placemark>\n");
         if (out.size() >= kWriteChunkBytes) {
             if (!flush(out))
                 return false;
             out.clear();
         }
     }
-    out.append("  </Document>\n</kml>\n");
+    out.append("</Document>\n</kml>\n");
     return flush(out);
 }
 

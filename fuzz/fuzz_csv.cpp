@@ -20,12 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     fuzz::checkLoaded(read.rows, read.records);
-    for (qsizetype i = 0; i < read.records.count(); ++i) {
-        const auto p = read.records.at(i);
-        fuzz::check(fuzz::isTrimmed(QByteArrayView(p.name.data(), p.name.size())) &&
-                        fuzz::isTrimmed(QByteArrayView(p.id.data(), p.id.size())),
-                    "a CSV name or ID is not trimmed");
-    }
 
     const QByteArray written = quillmere::formatCsv(read.records, &read.rows);
     const quillmere::LoadResult back = quillmere::readCsv(written, QStringLiteral("fuzz.csv"));

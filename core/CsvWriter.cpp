@@ -11,7 +11,14 @@ namespace {
 
 void appendField(std::string &out, std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // One pass over the text: find_first_of would search the set per byte.
+    bool quote = false;
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
+        }
+    if (!quote) {
         out.append(text);
         return;
     }

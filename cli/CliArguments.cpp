@@ -117,9 +117,19 @@ Commands:
 
 Files are told apart by their extension (letter case ignored):
   .txt .json .gz   MyDrive backup (JSON, plain or gzip-compressed); read
+                   (a GeoJSON FeatureCollection there is read as GeoJSON)
   .ov2             TomTom POI file; read and written
   .gpx             GPX file (waypoints); read and written
-  FILE, IN and DUMP may be any of these; POIFILE must be .ov2 or .gpx.
+  .csv             CSV: a header with name, latitude, longitude and id
+                   columns, or TomTom's longitude,latitude,name; comma,
+                   semicolon or tab; read and written (UTF-8)
+  .kml             KML placemarks with a point; read and written
+  .kmz             KML zipped; read
+  .geojson         GeoJSON point features (also Google Takeout's saved
+                   places); read and written
+  FILE, IN and DUMP may be any of these; POIFILE any but a backup.
+  Names with characters that Windows-1252 lacks keep them in CSV, KML and
+  GeoJSON files; OV2 and GPX files get the closest letter or "?".
   An existing OUT is replaced only once the new file is complete. GPX files
   record the time of writing; set SOURCE_DATE_EPOCH (a whole number of
   seconds since 1970, UTC, up to the end of the year 9999) to fix it. A
@@ -133,12 +143,16 @@ Options:
 
 Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage
 (also a malformed SOURCE_DATE_EPOCH).
-A damaged OV2 file is read as far as possible, with a warning on stderr.
+A damaged OV2 file is read as far as possible, with a warning on stderr;
+entries without usable coordinates (CSV rows, KML placemarks, GeoJSON
+features) are skipped, and their number is told on stderr.
 
 Examples:
   quillmere-cli list mydrive-backup.json
   quillmere-cli convert mydrive-backup.json.gz favourites.ov2
   quillmere-cli convert favourites.ov2 favourites.gpx
+  quillmere-cli convert "Saved Places.json" favourites.ov2
+  quillmere-cli convert places.kmz places.csv
   quillmere-cli missing mydrive-backup.json device.ov2
   quillmere-cli missing mydrive-backup.json device.ov2 -o device-new.ov2
 )");

@@ -59,18 +59,22 @@ LoadResult load(const QString &fileName, ListSide side)
     LoadResult result = loadFile(readFormat(fileName, side), fileName);
     if (result.damaged)
         printMessage(tr("warning: \"%1\": The file is damaged and some bytes were skipped.").arg(fileName));
+    if (result.skippedWithoutCoordinates > 0)
+        printMessage(tr("warning: \"%1\": entries skipped for lack of usable coordinates: %2.")
+                         .arg(fileName)
+                         .arg(result.skippedWithoutCoordinates));
     if (!result.usable)
         throw QuillmereError(tr("Cannot read \"%1\": the file holds no JSON.").arg(fileName));
     return result;
 }
 
 // Writes the whole list as the save command does: bounds over every POI,
-// the writer chosen by extension.
-void save(const QString &fileName, const TPOIList &list)
+// the writer chosen by extension, the rows' own texts for UTF-8 formats.
+void save(const QString &fileName, const TPOIList &list, const TRowList &rows)
 {
     if (list.isEmpty())
         throw QuillmereError(tr("Cannot write \"%1\": there are no POIs to save.").arg(fileName));
-    writeFormat(fileName).write(fileName, list, {PoiBounds(list), TOptions{}.NoExtEntries, WriteTime()});
+    writeFormat(fileName).write(fileName, list, {PoiBounds(list), TOptions{}.NoExtEntries, WriteTime(), &rows});
 }
 
 void runList(const QString &fileName)
@@ -85,9 +89,8 @@ void runList(const QString &fileName)
 void runConvert(const QString &in, const QString &out)
 {
     writeFormat(out);
-    LoadResult side = load(in, ListSide::Favourites);
-    side.rows.clear(); // not needed for writing; frees memory before the output is built
-    save(out, side.records);
+    const LoadResult side = load(in, ListSide::Favourites);
+    save(out, side.records, side.rows);
 }
 
 void runMissing(const QString &dumpFile, const QString &poiFile, const QString &out)
@@ -108,7 +111,7 @@ void runMissing(const QString &dumpFile, const QString &poiFile, const QString &
 
     if (!out.isEmpty()) {
         CopyChecked(dump.rows, dump.records, pois.rows, pois.records);
-        save(out, pois.records);
+        save(out, pois.records, pois.rows);
     }
 }
 

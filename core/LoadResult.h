@@ -23,6 +23,10 @@ struct LoadResult {
     bool damaged = false;
     // Records the file marks as deleted (OV2) or removed (backups), skipped.
     qsizetype skippedEntries = 0;
+    // Entries that name a place without usable coordinates (CSV rows,
+    // KML placemarks without a point, GeoJSON features that are not points),
+    // skipped. Unlike the deleted records above, the user is told how many.
+    qsizetype skippedWithoutCoordinates = 0;
 };
 
 } // namespace quillmere

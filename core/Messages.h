@@ -39,6 +39,24 @@ inline QString notReadableXml(const QString &fileName, const QString &reason, qs
         .arg(column);
 }
 
+inline QString notReadableCsv(const QString &fileName, const QString &reason, qsizetype line, qsizetype column)
+{
+    return tr("\"%1\" is not a readable CSV file: %2 (line %3, column %4).")
+        .arg(fileName, reason)
+        .arg(line)
+        .arg(column);
+}
+
+inline QString notReadableGeoJson(const QString &fileName, const QString &reason)
+{
+    return tr("\"%1\" is not a readable GeoJSON file: %2.").arg(fileName, reason);
+}
+
+inline QString notReadableKmz(const QString &fileName, const QString &reason)
+{
+    return tr("\"%1\" is not a readable KMZ file: %2.").arg(fileName, reason);
+}
+
 // 1 MiB steps are named in MiB, anything else in bytes.
 inline QString sizeText(qsizetype bytes)
 {
@@ -46,6 +64,11 @@ inline QString sizeText(qsizetype bytes)
     if (bytes >= mib && bytes % mib == 0)
         return tr("%1 MiB").arg(bytes / mib);
     return tr("%1 bytes").arg(bytes);
+}
+
+inline QString fileTooLarge(const QString &fileName, qsizetype limit)
+{
+    return tr("Cannot read \"%1\": the file is larger than %2.").arg(fileName, sizeText(limit));
 }
 
 } // namespace quillmere::msg

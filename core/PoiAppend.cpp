@@ -3,6 +3,8 @@
 #include "AnsiCodec.h"
 #include "PoiText.h"
 
+#include <QStringDecoder>
+
 void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,
                         bool checked)
 {
@@ -33,6 +35,21 @@ void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArr
     rows.appendPlainRow(tag, true);
 }
 
+namespace {
+
+// UTF-8 to text, a leading U+FEFF kept: QString::fromUtf8 drops it as a byte
+// order mark, so a name would lose it or not depending on what precedes it.
+QString textOfUtf8(QByteArrayView utf8)
+{
+    // Stateless: a sequence cut off at the end is a replacement character,
+    // not held back for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+} // namespace
+
 void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
 {
     // Characters up to U+0020 are single bytes in UTF-8 and no byte of a
@@ -44,7 +61,7 @@ void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArr
         rows.appendPlainRow(tag, true);
         return;
     }
-    appendPoi(rows, list, QString::fromUtf8(name), QString::fromUtf8(id), lon, lat);
+    appendPoi(rows, list, textOfUtf8(name), textOfUtf8(id), lon, lat);
 }
 
 namespace quillmere {

@@ -1,7 +1,10 @@
 #include "PoiFormats.h"
 
+#include "CsvFile.h"
 #include "DumpReader.h"
+#include "GeoJsonFile.h"
 #include "GpxFile.h"
+#include "KmlFile.h"
 #include "Messages.h"
 #include "Ov2File.h"
 #include "QuillmereError.h"
@@ -27,12 +30,22 @@ void writeGpx(const QString &fileName, const TPOIList &list, const WriteOptions 
 constexpr std::array<const char *, 1> kOv2Extensions{".ov2"};
 constexpr std::array<const char *, 1> kGpxExtensions{".gpx"};
 constexpr std::array<const char *, 3> kDumpExtensions{".txt", ".json", ".gz"};
+constexpr std::array<const char *, 1> kCsvExtensions{".csv"};
+constexpr std::array<const char *, 1> kKmlExtensions{".kml"};
+constexpr std::array<const char *, 1> kKmzExtensions{".kmz"};
+constexpr std::array<const char *, 1> kGeoJsonExtensions{".geojson"};
 
-// A MyDrive backup opens on the left only; POI files open on both sides.
-const std::array<PoiFormat, 3> kFormats{{
+// A MyDrive backup opens on the left only (and a GeoJSON FeatureCollection
+// given a backup's extension reads as GeoJSON); POI files open on both
+// sides. KMZ is read, not written.
+const std::array<PoiFormat, 7> kFormats{{
     {FormatKind::Ov2, "TomTom POI", kOv2Extensions, true, true, &readOv2, &writeOv2},
     {FormatKind::Gpx, "GPX", kGpxExtensions, true, true, &readGpx, &writeGpx},
-    {FormatKind::Dump, "TomTom MyDrive backup", kDumpExtensions, true, false, &readDump, nullptr},
+    {FormatKind::Dump, "TomTom MyDrive backup", kDumpExtensions, true, false, &readBackupOrGeoJson, nullptr},
+    {FormatKind::Csv, "CSV", kCsvExtensions, true, true, &readCsv, &writeCsv},
+    {FormatKind::Kml, "KML", kKmlExtensions, true, true, &readKml, &writeKml},
+    {FormatKind::Kmz, "KMZ", kKmzExtensions, true, true, &readKmz, nullptr},
+    {FormatKind::GeoJson, "GeoJSON", kGeoJsonExtensions, true, true, &readGeoJson, &writeGeoJson},
 }};
 
 bool hasExtension(const PoiFormat &format, const QString &ext)

@@ -17,13 +17,17 @@ namespace quillmere {
 // POI file being edited on the right. A format says on which it may be read.
 enum class ListSide { Favourites, Pois };
 
-enum class FormatKind { Ov2, Gpx, Dump };
+enum class FormatKind { Ov2, Gpx, Dump, Csv, Kml, Kmz, GeoJson };
 
 // What a writer needs besides the records.
 struct WriteOptions {
     TPOIBounds bounds;         // over every POI written
     bool noExtEntries = false; // OV2: simple records only, no IDs
     QDateTime time;            // GPX: the moment recorded in the file
+    // The rows of the list, when there are any: the UTF-8 formats (CSV, KML,
+    // GeoJSON) write a row's own text where its name has characters the
+    // ANSI code page lacks. OV2 and GPX write the records' bytes.
+    const TRowList *rows = nullptr;
 };
 
 // One file format: how it is named, which extensions select it, on which

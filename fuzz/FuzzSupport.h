@@ -40,6 +40,18 @@ inline void checkLoaded(const TRowList &rows, const TPOIList &list)
     }
 }
 
+// Two readings of the same POIs: the same records, and rows that show the
+// same texts.
+inline bool sameReading(const TRowList &aRows, const TPOIList &a, const TRowList &bRows, const TPOIList &b)
+{
+    if (a.count() != b.count() || aRows.count() != bRows.count())
+        return false;
+    for (qsizetype i = 0; i < a.count(); ++i)
+        if (!(a.at(i) == b.at(i)) || aRows.text(i, a) != bRows.text(i, b) || aRows.detail(i, a) != bRows.detail(i, b))
+            return false;
+    return true;
+}
+
 inline bool hasNul(QByteArrayView s) { return s.contains('\0'); }
 
 inline bool isTrimmed(QByteArrayView s)

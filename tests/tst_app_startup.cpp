@@ -259,7 +259,7 @@ void TestAppStartup::openFiles_data()
     QTest::newRow("with a language word") << QStringList{"lang=fr", "backup.json"} << "backup.json" << "";
     QTest::newRow("first POI file wins") << QStringList{"device.ov2", "device.GPX"} << "" << "device.ov2";
     QTest::newRow("missing file ignored") << QStringList{"gone.ov2"} << "" << "";
-    QTest::newRow("unknown extension ignored") << QStringList{"notes.csv"} << "" << "";
+    QTest::newRow("unknown extension ignored") << QStringList{"notes.xls"} << "" << "";
     QTest::newRow("folder ignored") << QStringList{"folder.ov2"} << "" << "";
 }
 

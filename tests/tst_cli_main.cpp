@@ -1,6 +1,9 @@
 // quillmere-cli as a user runs it: the built program started as a process,
 // judged by its exit status, its output and the files it leaves.
+#include "CsvFile.h"
+#include "GeoJsonFile.h"
 #include "GpxFile.h"
+#include "KmlFile.h"
 #include "Ov2File.h"
 #include "PoiBounds.h"
 #include "PoiTestSupport.h"
@@ -17,6 +20,7 @@
 #include <csignal>
 
 using namespace testsupport;
+using namespace quillmere;
 
 namespace {
 
@@ -101,7 +105,9 @@ class TestCli : public QObject {
     {
         QStringList out;
         for (QString a : args)
-            out << a.replace(u"{dir}"_qs, dir_.path()).replace(u"{data}"_qs, kData);
+            out << a.replace(u"{dir}"_qs, dir_.path())
+                       .replace(u"{data}"_qs, kData)
+                       .replace(u"{formats}"_qs, QStringLiteral(QUILLMERE_TEST_DATA));
         return out;
     }
 
@@ -114,6 +120,8 @@ private slots:
         QVERIFY(writeFile(path(u"NAMES-UPPER.OV2"_qs), ov2Of(namesList())));
         QVERIFY(writeFile(path(u"empty.ov2"_qs), ov2Of({})));
         QVERIFY(writeFile(path(u"broken.gpx"_qs), "<gpx><wpt lat=\"1\" lon=\"2\"><name>cut off"));
+        QVERIFY(writeFile(path(u"broken.kml"_qs), "<kml>\n</Placemark>"));
+        QVERIFY(writeFile(path(u"broken.csv"_qs), "name,lat,lon\n  \"A,1,2\n"));
         const TPOIList device = makeList({
             {"Other name", "fav-1", 1, 1}, // same ID as a favourite
             {"Home", "", 2, 2},            // same name as a stored home
@@ -158,8 +166,30 @@ private slots:
                                     << QByteArray("Home\thome-key\t696000\t5094000\n") << none << "";
         QTest::newRow("list, missing file") << QStringList{"list", "{dir}/nowhere.ov2"} << 1 << none
                                             << QByteArray("nowhere.ov2") << "";
-        QTest::newRow("list, unknown extension") << QStringList{"list", "{data}/backup.csv"} << 1 << none
-                                                 << QByteArray("\".csv\"") << "";
+        QTest::newRow("list, unknown extension") << QStringList{"list", "{data}/backup.xls"} << 1 << none
+                                                 << QByteArray("\".xls\"") << "";
+        QTest::newRow("list, CSV with semicolons and a row without coordinates")
+            << QStringList{"list", "{formats}/csv/semicolons-ansi.csv"} << 0
+            << lines("Caf\xc3\xa9 \"Zentral\"|c-1|1637000|4821000\nM\xc3\xbcller||1340000|5250000\n")
+            << QByteArray("semicolons-ansi.csv\": entries skipped for lack of usable coordinates: 1.") << "";
+        QTest::newRow("list, KMZ")
+            << QStringList{"list", "{formats}/kml/places.kmz"} << 0
+            << lines("Brandenburger Tor|k-1|1337770|5251627\nCaf\xc3\xa9 & Bar||1157549|4813743\n")
+            << QByteArray("places.kmz\": entries skipped for lack of usable coordinates: 1.") << "";
+        QTest::newRow("list, Takeout's saved places as .json")
+            << QStringList{"list", "{formats}/geojson/takeout-old.json"} << 0
+            << lines("Marienplatz||1157549|4813743\nTour Eiffel||229448|4885837\n") << none << "";
+        QTest::newRow("list, malformed KML") << QStringList{"list", "{dir}/broken.kml"} << 1 << none
+                                             << QByteArray("broken.kml\" is not a readable XML file: mismatched "
+                                                           "tag (line 2, column 3).") << "";
+        QTest::newRow("list, CSV quote not closed")
+            << QStringList{"list", "{dir}/broken.csv"} << 1 << none
+            << QByteArray("broken.csv\" is not a readable CSV file: a quoted field is not closed (line 2, column 3).")
+            << "";
+        QTest::newRow("convert to .kmz: read only") << QStringList{"convert", "{dir}/names.ov2", "{dir}/out.kmz"}
+                                                    << 1 << none
+                                                    << QByteArray("\".kmz\" is unknown (use .ov2, .gpx, .csv, .kml "
+                                                                  "or .geojson)") << "{dir}/out.kmz";
         QTest::newRow("list, dump without JSON") << QStringList{"list", "{data}/not-json.txt"} << 1 << none
                                                  << QByteArray("not-json.txt\": the file holds no JSON.") << "";
         QTest::newRow("list, malformed GPX") << QStringList{"list", "{dir}/broken.gpx"} << 1 << none
@@ -184,9 +214,16 @@ private slots:
                                  << lines("Caf\xc3\xa9 M\xc3\xbcller|fav-2|1157549|4813743\n"
                                           "W\xc3\xbcrzburg Residenz|place-1|993858|4979296\n")
                                  << none << "";
-        QTest::newRow("missing, POI file must be .ov2 or .gpx")
+        QTest::newRow("missing, POI file must not be a backup")
             << QStringList{"missing", "{data}/backup.json", "{data}/backup.json"} << 1 << none
-            << QByteArray("\".json\" is unknown (use .ov2 or .gpx)") << "";
+            << QByteArray("\".json\" is unknown (use .ov2, .gpx, .csv, .kml, .kmz or .geojson)") << "";
+        QTest::newRow("missing: a .json POI file is a backup, even when it holds GeoJSON")
+            << QStringList{"missing", "{formats}/kml/places.kmz", "{formats}/geojson/takeout-old.json"} << 1 << none
+            << QByteArray("takeout-old.json\": the extension \".json\" is unknown") << "";
+        QTest::newRow("missing from a KMZ")
+            << QStringList{"missing", "{formats}/kml/places.kmz", "{dir}/names.ov2"} << 0
+            << lines("Brandenburger Tor|k-1|1337770|5251627\nCaf\xc3\xa9 & Bar||1157549|4813743\n")
+            << QByteArray("places.kmz\": entries skipped for lack of usable coordinates: 1.") << "";
     }
 
     void invocations()
@@ -229,6 +266,9 @@ Line\r\nBreak||-12574|-3386785
         QTest::newRow("ov2 to gpx") << path(u"names.ov2"_qs) << path(u"names.gpx"_qs);
         QTest::newRow("dump to OV2") << kData + u"/backup.json"_qs << path(u"backup.OV2"_qs);
         QTest::newRow("dump to Gpx") << kData + u"/backup.json"_qs << path(u"backup.Gpx"_qs);
+        QTest::newRow("ov2 to csv") << path(u"names.ov2"_qs) << path(u"names.csv"_qs);
+        QTest::newRow("dump to KML") << kData + u"/backup.json"_qs << path(u"backup.KML"_qs);
+        QTest::newRow("ov2 to geojson") << path(u"names.ov2"_qs) << path(u"names.geojson"_qs);
     }
 
     void convertWritesWhatTheWritersMake()
@@ -239,15 +279,33 @@ Line\r\nBreak||-12574|-3386785
         const TPOIList list = loadPath(in).records;
         QVERIFY(!list.isEmpty());
         const TPOIBounds bounds = PoiBounds(list);
+        const QString ext = fileExtension(out).toLower();
         const QByteArray expected =
-            out.endsWith(u".ov2"_qs, Qt::CaseInsensitive)
-                ? FormatOV2(list, bounds, false)
-                : FormatGPX(out, list, bounds, QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC));
+            ext == u".ov2"   ? FormatOV2(list, bounds, false)
+            : ext == u".gpx" ? FormatGPX(out, list, bounds, QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC))
+            : ext == u".csv" ? formatCsv(list)
+            : ext == u".kml" ? formatKml(out, list)
+                             : formatGeoJson(list);
 
         const TRun r = run({u"convert"_qs, in, out});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.out.isEmpty() && r.err.isEmpty());
         QCOMPARE(readFile(out), expected);
+    }
+
+    // Names the code page lacks come through a conversion between UTF-8
+    // formats as they are, not as "?".
+    void convertKeepsTextsBeyondTheCodePage()
+    {
+        const QString in = QStringLiteral(QUILLMERE_TEST_DATA "/geojson/takeout-saved-places.json");
+        const QString out = path(u"takeout.csv"_qs);
+        const TRun r = run({u"convert"_qs, in, out});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(readFile(out), "\xEF\xBB\xBFname,latitude,longitude,id\r\n"
+                                "Brandenburger Tor,52.51627,13.37770,\r\n"
+                                "\xD0\x9A\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD0\xB0\xD1\x8F "
+                                "\xD0\xBF\xD0\xBB\xD0\xBE\xD1\x89\xD0\xB0\xD0\xB4\xD1\x8C,55.75583,37.61756,\r\n"
+                                ",0.00000,0.00000,\r\n");
     }
 
     void missingWritesPoisThenMissingEntries()

@@ -26,6 +26,14 @@ QString kindOf(const PoiFormat *format)
         return QStringLiteral("gpx");
     case FormatKind::Dump:
         return QStringLiteral("dump");
+    case FormatKind::Csv:
+        return QStringLiteral("csv");
+    case FormatKind::Kml:
+        return QStringLiteral("kml");
+    case FormatKind::Kmz:
+        return QStringLiteral("kmz");
+    case FormatKind::GeoJson:
+        return QStringLiteral("geojson");
     }
     return QStringLiteral("?");
 }
@@ -52,7 +60,14 @@ private slots:
         QTest::newRow("gz in capitals") << "backup.json.GZ" << "dump" << "-" << "-";
         QTest::newRow("txt: a backup, left only") << "backup.txt" << "dump" << "-" << "-";
         QTest::newRow("TXT in capitals") << "C:\\Users\\me\\BACKUP.TXT" << "dump" << "-" << "-";
-        QTest::newRow("csv unknown") << "b.csv" << "-" << "-" << "-";
+        QTest::newRow("csv") << "b.csv" << "csv" << "csv" << "csv";
+        QTest::newRow("CSV in capitals") << "/a/B.CSV" << "csv" << "csv" << "csv";
+        QTest::newRow("kml") << "b.kml" << "kml" << "kml" << "kml";
+        QTest::newRow("kmz: read, not written") << "b.Kmz" << "kmz" << "kmz" << "-";
+        QTest::newRow("geojson") << "b.geojson" << "geojson" << "geojson" << "geojson";
+        QTest::newRow("GeoJSON in mixed case") << "b.GeoJSON" << "geojson" << "geojson" << "geojson";
+        QTest::newRow("xls unknown") << "b.xls" << "-" << "-" << "-";
+        QTest::newRow("xml unknown") << "b.xml" << "-" << "-" << "-";
         QTest::newRow("dot in a folder name") << "/a.ov2/b" << "-" << "-" << "-";
         QTest::newRow("dot in a Windows folder name") << "C:\\a.gpx\\b" << "-" << "-" << "-";
         QTest::newRow("a known extension not last") << "b.ov2.bak" << "-" << "-" << "-";
@@ -86,9 +101,10 @@ private slots:
     // The texts the messages show for "which files can I open / save".
     void extensionLists()
     {
-        QCOMPARE(readableExtensions(ListSide::Favourites), u".ov2, .gpx, .txt, .json or .gz"_qs);
-        QCOMPARE(readableExtensions(ListSide::Pois), u".ov2 or .gpx"_qs);
-        QCOMPARE(writableExtensions(), u".ov2 or .gpx"_qs);
+        QCOMPARE(readableExtensions(ListSide::Favourites),
+                 u".ov2, .gpx, .txt, .json, .gz, .csv, .kml, .kmz or .geojson"_qs);
+        QCOMPARE(readableExtensions(ListSide::Pois), u".ov2, .gpx, .csv, .kml, .kmz or .geojson"_qs);
+        QCOMPARE(writableExtensions(), u".ov2, .gpx, .csv, .kml or .geojson"_qs);
     }
 
     // Each format's reader is the one for its files: the fixtures read
@@ -106,6 +122,23 @@ private slots:
         QTest::newRow("gzip backup") << kData + u"/dump/favourites.json.gz"_qs
                                      << QStringList{u"Würzburg Hbf|f1|993580|4980170"_qs,
                                                     u"Place Kléber|f2|774570|4858340"_qs};
+        QTest::newRow("csv, ANSI with semicolons") << kData + u"/csv/semicolons-ansi.csv"_qs
+                                                   << QStringList{u"Café \"Zentral\"|c-1|1637000|4821000"_qs,
+                                                                  u"Müller||1340000|5250000"_qs};
+        QTest::newRow("kmz") << kData + u"/kml/places.kmz"_qs
+                             << QStringList{u"Brandenburger Tor|k-1|1337770|5251627"_qs,
+                                            u"Café & Bar||1157549|4813743"_qs};
+        QTest::newRow("Takeout's saved places as a .json backup")
+            << kData + u"/geojson/takeout-saved-places.json"_qs
+            << QStringList{u"Brandenburger Tor||1337770|5251627"_qs, u"??????? ???????||3761756|5575583"_qs,
+                           u"||0|0"_qs};
+        QTest::newRow("older Takeout places as a .json backup")
+            << kData + u"/geojson/takeout-old.json"_qs
+            << QStringList{u"Marienplatz||1157549|4813743"_qs, u"Tour Eiffel||229448|4885837"_qs};
+        QTest::newRow("geojson") << kData + u"/geojson/favourites.geojson"_qs
+                                 << QStringList{u"Brandenburger Tor|1234-abcd|1337770|5251627"_qs,
+                                                u"Café & Bar||1157549|4813743"_qs, u"??????|ru-1|3761756|5575583"_qs,
+                                                u"Say \"hi\", then leave||-12574|-3386785"_qs};
     }
     void loadFileReadsWithTheFormat()
     {
@@ -126,6 +159,10 @@ private slots:
         QTest::newRow("gpx") << "missing.gpx";
         QTest::newRow("backup") << "no-such-backup.json";
         QTest::newRow("gzip backup") << "no-such-backup.json.gz";
+        QTest::newRow("csv") << "missing.csv";
+        QTest::newRow("kml") << "missing.kml";
+        QTest::newRow("kmz") << "missing.kmz";
+        QTest::newRow("geojson") << "missing.geojson";
     }
     void loadFileOfAMissingFileNamesIt()
     {
@@ -149,6 +186,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("ov2") << "round.ov2";
         QTest::newRow("gpx") << "round.GPX";
+        QTest::newRow("csv") << "round.csv";
+        QTest::newRow("kml") << "round.KML";
+        QTest::newRow("geojson") << "round.geojson";
     }
     void writeThenReadThroughTheTable()
     {
@@ -162,6 +202,37 @@ private slots:
         format->write(path, list, {PoiBounds(list), false, QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC)});
         QCOMPARE(formatForReading(path, ListSide::Pois), format);
         QCOMPARE(describe(loadFile(*format, path)), describe(list));
+    }
+
+    // A name with characters the code page lacks: the UTF-8 formats write
+    // the row's own texts and read them back as the row's texts; OV2 and
+    // GPX hold the record's substitutes. The records are the same either way.
+    void textsBeyondTheCodePage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");   // the row's, after reading back
+        QTest::addColumn<QString>("detail"); // the same
+        const QString moscow = u"Москва, 東京 & Łódź"_qs;
+        const QString substitute = u"??????, ?? & Lódz"_qs;
+        QTest::newRow("csv") << "t.csv" << moscow << "Юг";
+        QTest::newRow("kml") << "t.kml" << moscow << "Юг";
+        QTest::newRow("geojson") << "t.geojson" << moscow << "Юг";
+        QTest::newRow("ov2") << "t.ov2" << substitute << "??";
+        QTest::newRow("gpx") << "t.gpx" << substitute << "??";
+    }
+    void textsBeyondTheCodePage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        writePois(path, {{u"Москва, 東京 & Łódź"_qs, u"Юг"_qs, 3761750, 5575580}}); // within GPX's 6 digits
+        const LoadResult r = loadPath(path);
+        QCOMPARE(describe(r), QStringList{u"??????, ?? & Lódz|??|3761750|5575580"_qs});
+        QCOMPARE(rowTexts(r), QStringList{text});
+        QCOMPARE(r.rows.detail(0, r.records), detail);
     }
 };
 

@@ -121,6 +121,65 @@ private slots:
         for (const TPOIRef p : converted)
             QVERIFY(p.id.isEmpty()); // a foreign document: its comments are no IDs
     }
+
+    // GPSBabel reads our CSV (as unicsv) and KML: written back in its own
+    // CSV (6 decimals), the points are ours exactly, names beyond the code
+    // page included.
+    void gpsbabelReadsOurFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("csv") << "ours.csv" << "unicsv";
+        QTest::newRow("kml") << "ours.kml" << "kml";
+    }
+    void gpsbabelReadsOurFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QList<Poi> pois{{u"Brandenburger Tor"_qs, u"1234-abcd"_qs, 1337770, 5251627},
+                              {u"Café, \"Bar\" & <more>"_qs, {}, 1157549, 4813743},
+                              {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
+                              {u"Sydney"_qs, {}, 15121530, -3385678},
+                              {u"Near zero"_qs, {}, -12574, 1}};
+        const QString ours = dir.filePath(name);
+        const QString back = dir.filePath(u"back.csv"_qs);
+        writePois(ours, pois);
+        run({"-i", format, "-f", ours, "-o", "unicsv", "-F", back});
+
+        const LoadResult read = loadPath(back);
+        const LoadResult expected = resultOf(pois);
+        QCOMPARE(rowTexts(read), rowTexts(expected));
+        compareLists(read.records, expected.records, 0);
+    }
+
+    // What GPSBabel writes as unicsv and as KML reads in ours with the
+    // peer's waypoints, to the unit.
+    void gpsbabelFilesReadInOurs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("unicsv") << "peer.csv" << "unicsv";
+        QTest::newRow("kml") << "peer.kml" << "kml";
+    }
+    void gpsbabelFilesReadInOurs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QString peer = dir.filePath(name);
+        run({"-i", "gpx", "-f", QUILLMERE_TEST_DATA "/gpx/peer-waypoints.gpx", "-o", format, "-F", peer});
+
+        const LoadResult read = loadPath(peer);
+        QCOMPARE(read.skippedWithoutCoordinates, qsizetype(0));
+        TPOIList expected;
+        expected.append({"Brandenburger Tor", {}, 1337770, 5251627});
+        expected.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
+        expected.append({"Sydney <Opera>", {}, 15121530, -3385678});
+        expected.append({"M\xFCller's \"Laden\"", {}, -4321049, -2295192});
+        expected.append({"Near zero", {}, -12574, 1});
+        compareLists(read.records, expected, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGpsbabel)

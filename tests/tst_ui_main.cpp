@@ -137,7 +137,7 @@ private slots:
 
         // A POI file of unknown extension: the list exists, POILoaded is
         // False: Compare is enabled while the right side is not.
-        w.openRight(w.copy(u"dump.json"_qs, u"pois.csv"_qs));
+        w.openRight(w.copy(u"dump.json"_qs, u"pois.xls"_qs));
         QVERIFY(w.main.POIs() && !w.main.POILoaded());
         QCOMPARE(sorted(w.enabled()), sorted(kLeftControls + QStringList{u"bCompare"_qs}));
 
@@ -164,6 +164,9 @@ private slots:
         QTest::newRow(".ov2") << "" << "pois.ov2" << pois;
         QTest::newRow("capitals .OV2") << "" << "POIS.OV2" << pois;
         QTest::newRow(".gpx") << "" << "pois.gpx" << pois;
+        QTest::newRow(".csv") << "" << "pois.csv" << pois;
+        QTest::newRow(".kml") << "" << "pois.kml" << pois;
+        QTest::newRow(".geojson") << "" << "pois.geojson" << pois;
     }
 
     void openLeft()
@@ -193,6 +196,9 @@ private slots:
         QTest::newRow(".ov2") << "pois.ov2";
         QTest::newRow(".gpx") << "pois.gpx";
         QTest::newRow("capitals .GPX") << "POIS.GPX";
+        QTest::newRow(".csv") << "pois.csv";
+        QTest::newRow(".kml") << "pois.kml";
+        QTest::newRow(".geojson") << "pois.GeoJSON";
     }
 
     void openRight()
@@ -212,9 +218,9 @@ private slots:
     {
         QTest::addColumn<bool>("left");
         QTest::addColumn<QString>("name");
-        QTest::newRow("left .csv") << true << "pois.csv";
+        QTest::newRow("left .xls") << true << "pois.xls";
         QTest::newRow("left no extension") << true << "pois";
-        QTest::newRow("right .csv") << false << "pois.csv";
+        QTest::newRow("right .xls") << false << "pois.xls";
         QTest::newRow("right .json (a dump)") << false << "dump.json";
         QTest::newRow("right .txt (a dump)") << false << "dump.txt";
         QTest::newRow("right no extension") << false << "pois";
@@ -319,6 +325,54 @@ private slots:
                  (QStringList{u"open: Please select your poi file"_qs, w.msg("warning", "rsDamaged")}));
         QCOMPARE(rowTexts(w.right()), (QStringList{u"Before"_qs, u"After"_qs}));
         QVERIFY(w.main.POILoaded());
+    }
+
+    // Rows without usable coordinates: one warning with their number, after
+    // the rows that could be read are shown.
+    void skippedEntriesWarnOnce_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("left") << true;
+        QTest::newRow("right") << false;
+    }
+    void skippedEntriesWarnOnce()
+    {
+        QFETCH(bool, left);
+        Window w;
+        const QString file = w.path(u"places.csv"_qs);
+        QVERIFY(writeFile(file, "name;lat;lon\nA;1;2\nNo place;;\nB;3;4\nFar away;95;0\n"));
+        left ? w.openLeft(file) : w.openRight(file);
+        const QStringList log = w.dialogs.takeLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.last(), u"warning: Entries skipped for lack of usable coordinates: 2."_qs);
+        QCOMPARE(rowTexts(w.side(left)), (QStringList{u"A"_qs, u"B"_qs}));
+        QVERIFY(w.side(left).isLoaded());
+    }
+
+    // Names with characters the code page lacks are saved as the rows show
+    // them in the UTF-8 formats.
+    void saveKeepsTextsBeyondTheCodePage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(".csv") << "out.csv";
+        QTest::newRow(".kml") << "out.kml";
+        QTest::newRow(".geojson") << "out.geojson";
+    }
+    void saveKeepsTextsBeyondTheCodePage()
+    {
+        QFETCH(QString, name);
+        Window w;
+        w.openRight(w.pois(u"in.csv"_qs, {{u"Москва"_qs, u"ru"_qs, 3761756, 5575583}, {u"Zoo"_qs, {}, 1, 2}}));
+        QCOMPARE(rowTexts(w.right()), (QStringList{u"Москва"_qs, u"Zoo"_qs}));
+        const QString target = w.path(name);
+        w.dialogs.answerFile(target);
+        w.main.bSaveClick();
+        QCOMPARE(w.dialogs.fileSpecs.back().filter,
+                 u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|CSV (.csv)|*.csv|KML (.kml)|*.kml|"
+                 "GeoJSON (.geojson)|*.geojson"_qs);
+        const quillmere::LoadResult back = loadPath(target);
+        QCOMPARE(rowTexts(back), (QStringList{u"Москва"_qs, u"Zoo"_qs}));
+        QCOMPARE(describe(back), describe(*w.main.POIs()));
     }
 
     void compareThreeRecords()
@@ -489,11 +543,14 @@ private slots:
         w.main.bPOIClick();
         QCOMPARE(w.dialogs.fileSpecs.size(), std::size_t(2));
         const TFileDialogSetup &dump = w.dialogs.fileSpecs[0];
+        // The original filters first, the formats added later after them.
         QCOMPARE(dump.filter, u"TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
-                              "Garmin POI (.gpx)|*.gpx"_qs);
+                              "Garmin POI (.gpx)|*.gpx|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|"
+                              "GeoJSON (.geojson)|*.geojson"_qs);
         QCOMPARE(dump.defaultSuffix, u"txt"_qs);
         const TFileDialogSetup &poi = w.dialogs.fileSpecs[1];
-        QCOMPARE(poi.filter, u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"_qs);
+        QCOMPARE(poi.filter, u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx|CSV (.csv)|*.csv|"
+                             "KML (.kml, .kmz)|*.kml;*.kmz|GeoJSON (.geojson)|*.geojson"_qs);
         QCOMPARE(poi.defaultSuffix, u"ov2"_qs);
         // Cancelled: nothing changed.
         QVERIFY(!w.main.Dump() && !w.main.POIs() && w.main.lOpen->text().isEmpty());

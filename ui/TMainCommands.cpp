@@ -24,25 +24,32 @@ using namespace quillmere;
 namespace {
 
 // File dialog titles and filters are shown as they are, in every language.
+// The formats added later follow the original filters.
+constexpr auto kMoreOpenFilters = "|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|GeoJSON (.geojson)|*.geojson";
+constexpr auto kMoreSaveFilters = "|CSV (.csv)|*.csv|KML (.kml)|*.kml|GeoJSON (.geojson)|*.geojson";
+
 TFileDialogSetup dumpOpenSpec()
 {
     return {QStringLiteral("Please select your mydrive backup file"),
             QStringLiteral("TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
-                           "Garmin POI (.gpx)|*.gpx"),
+                           "Garmin POI (.gpx)|*.gpx") +
+                QLatin1StringView(kMoreOpenFilters),
             QStringLiteral("txt"), {}, {}};
 }
 
 TFileDialogSetup poiOpenSpec()
 {
     return {QStringLiteral("Please select your poi file"),
-            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"), QStringLiteral("ov2"), {}, {}};
+            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx") + QLatin1StringView(kMoreOpenFilters),
+            QStringLiteral("ov2"), {}, {}};
 }
 
 TFileDialogSetup poiSaveSpec(const QString &preset)
 {
     // Qt's save dialog asks before overwriting and refuses missing folders.
     return {QStringLiteral("Please select a filename to save the POIs"),
-            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx"), QStringLiteral("ov2"), {}, preset};
+            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx") + QLatin1StringView(kMoreSaveFilters),
+            QStringLiteral("ov2"), {}, preset};
 }
 
 } // namespace
@@ -128,6 +135,9 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
     sideReplaced(side);
     if (result.damaged)
         dialogs_->warning(this, Getressource(QStringLiteral("rsDamaged")));
+    if (result.skippedWithoutCoordinates > 0)
+        dialogs_->warning(this, tr("Entries skipped for lack of usable coordinates: %1.")
+                                    .arg(result.skippedWithoutCoordinates));
 }
 
 void TMain::sideReplaced(PoiSide &side)
@@ -201,7 +211,7 @@ void TMain::bSaveClick()
         }
         TBusyCursor busy;
         // The same clock rule as quillmere-cli: both write identical files.
-        format->write(chosen, *POIs(), {PoiBounds(*POIs()), Options.NoExtEntries, WriteTime()});
+        format->write(chosen, *POIs(), {PoiBounds(*POIs()), Options.NoExtEntries, WriteTime(), &POIRows()});
         rememberFile(poiSide_, chosen);
     });
 }

@@ -105,9 +105,10 @@ LoadResult resultOf(const QList<Poi> &pois)
 
 void writePois(const QString &fileName, const QList<Poi> &pois)
 {
-    const TPOIList list = resultOf(pois).records;
-    if (fileName.endsWith(u".gpx", Qt::CaseInsensitive))
-        SaveGPX(fileName, list, PoiBounds(list), WriteTime());
+    const LoadResult result = resultOf(pois);
+    const TPOIList &list = result.records;
+    if (const quillmere::PoiFormat *format = quillmere::formatForWriting(fileName))
+        format->write(fileName, list, {PoiBounds(list), false, WriteTime(), &result.rows});
     else
         SaveOV2(fileName, list, PoiBounds(list), false);
 }

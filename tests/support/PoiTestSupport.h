@@ -56,8 +56,9 @@ struct Poi {
 // The POIs as a reader would deliver them (appendPoi: trimmed, in the ANSI
 // code page, every row checked).
 quillmere::LoadResult resultOf(const QList<Poi> &pois);
-// Writes the POIs as GPX when the name ends in .gpx (letter case ignored),
-// else as OV2. Throws QuillmereError when the file cannot be written.
+// Writes the POIs in the format the name's extension chooses for saving
+// (with the rows, so UTF-8 formats keep every character), as OV2 when no
+// writer takes the name. Throws QuillmereError when it cannot be written.
 void writePois(const QString &fileName, const QList<Poi> &pois);
 
 // The file's bytes, empty when it cannot be read.

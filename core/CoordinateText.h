@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+// Coordinates written as decimal degrees in text formats (CSV, KML).
+namespace quillmere {
+
+// The whole of `text`, without blanks around it (bytes up to 0x20), as a
+// decimal number: an optional sign, digits with an optional decimal mark
+// and fraction (digits before or after the mark may be missing, not both),
+// an optional exponent. The mark is "."; with `commaDecimal` a "," too.
+bool parseDegrees(std::string_view text, bool commaDecimal, double &out);
+
+// Longitude within ±180 and latitude within ±90 degrees.
+bool usableCoordinates(double lonDegrees, double latDegrees);
+
+} // namespace quillmere

@@ -1,0 +1,362 @@
+#include "KmlFile.h"
+
+#include "AnsiCodec.h"
+#include "CappedRead.h"
+#include "CoordinateText.h"
+#include "Messages.h"
+#include "PoiAppend.h"
+#include "PoiText.h"
+#include "QuillmereError.h"
+
+#include <QStringDecoder>
+
+#include <expat.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// expat parses a stream without building a tree: a million placemarks take
+// no more memory than their records. Names are matched by their local part
+// (what follows a prefix), so that KML 2.2, 2.1 and documents without a
+// namespace read alike. expat's namespace processing is left off: it would
+// build "namespace + name" for every element, a good part of the parse.
+
+namespace quillmere {
+
+namespace {
+
+using msg::tr;
+
+// The longest text of a name, ID or coordinates element kept.
+constexpr std::size_t kMaxText = std::size_t(1) << 20;
+// Bytes looked at to find the encoding before parsing starts.
+constexpr qsizetype kHeadBytes = 1024;
+
+std::string_view localName(const XML_Char *name)
+{
+    const std::string_view full(name);
+    const std::size_t cut = full.rfind(':');
+    return cut == std::string_view::npos ? full : full.substr(cut + 1);
+}
+
+// The value of the encoding attribute of an XML declaration at the start
+// of `head`, if there is one.
+std::optional<QByteArray> declaredEncoding(QByteArrayView head)
+{
+    if (!head.startsWith("<?xml"))
+        return std::nullopt;
+    const qsizetype end = head.indexOf("?>");
+    const QByteArrayView decl = end < 0 ? head : head.first(end);
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (qsizetype at = decl.indexOf("encoding"); at > 0; at = decl.indexOf("encoding", at + 1)) {
+        if (!isBlank(decl[at - 1]))
+            continue;
+        qsizetype i = at + 8;
+        while (i < decl.size() && isBlank(decl[i]))
+            ++i;
+        if (i >= decl.size() || decl[i] != '=')
+            continue;
+        for (++i; i < decl.size() && isBlank(decl[i]);)
+            ++i;
+        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
+            continue;
+        const qsizetype close = decl.indexOf(decl[i], i + 1);
+        if (close < 0)
+            return std::nullopt;
+        return decl.sliced(i + 1, close - i - 1).toByteArray().toLower();
+    }
+    return std::nullopt;
+}
+
+bool isAnsiEncoding(const QByteArray &name)
+{
+    return name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
+           name == "iso-8859-15" || name == "us-ascii" || name == "ascii";
+}
+
+// "lon,lat[,alt]" and perhaps more tuples after blanks: the first tuple's
+// longitude and latitude, blanks around the commas allowed.
+bool readCoordinates(std::string_view text, double &lon, double &lat)
+{
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
+            ++i;
+    };
+    const auto number = [&](double &out) {
+        skipBlanks();
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ')
+            ++i;
+        return parseDegrees(text.substr(start, i - start), false, out);
+    };
+    const auto comma = [&] {
+        skipBlanks();
+        if (i >= text.size() || text[i] != ',')
+            return false;
+        ++i;
+        return true;
+    };
+    return number(lon) && comma() && number(lat) && usableCoordinates(lon, lat);
+}
+
+} // namespace
+
+class KmlStream::Parser {
+public:
+    explicit Parser(const QString &fileName) : fileName_(fileName) {}
+    ~Parser()
+    {
+        if (parser_)
+            XML_ParserFree(parser_);
+    }
+
+    void feed(QByteArrayView bytes)
+    {
+        if (encoding_ == Encoding::Unknown) {
+            head_.append(bytes);
+            if (head_.size() >= kHeadBytes)
+                start();
+            return;
+        }
+        feedDecoded(bytes, false);
+    }
+
+    LoadResult finish()
+    {
+        if (encoding_ == Encoding::Unknown)
+            start();
+        feedDecoded({}, true);
+        return std::move(result_);
+    }
+
+private:
+    enum class Encoding { Unknown, Utf8, Ansi, Utf16 };
+    // What an open element is to the reader.
+    enum class Kind : unsigned char { Other, Placemark, Name, Point, Coordinates, ExtendedData, DataId, Value };
+
+    struct Placemark {
+        std::string name, id, coordinates;
+        bool nameSeen = false, idSeen = false, pointSeen = false, coordinatesSeen = false;
+    };
+
+    // Decides the encoding from the first bytes, creates the parser and
+    // feeds it what was held back.
+    void start()
+    {
+        QByteArray head = std::move(head_);
+        head_.clear();
+        qsizetype skip = 0;
+        if (head.startsWith("\xEF\xBB\xBF")) {
+            encoding_ = Encoding::Utf8;
+            skip = 3;
+        } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+            encoding_ = Encoding::Utf16;
+            utf16_ = QStringDecoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                                : QStringConverter::Utf16BE);
+            skip = 2;
+        } else if (const std::optional<QByteArray> declared = declaredEncoding(head)) {
+            if (isAnsiEncoding(*declared))
+                encoding_ = Encoding::Ansi;
+            else if (*declared == "utf-8" || *declared == "utf8")
+                encoding_ = Encoding::Utf8;
+            else
+                throw QuillmereError(msg::notReadableXml(
+                    fileName_, tr("the encoding \"%1\" is not supported").arg(QString::fromLatin1(*declared)), 1,
+                    1));
+        } else {
+            encoding_ = Encoding::Utf8; // XML's own default
+        }
+        // The parser is told UTF-8 whatever the declaration says: the text
+        // it gets is decoded here.
+        parser_ = XML_ParserCreate("UTF-8");
+        if (!parser_)
+            throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &Parser::onStart, &Parser::onEnd);
+        XML_SetCharacterDataHandler(parser_, &Parser::onText);
+        XML_SetEntityDeclHandler(parser_, &Parser::onEntityDecl);
+        XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+        feedDecoded(QByteArrayView(head).sliced(skip), false);
+    }
+
+    void feedDecoded(QByteArrayView bytes, bool last)
+    {
+        switch (encoding_) {
+        case Encoding::Ansi: {
+            const QByteArray utf8 = ansi::toUnicode(bytes).toUtf8();
+            parse(utf8, last);
+            break;
+        }
+        case Encoding::Utf16: {
+            const QByteArray utf8 = QString(utf16_.decode(bytes)).toUtf8();
+            parse(utf8, last);
+            break;
+        }
+        default:
+            parse(bytes, last);
+            break;
+        }
+    }
+
+    void parse(QByteArrayView utf8, bool last)
+    {
+        if (XML_Parse(parser_, utf8.data(), int(utf8.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK)
+            return;
+        const QString reason =
+            failure_.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_))) : failure_;
+        throw QuillmereError(msg::notReadableXml(fileName_, reason, qsizetype(XML_GetCurrentLineNumber(parser_)),
+                                                 qsizetype(XML_GetCurrentColumnNumber(parser_)) + 1));
+    }
+
+    void stop(const QString &reason)
+    {
+        if (failure_.isEmpty())
+            failure_ = reason;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    static void onStart(void *self, const XML_Char *name, const XML_Char **attributes)
+    {
+        static_cast<Parser *>(self)->startElement(localName(name), attributes);
+    }
+    static void onEnd(void *self, const XML_Char *) { static_cast<Parser *>(self)->endElement(); }
+    static void onText(void *self, const XML_Char *text, int length)
+    {
+        static_cast<Parser *>(self)->text(std::string_view(text, std::size_t(length)));
+    }
+    static void onEntityDecl(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
+                             const XML_Char *, const XML_Char *, const XML_Char *)
+    {
+        static_cast<Parser *>(self)->stop(tr("entity declarations are not allowed"));
+    }
+
+    static bool isIdData(const XML_Char **attributes)
+    {
+        for (const XML_Char **a = attributes; a[0]; a += 2)
+            if (localName(a[0]) == "name")
+                return std::strcmp(a[1], "id") == 0;
+        return false;
+    }
+
+    void startElement(std::string_view name, const XML_Char **attributes)
+    {
+        if (!failure_.isEmpty())
+            return;
+        if (open_.size() >= std::size_t(kMaxKmlDepth)) {
+            stop(tr("elements are nested deeper than %1 levels").arg(kMaxKmlDepth));
+            return;
+        }
+        const Kind parent = open_.empty() ? Kind::Other : open_.back();
+        Kind kind = Kind::Other;
+        if (name == "Placemark") {
+            placemarks_.emplace_back();
+            kind = Kind::Placemark;
+        } else if (!placemarks_.empty()) {
+            Placemark &p = placemarks_.back();
+            if (parent == Kind::Placemark && name == "name" && !p.nameSeen) {
+                kind = Kind::Name;
+            } else if (parent == Kind::Placemark && name == "ExtendedData") {
+                kind = Kind::ExtendedData;
+            } else if (name == "Point" && !p.pointSeen) {
+                p.pointSeen = true;
+                kind = Kind::Point;
+            } else if (parent == Kind::Point && name == "coordinates" && !p.coordinatesSeen) {
+                kind = Kind::Coordinates;
+            } else if (parent == Kind::ExtendedData && name == "Data" && !p.idSeen && isIdData(attributes)) {
+                kind = Kind::DataId;
+            } else if (parent == Kind::DataId && name == "value" && !p.idSeen) {
+                kind = Kind::Value;
+            }
+        }
+        open_.push_back(kind);
+    }
+
+    void endElement()
+    {
+        if (!failure_.isEmpty())
+            return;
+        const Kind kind = open_.back();
+        open_.pop_back();
+        switch (kind) {
+        case Kind::Name: placemarks_.back().nameSeen = true; break;
+        case Kind::Coordinates: placemarks_.back().coordinatesSeen = true; break;
+        case Kind::Value: placemarks_.back().idSeen = true; break;
+        case Kind::Placemark: endPlacemark(); break;
+        default: break;
+        }
+    }
+
+    void text(std::string_view s)
+    {
+        if (!failure_.isEmpty() || open_.empty())
+            return;
+        std::string *target = nullptr;
+        switch (open_.back()) {
+        case Kind::Name: target = &placemarks_.back().name; break;
+        case Kind::Coordinates: target = &placemarks_.back().coordinates; break;
+        case Kind::Value: target = &placemarks_.back().id; break;
+        default: return;
+        }
+        if (target->size() + s.size() > kMaxText) {
+            stop(tr("a text is longer than %1").arg(msg::sizeText(qsizetype(kMaxText))));
+            return;
+        }
+        target->append(s);
+    }
+
+    void endPlacemark()
+    {
+        const Placemark p = std::move(placemarks_.back());
+        placemarks_.pop_back();
+        double lon = 0, lat = 0;
+        if (!p.coordinatesSeen || !readCoordinates(p.coordinates, lon, lat)) {
+            ++result_.skippedWithoutCoordinates;
+            return;
+        }
+        appendUtf8Poi(result_.rows, result_.records, QByteArrayView(p.name.data(), qsizetype(p.name.size())),
+                      QByteArrayView(p.id.data(), qsizetype(p.id.size())), poi::fromDegrees(lon),
+                      poi::fromDegrees(lat));
+    }
+
+    const QString fileName_;
+    Encoding encoding_ = Encoding::Unknown;
+    QByteArray head_;
+    QStringDecoder utf16_;
+    XML_Parser parser_ = nullptr;
+    QString failure_;
+    std::vector<Kind> open_;
+    std::vector<Placemark> placemarks_;
+    LoadResult result_;
+};
+
+KmlStream::KmlStream(const QString &fileNameForErrors) : parser_(std::make_unique<Parser>(fileNameForErrors)) {}
+KmlStream::~KmlStream() = default;
+void KmlStream::feed(QByteArrayView bytes) { parser_->feed(bytes); }
+LoadResult KmlStream::finish() { return parser_->finish(); }
+
+LoadResult readKml(QByteArrayView data, const QString &fileNameForErrors)
+{
+    KmlStream stream(fileNameForErrors);
+    stream.feed(data);
+    return stream.finish();
+}
+
+LoadResult readKml(QIODevice &in, const QString &fileName)
+{
+    KmlStream stream(fileName);
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    qsizetype total = 0;
+    while (const qsizetype got = readChunk(in, fileName, buffer.data(), buffer.size())) {
+        total += got;
+        if (total > kMaxKmlSize)
+            throw QuillmereError(msg::fileTooLarge(fileName, kMaxKmlSize));
+        stream.feed(QByteArrayView(buffer.constData(), got));
+    }
+    return stream.finish();
+}
+
+} // namespace quillmere

@@ -1,0 +1,89 @@
+#include "Utf8PoiText.h"
+
+#include "AnsiCodec.h"
+#include "PoiText.h"
+
+#include <array>
+#include <cstring>
+
+namespace quillmere {
+
+namespace {
+
+// The UTF-8 form of each byte of the code page: at most 3 bytes each.
+struct Utf8Of {
+    char bytes[4];
+    unsigned char size;
+};
+
+const std::array<Utf8Of, 256> &utf8Table()
+{
+    static const std::array<Utf8Of, 256> table = [] {
+        std::array<Utf8Of, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray utf8 = ansi::toUnicode(QByteArrayView(&byte, 1)).toUtf8();
+            Q_ASSERT(utf8.size() <= 3);
+            std::memcpy(t[std::size_t(b)].bytes, utf8.constData(), std::size_t(utf8.size()));
+            t[std::size_t(b)].size = static_cast<unsigned char>(utf8.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+void appendAnsiAsUtf8(std::string &out, const char *data, qsizetype size)
+{
+    const auto &table = utf8Table();
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(size) * 3);
+    char *p = out.data() + start;
+    for (qsizetype i = 0; i < size; ++i) {
+        const Utf8Of &e = table[static_cast<unsigned char>(data[i])];
+        std::memcpy(p, e.bytes, 3); // entries are padded: a fixed-size copy
+        p += e.size;
+    }
+    out.resize(std::size_t(p - out.data()));
+}
+
+void appendDegrees5(std::string &out, qint32 units)
+{
+    char buf[16];
+    char *p = buf + sizeof buf;
+    // In 64 bits, so that the most negative value has a magnitude.
+    const qint64 value = units;
+    quint64 magnitude = quint64(value < 0 ? -value : value);
+    for (int i = 0; i < 5; ++i) {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    *--p = '.';
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0)
+        *--p = '-';
+    out.append(p, std::size_t(buf + sizeof buf - p));
+}
+
+std::string_view Utf8PoiTexts::text(qsizetype tag, bool name, std::string &buffer)
+{
+    buffer.clear();
+    if (rows_ && rows_->hasOwnTexts(tag)) {
+        const QString own = name ? rows_->textOfRecord(tag, list_) : rows_->detailOfRecord(tag, list_);
+        const QByteArray utf8 = poi::trimmed(QStringView(own)).toUtf8();
+        buffer.assign(utf8.constData(), std::size_t(utf8.size()));
+        return buffer;
+    }
+    const auto p = list_.at(tag);
+    if (name)
+        appendAnsiAsUtf8(buffer, p.name.data(), p.name.size());
+    else
+        appendAnsiAsUtf8(buffer, p.id.data(), p.id.size());
+    return buffer;
+}
+
+} // namespace quillmere

@@ -1,0 +1,56 @@
+// The KML reader on arbitrary bytes: malformed or hostile XML may only end
+// in a QuillmereError; nothing may crash, hang, expand entities or read
+// files. The reader streams, so the input is read whole and again in pieces
+// whose size the first byte chooses: both must give the same outcome. What
+// was read, written by the KML writer, reads back the same.
+#include "FuzzSupport.h"
+#include "KmlFile.h"
+#include "QuillmereError.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+template <class Read>
+std::optional<quillmere::LoadResult> attempt(Read &&read)
+{
+    try {
+        return read();
+    } catch (const QuillmereError &e) {
+        fuzz::check(!e.message().isEmpty(), "KML error without a message");
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString name = QStringLiteral("fuzz.kml");
+    const auto whole = attempt([&] { return quillmere::readKml(bytes, name); });
+    const qsizetype piece = size > 0 ? qsizetype(data[0] % 64) + 1 : 1;
+    const auto pieces = attempt([&] {
+        quillmere::KmlStream stream(name);
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            stream.feed(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+        return stream.finish();
+    });
+    fuzz::check(whole.has_value() == pieces.has_value(), "KML read in pieces fails where the whole read did not");
+    if (!whole)
+        return 0;
+    fuzz::checkLoaded(whole->rows, whole->records);
+    fuzz::check(fuzz::sameReading(whole->rows, whole->records, pieces->rows, pieces->records) &&
+                    whole->skippedWithoutCoordinates == pieces->skippedWithoutCoordinates,
+                "KML read in pieces differs from the whole read");
+
+    const QByteArray written = quillmere::formatKml(name, whole->records, &whole->rows);
+    const quillmere::LoadResult back = quillmere::readKml(written, name);
+    fuzz::check(back.skippedWithoutCoordinates == 0, "a written placemark has no usable point");
+    fuzz::check(fuzz::sameReading(whole->rows, whole->records, back.rows, back.records),
+                "KML written and read again differs");
+    return 0;
+}

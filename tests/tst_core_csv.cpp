@@ -1,0 +1,188 @@
+// CSV files: what the reader makes of the many ways a spreadsheet or a tool
+// writes them, its errors, the written file to the byte, and write-then-read.
+#include "CsvFile.h"
+#include "PoiTestSupport.h"
+#include "QuillmereError.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+using namespace quillmere;
+
+namespace {
+
+const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
+
+// The list of the golden files: characters to escape or quote, a name the
+// code page lacks (kept by its row), coordinates of every sign.
+LoadResult goldenList()
+{
+    return resultOf({{u"Brandenburger Tor"_qs, u"1234-abcd"_qs, 1337770, 5251627},
+                     {u"Café & Bar"_qs, {}, 1157549, 4813743},
+                     {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
+                     {u"Say \"hi\", then leave"_qs, {}, -12574, -3386785}});
+}
+
+} // namespace
+
+class TestCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("pois"); // name|id|lon|lat, records decoded
+        QTest::addColumn<int>("skipped");
+
+        const QStringList tor{u"Brandenburger Tor|1234-abcd|1337770|5251627"_qs};
+        QTest::newRow("our header, CR LF") << QByteArray("name,latitude,longitude,id\r\n"
+                                                         "Brandenburger Tor,52.51627,13.37770,1234-abcd\r\n")
+                                           << tor << 0;
+        QTest::newRow("header in capitals, other order, unknown columns ignored")
+            << QByteArray("No,LONGITUDE,Latitude,Title,Comment\n1,13.3777,52.51627,Brandenburger Tor,1234-abcd\n")
+            << tor << 0;
+        QTest::newRow("short column names lat, lng, cmt") << QByteArray("lat,lng,name,cmt\n"
+                                                                        "52.51627,13.3777,Brandenburger Tor,1234-abcd")
+                                                          << tor << 0;
+        QTest::newRow("lon and long, the first column of a kind counts")
+            << QByteArray("long,lon,lat,name,title,id\n13.3777,99,52.51627,Brandenburger Tor,Other,1234-abcd\n")
+            << tor << 0;
+        QTest::newRow("no header: TomTom's longitude, latitude, name")
+            << QByteArray("13.37770,52.51627,\"Brandenburger Tor\"\n11.57549,48.13743,Zoo,more,columns\n")
+            << QStringList{u"Brandenburger Tor||1337770|5251627"_qs, u"Zoo||1157549|4813743"_qs} << 0;
+        QTest::newRow("a first row with a number is data, not a header")
+            << QByteArray("lat,lon,5\n13.3777,52.51627,Tor\n") << QStringList{u"Tor||1337770|5251627"_qs} << 1;
+        QTest::newRow("semicolons with decimal commas")
+            << QByteArray("Name;Lat;Lon;Id\r\nBrandenburger Tor;52,51627;13,3777;1234-abcd\r\n") << tor << 0;
+        QTest::newRow("semicolons without a header, decimal points")
+            << QByteArray("13.3777;52.51627;Caf\xc3\xa9, Bar\n") << QStringList{u"Café, Bar||1337770|5251627"_qs}
+            << 0;
+        QTest::newRow("tabs") << QByteArray("name\tlat\tlon\tid\nBrandenburger Tor\t52,51627\t13.3777\t1234-abcd\n")
+                              << tor << 0;
+        QTest::newRow("comma is no decimal mark in a comma file")
+            << QByteArray("name,lat,lon\nA,52,5,13\n") << QStringList{u"A||500000|5200000"_qs} << 0;
+        QTest::newRow("quoted delimiter, doubled quote, line break inside quotes")
+            << QByteArray("name,lat,lon,id\n\"Say \"\"hi\"\", then\r\nleave\",1,2,\"a,b\"\n")
+            << QStringList{u"Say \"hi\", then\r\nleave|a,b|200000|100000"_qs} << 0;
+        QTest::newRow("blanks around quoted fields and values")
+            << QByteArray("name , lat , lon\n  \"Zoo\"  ,  1.5 , 2.5\n") << QStringList{u"Zoo||250000|150000"_qs}
+            << 0;
+        QTest::newRow("a quote inside an unquoted field is kept")
+            << QByteArray("name,lat,lon\n5\" Pier,1,2\n") << QStringList{u"5\" Pier||200000|100000"_qs} << 0;
+        QTest::newRow("CR line ends") << QByteArray("name,lat,lon\rA,1,2\rB,3,4\r")
+                                      << QStringList{u"A||200000|100000"_qs, u"B||400000|300000"_qs} << 0;
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBFname,lat,lon\nM\xC3\xBCller,1,2\n")
+                                                    << QStringList{u"Müller||200000|100000"_qs} << 0;
+        QTest::newRow("UTF-8 without byte order mark") << QByteArray("name,lat,lon\n\xE2\x82\xAC Shop,1,2\n")
+                                                       << QStringList{u"€ Shop||200000|100000"_qs} << 0;
+        QTest::newRow("not UTF-8: the ANSI code page") << QByteArray("name,lat,lon\nM\xFCller \x80,1,2\n")
+                                                       << QStringList{u"Müller €||200000|100000"_qs} << 0;
+        QTest::newRow("blank lines and empty rows pass silently")
+            << QByteArray("\n\nname;lat;lon\n\n;;\nA;1;2\n   \n") << QStringList{u"A||200000|100000"_qs} << 0;
+        QTest::newRow("rows without usable coordinates are skipped and counted")
+            << QByteArray("name,lat,lon\nNo lon,1,\nText,north,2\nToo far north,90.5,2\nToo far east,1,180.1\n"
+                          "Short\nOK,-90,-180\n")
+            << QStringList{u"OK||-18000000|-9000000"_qs} << 5;
+        QTest::newRow("degrees rounded, a tie to even") << QByteArray("13.000025,10.000015,Tie\n")
+                                                        << QStringList{u"Tie||1300002|1000002"_qs} << 0;
+        QTest::newRow("signs and exponents") << QByteArray("+1.5e1,-2.5E-1,E\n")
+                                             << QStringList{u"E||1500000|-25000"_qs} << 0;
+        QTest::newRow("names and IDs trimmed") << QByteArray("name,lat,lon,id\n\" \tA \",1,2,\"  x \"\n")
+                                               << QStringList{u"A|x|200000|100000"_qs} << 0;
+        QTest::newRow("a header only") << QByteArray("name,latitude,longitude,id\r\n") << QStringList{} << 0;
+        QTest::newRow("empty") << QByteArray() << QStringList{} << 0;
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, pois);
+        QFETCH(int, skipped);
+        const LoadResult r = readCsv(text, u"t.csv"_qs);
+        QCOMPARE(describe(r), pois);
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
+        QVERIFY(r.usable && !r.damaged);
+        QVERIFY(inFileOrder(r));
+    }
+
+    // A name the code page lacks stays the row's text; the record holds "?".
+    void textBeyondTheCodePage()
+    {
+        const LoadResult r = readCsv("name;lat;lon\n\xD0\x9C\xD0\xB8\xD1\x80;1;2\n", u"t.csv"_qs);
+        QCOMPARE(rowTexts(r), QStringList{u"Мир"_qs});
+        QCOMPARE(describe(r), QStringList{u"???||200000|100000"_qs});
+    }
+
+    // A leading U+FEFF is part of a name like any other character, whether
+    // or not blanks stood before it.
+    void leadingZeroWidthNoBreakSpaceKept()
+    {
+        const LoadResult r = readCsv("name,lat,lon\n\xEF\xBB\xBFZ,1,2\n \xEF\xBB\xBFZ,1,2\n", u"t.csv"_qs);
+        QCOMPARE(rowTexts(r), (QStringList{u"\uFEFFZ"_qs, u"\uFEFFZ"_qs}));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote not closed")
+            << QByteArray("name,lat,lon\nA,1,2\n\"B,1,2\n")
+            << u"\"t.csv\" is not a readable CSV file: a quoted field is not closed (line 3, column 1)."_qs;
+        QTest::newRow("text after a closing quote, columns in characters")
+            << QByteArray("name;lat;lon\n\"M\xC3\xBCller\" x;1;2\n")
+            << u"\"t.csv\" is not a readable CSV file: text follows a closing quote (line 2, column 10)."_qs;
+        QTest::newRow("lines inside quotes count")
+            << QByteArray("name,lat,lon\n\"A\nB\",1,2\n\"C\"D,1,2\n")
+            << u"\"t.csv\" is not a readable CSV file: text follows a closing quote (line 4, column 4)."_qs;
+        QTest::newRow("a header without coordinate columns")
+            << QByteArray("\n\nName,Street,City\nA,B,C\n")
+            << u"\"t.csv\" is not a readable CSV file: the header names no latitude and longitude columns "
+               "(line 3, column 1)."_qs;
+    }
+    void errors()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        try {
+            readCsv(text, u"t.csv"_qs);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void writesTheGoldenFile()
+    {
+        const LoadResult list = goldenList();
+        QCOMPARE(formatCsv(list.records, &list.rows), readFile(kData + u"/csv/favourites.csv"_qs));
+    }
+
+    // Without rows the records' bytes are written: "?" for the characters
+    // the code page lacks, as OV2 and GPX have them.
+    void withoutRowsTheRecordsAreWritten()
+    {
+        const LoadResult list = goldenList();
+        QVERIFY(formatCsv(list.records).contains("\r\n??????,55.75583,37.61756,ru-1\r\n"));
+    }
+
+    void roundTrip()
+    {
+        const LoadResult list = resultOf({{u"=1+2"_qs, u"x;y"_qs, 18000000, 9000000},
+                                          {u"Line\r\nbreak, \"quoted\""_qs, u"\"id\""_qs, -18000000, -9000000},
+                                          {u"Tab\tinside"_qs, {}, 0, 0},
+                                          {u"Ελλάδα"_qs, u"gr"_qs, 1, -1},
+                                          {{}, {}, 123, 45}});
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"round.csv"_qs);
+        writeCsv(path, list.records, {{}, false, {}, &list.rows});
+        const LoadResult back = loadPath(path);
+        QCOMPARE(describe(back), describe(list));
+        QCOMPARE(rowTexts(back), rowTexts(list));
+        QCOMPARE(back.skippedWithoutCoordinates, qsizetype(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsv)
+#include "tst_core_csv.moc"

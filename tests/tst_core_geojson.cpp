@@ -1,0 +1,231 @@
+// GeoJSON files: point features as web maps and Google Takeout write them,
+// a FeatureCollection given a backup's extension, errors, the written file
+// to the byte, and write-then-read.
+#include "GeoJsonFile.h"
+#include "PoiTestSupport.h"
+#include "QuillmereError.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zlib.h>
+
+using namespace testsupport;
+using namespace quillmere;
+
+namespace {
+
+const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
+
+QByteArray feature(const QByteArray &coordinates, const QByteArray &properties)
+{
+    return R"({"type":"Feature","geometry":{"type":"Point","coordinates":)" + coordinates + R"(},"properties":)" +
+           properties + "}";
+}
+
+QByteArray collection(const QByteArrayList &features)
+{
+    return R"({"type":"FeatureCollection","features":[)" + features.join(',') + "]}";
+}
+
+LoadResult goldenList()
+{
+    return resultOf({{u"Brandenburger Tor"_qs, u"1234-abcd"_qs, 1337770, 5251627},
+                     {u"Café & Bar"_qs, {}, 1157549, 4813743},
+                     {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
+                     {u"Say \"hi\", then leave"_qs, {}, -12574, -3386785}});
+}
+
+LoadResult readBytes(const QByteArray &bytes, const QString &fileName)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return fileName.endsWith(u".geojson"_qs) ? readGeoJson(buffer, fileName) : readBackupOrGeoJson(buffer, fileName);
+}
+
+QByteArray gzipped(const QByteArray &data)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY); // 15 + 16: gzip
+    QByteArray out(qsizetype(deflateBound(&s, uLong(data.size()))) + 32, '\0');
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    s.avail_in = uInt(data.size());
+    s.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(qsizetype(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+} // namespace
+
+class TestGeoJson : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("pois"); // name|id|lon|lat, records decoded
+        QTest::addColumn<int>("skipped");
+
+        QTest::newRow("a FeatureCollection, [lon, lat]")
+            << collection({feature("[13.3777,52.51627]", R"({"name":"Tor","id":"k-1"})"),
+                           feature("[-0.12574,-33.86785,120.5]", R"({"name":" Padded "})")})
+            << QStringList{u"Tor|k-1|1337770|5251627"_qs, u"Padded||-12574|-3386785"_qs} << 0;
+        QTest::newRow("a single Feature") << feature("[1,2]", R"({"name":"One"})")
+                                          << QStringList{u"One||100000|200000"_qs} << 0;
+        QTest::newRow("name before title before Title before the locations")
+            << collection({feature("[1,2]", R"({"Title":"T","title":"t","name":"n"})"),
+                           feature("[1,2]", R"({"location":{"name":"l"},"Title":"T","title":"t"})"),
+                           feature("[1,2]", R"({"Location":{"Business Name":"B"},"location":{"name":"l"},"Title":"T"})"),
+                           feature("[1,2]", R"({"Location":{"Business Name":"B"},"location":{"name":"l"}})"),
+                           feature("[1,2]", R"({"Location":{"Business Name":"B"}})"),
+                           feature("[1,2]", R"({"name":7,"title":"a number is no name"})")})
+            << QStringList{u"n||100000|200000"_qs, u"t||100000|200000"_qs, u"T||100000|200000"_qs,
+                           u"l||100000|200000"_qs, u"B||100000|200000"_qs, u"a number is no name||100000|200000"_qs}
+            << 0;
+        QTest::newRow("IDs: text, integers, a fraction; anything else none")
+            << collection({feature("[1,2]", R"({"id":"x-1"})"), feature("[1,2]", R"({"id":-42})"),
+                           feature("[1,2]", R"({"id":18446744073709551615})"), feature("[1,2]", R"({"id":1.5})"),
+                           feature("[1,2]", R"({"id":true})"), feature("[1,2]", R"({"id":{"a":1}})"),
+                           feature("[1,2]", "null")})
+            << QStringList{u"|x-1|100000|200000"_qs, u"|-42|100000|200000"_qs,
+                           u"|18446744073709551615|100000|200000"_qs, u"|1.5|100000|200000"_qs,
+                           u"||100000|200000"_qs, u"||100000|200000"_qs, u"||100000|200000"_qs}
+            << 0;
+        QTest::newRow("features that are no usable points are skipped and counted")
+            << collection({R"({"type":"Feature","geometry":{"type":"LineString","coordinates":[[1,2],[3,4]]},)"
+                           R"("properties":{"name":"line"}})",
+                           R"({"type":"Feature","geometry":null,"properties":{"name":"nowhere"}})",
+                           feature(R"(["1","2"])", R"({"name":"strings"})"), feature("[1]", R"({"name":"short"})"),
+                           feature("[180.5,0]", R"({"name":"off the map"})"), R"("not a feature")",
+                           feature("[-180,90]", R"({"name":"corner"})")})
+            << QStringList{u"corner||-18000000|9000000"_qs} << 6;
+        QTest::newRow("rounding ties to even") << feature("[13.000025,10.000015]", "{}")
+                                               << QStringList{u"||1300002|1000002"_qs} << 0;
+        QTest::newRow("a byte order mark") << "\xEF\xBB\xBF" + feature("[1,2]", R"({"name":"M\u00fcller"})")
+                                           << QStringList{u"Müller||100000|200000"_qs} << 0;
+        QTest::newRow("a collection without features") << QByteArray(R"({"type":"FeatureCollection"})")
+                                                       << QStringList{} << 0;
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, pois);
+        QFETCH(int, skipped);
+        const LoadResult r = readGeoJson(text, u"t.geojson"_qs);
+        QCOMPARE(describe(r), pois);
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
+        QVERIFY(inFileOrder(r));
+        // The same text with a backup's extension reads the same.
+        QCOMPARE(describe(readBytes(text, u"t.json"_qs)), pois);
+    }
+
+    // Google Takeout's saved places, in the form of today and an older one.
+    void takeout_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("pois");
+        QTest::newRow("saved places") << "takeout-saved-places.json"
+                                      << QStringList{u"Brandenburger Tor"_qs, u"Красная площадь"_qs, {}}
+                                      << QStringList{u"Brandenburger Tor||1337770|5251627"_qs,
+                                                     u"??????? ???????||3761756|5575583"_qs, u"||0|0"_qs};
+        QTest::newRow("older form") << "takeout-old.json"
+                                    << QStringList{u"Marienplatz"_qs, u"Tour Eiffel"_qs}
+                                    << QStringList{u"Marienplatz||1157549|4813743"_qs,
+                                                   u"Tour Eiffel||229448|4885837"_qs};
+    }
+    void takeout()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, pois);
+        const LoadResult r = loadPath(kData + u"/geojson/"_qs + file);
+        QCOMPARE(rowTexts(r), texts);
+        QCOMPARE(describe(r), pois);
+    }
+
+    // With a backup's extension, only a FeatureCollection or a Feature is
+    // GeoJSON; a backup that merely mentions features is a backup.
+    void backupExtensions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("pois");
+        const QByteArray geo = collection({feature("[1,2]", R"({"name":"Geo"})")});
+        QTest::newRow("geojson as .json") << "a.json" << geo << QStringList{u"Geo||100000|200000"_qs};
+        QTest::newRow("geojson as .txt") << "a.txt" << geo << QStringList{u"Geo||100000|200000"_qs};
+        QTest::newRow("geojson as .json.gz") << "a.json.gz" << gzipped(geo) << QStringList{u"Geo||100000|200000"_qs};
+        QTest::newRow("a backup that mentions features")
+            << "a.json" << QByteArray(R"({"places":[{"id":"p1","mapLocation":{"locationInfo":)"
+                                      R"({"customName":"Features shop"},"pointLatLon":[2,1]}}]})")
+            << QStringList{u"Features shop|p1|100000|200000"_qs};
+        QTest::newRow("a backup whose type member is no GeoJSON type")
+            << "a.json" << QByteArray(R"({"type":"Features","places":[]})") << QStringList{};
+    }
+    void backupExtensions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, pois);
+        const LoadResult r = readBytes(bytes, name);
+        QVERIFY(r.usable);
+        QCOMPARE(describe(r), pois);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{\"type\": \"FeatureCollection\",")
+                                  << u"\"t.geojson\" is not a readable GeoJSON file: "_qs;
+        QTest::newRow("an array") << QByteArray("[1,2]")
+                                  << u"\"t.geojson\" is not a readable GeoJSON file: its top-level value is not a "
+                                     "FeatureCollection or a Feature."_qs;
+        QTest::newRow("another GeoJSON object") << QByteArray(R"({"type":"Point","coordinates":[1,2]})")
+                                                << u"\"t.geojson\" is not a readable GeoJSON file: its top-level "
+                                                   "value is not a FeatureCollection or a Feature."_qs;
+        QTest::newRow("nested too deep") << QByteArray(2000, '[') + QByteArray(2000, ']')
+                                         << u"\"t.geojson\" is not a readable GeoJSON file: "_qs;
+    }
+    void errors()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        try {
+            readGeoJson(text, u"t.geojson"_qs);
+            QFAIL("no error");
+        } catch (const QuillmereError &e) {
+            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+        }
+    }
+
+    void writesTheGoldenFile()
+    {
+        const LoadResult list = goldenList();
+        QCOMPARE(formatGeoJson(list.records, &list.rows), readFile(kData + u"/geojson/favourites.geojson"_qs));
+    }
+
+    void roundTrip()
+    {
+        const LoadResult list = resultOf({{u"\"Quotes\" \\ backslash / slash"_qs, u"\t"_qs, 18000000, 9000000},
+                                          {u"Line\r\nbreak\x01"_qs, u"\x7f"_qs, -18000000, -9000000},
+                                          {u"東京"_qs, u"jp"_qs, 0, 0},
+                                          {{}, u"only an id"_qs, 1, -1}});
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"round.geojson"_qs);
+        writeGeoJson(path, list.records, {{}, false, {}, &list.rows});
+        const LoadResult back = loadPath(path);
+        QCOMPARE(describe(back), describe(list));
+        QCOMPARE(rowTexts(back), rowTexts(list));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGeoJson)
+#include "tst_core_geojson.moc"

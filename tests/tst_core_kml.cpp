@@ -1,0 +1,265 @@
+// KML and KMZ files: placemarks as Google Earth, GPSBabel and hand-written
+// files hold them, the errors of malformed or hostile documents and
+// archives, the written document to the byte, and write-then-read.
+#include "KmlFile.h"
+#include "PoiTestSupport.h"
+#include "QuillmereError.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <minizip/zip.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+using namespace testsupport;
+using namespace quillmere;
+
+namespace {
+
+const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
+
+// A zip archive of the given entries (name, content), deflated, made with
+// minizip's writer in a temporary file.
+QByteArray zipOf(const std::vector<std::pair<QByteArray, QByteArray>> &entries)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(u"a.zip"_qs).toLocal8Bit();
+    zipFile zip = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return {};
+    for (const auto &[name, content] : entries) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 1);
+        zipWriteInFileInZip(zip, content.constData(), unsigned(content.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return readFile(dir.filePath(u"a.zip"_qs));
+}
+
+QByteArray placemark(const char *name, const char *coordinates)
+{
+    return QByteArray("<Placemark><name>") + name + "</name><Point><coordinates>" + coordinates +
+           "</coordinates></Point></Placemark>";
+}
+
+QByteArray kml(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>" +
+           body + "</Document></kml>\n";
+}
+
+LoadResult goldenList()
+{
+    return resultOf({{u"Brandenburger Tor"_qs, u"1234-abcd"_qs, 1337770, 5251627},
+                     {u"Café & Bar"_qs, {}, 1157549, 4813743},
+                     {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
+                     {u"Say \"hi\", then leave"_qs, {}, -12574, -3386785}});
+}
+
+QString errorOf(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const QuillmereError &e) {
+        return e.message();
+    }
+    return u"no error"_qs;
+}
+
+} // namespace
+
+class TestKml : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("pois"); // name|id|lon|lat, records decoded
+        QTest::addColumn<int>("skipped");
+
+        QTest::newRow("placemarks in nested folders, in document order")
+            << kml("<Folder><name>A</name><Folder>" + placemark("Deep", "1,2") + "</Folder></Folder>" +
+                   placemark("Top", "3,4") + "<Folder>" + placemark("Again", "5,6") + "</Folder>")
+            << QStringList{u"Deep||100000|200000"_qs, u"Top||300000|400000"_qs, u"Again||500000|600000"_qs} << 0;
+        QTest::newRow("no namespace, KML 2.1, a prefix")
+            << QByteArray("<kml><Placemark><name>A</name><Point><coordinates>1,2</coordinates></Point></Placemark>"
+                          "<Placemark xmlns='http://earth.google.com/kml/2.1'><name>B</name><Point><coordinates>3,4"
+                          "</coordinates></Point></Placemark><k:Placemark xmlns:k='http://www.opengis.net/kml/2.2'>"
+                          "<k:name>C</k:name><k:Point><k:coordinates>5,6</k:coordinates></k:Point></k:Placemark>"
+                          "</kml>")
+            << QStringList{u"A||100000|200000"_qs, u"B||300000|400000"_qs, u"C||500000|600000"_qs} << 0;
+        QTest::newRow("ID from ExtendedData Data name=id, other data ignored")
+            << kml("<Placemark><name>A</name><ExtendedData><Data name=\"note\"><value>no</value></Data>"
+                   "<Data name=\"id\"><displayName>ID</displayName><value> k-1 </value></Data></ExtendedData>"
+                   "<Point><coordinates>1,2</coordinates></Point></Placemark>")
+            << QStringList{u"A|k-1|100000|200000"_qs} << 0;
+        QTest::newRow("altitude, blanks, line breaks and further tuples")
+            << kml(placemark("A", "\n   13.3777, 52.51627 ,35.5\n   14,53,0 ") + placemark("B", "-0.12574,-33.86785"))
+            << QStringList{u"A||1337770|5251627"_qs, u"B||-12574|-3386785"_qs} << 0;
+        QTest::newRow("name with entities, CDATA and a comment; trimmed")
+            << kml("<Placemark><name>\n  Caf&#233; &amp; <![CDATA[<Bar>]]><!-- c --> &#x20AC; </name>"
+                   "<Point><coordinates>1,2</coordinates></Point></Placemark>")
+            << QStringList{u"Café & <Bar> €||100000|200000"_qs} << 0;
+        QTest::newRow("the placemark's own name, not a style's or a point's")
+            << kml("<Placemark><Style><name>style</name></Style><Point><name>pt</name><coordinates>1,2"
+                   "</coordinates></Point><name>Own</name></Placemark>")
+            << QStringList{u"Own||100000|200000"_qs} << 0;
+        QTest::newRow("the first point of a MultiGeometry")
+            << kml("<Placemark><name>M</name><MultiGeometry><LineString><coordinates>9,9 8,8</coordinates>"
+                   "</LineString><Point><coordinates>1,2</coordinates></Point><Point><coordinates>3,4</coordinates>"
+                   "</Point></MultiGeometry></Placemark>")
+            << QStringList{u"M||100000|200000"_qs} << 0;
+        QTest::newRow("no name") << kml("<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>")
+                                 << QStringList{u"||100000|200000"_qs} << 0;
+        QTest::newRow("placemarks without a usable point are skipped and counted")
+            << kml("<Placemark><name>Line</name><LineString><coordinates>1,2 3,4</coordinates></LineString>"
+                   "</Placemark><Placemark><name>Empty point</name><Point/></Placemark>" +
+                   placemark("Text", "east,north") + placemark("One number", "1") +
+                   placemark("Off the map", "181,0") + placemark("OK", "180,-90"))
+            << QStringList{u"OK||18000000|-9000000"_qs} << 5;
+        QTest::newRow("rounding ties to even") << kml(placemark("Tie", "13.000025,10.000015"))
+                                               << QStringList{u"Tie||1300002|1000002"_qs} << 0;
+        QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + kml(placemark("M\xC3\xBCller", "1,2"))
+                                               << QStringList{u"Müller||100000|200000"_qs} << 0;
+        QTest::newRow("declared Windows-1252")
+            << QByteArray("<?xml version='1.0' encoding='windows-1252'?><kml>") + placemark("M\xFCller \x80", "1,2") +
+                   "</kml>"
+            << QStringList{u"Müller €||100000|200000"_qs} << 0;
+        QTest::newRow("an empty document") << kml({}) << QStringList{} << 0;
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, pois);
+        QFETCH(int, skipped);
+        const LoadResult r = readKml(text, u"t.kml"_qs);
+        QCOMPARE(describe(r), pois);
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
+        QVERIFY(inFileOrder(r));
+        // Streamed a byte at a time, the outcome is the same.
+        KmlStream stream(u"t.kml"_qs);
+        for (const char c : text)
+            stream.feed(QByteArrayView(&c, 1));
+        QCOMPARE(describe(stream.finish()), pois);
+    }
+
+    void utf16()
+    {
+        const QString text = QString::fromUtf8(kml(placemark("Мир", "1,2")));
+        QByteArray le("\xFF\xFE");
+        for (const QChar c : text)
+            le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        const LoadResult r = readKml(le, u"t.kml"_qs);
+        QCOMPARE(rowTexts(r), QStringList{u"Мир"_qs});
+        QCOMPARE(describe(r), QStringList{u"???||100000|200000"_qs});
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("mismatched tag") << QByteArray("<kml>\n<Placemark><name>x</Point></kml>")
+                                        << u"\"t.kml\" is not a readable XML file: mismatched tag (line 2, column 21)."_qs;
+        QTest::newRow("cut off") << QByteArray("<kml>\n<Placemark>")
+                                 << u"\"t.kml\" is not a readable XML file: no element found (line 2, column 12)."_qs;
+        QTest::newRow("entity declaration")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE kml [\n<!ENTITY lol \"lol\">\n]>\n<kml>&lol;</kml>")
+            << u"\"t.kml\" is not a readable XML file: entity declarations are not allowed (line 3, column 14)."_qs;
+        QTest::newRow("external entity, never loaded")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE kml [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                          "<kml>&x;</kml>")
+            << u"\"t.kml\" is not a readable XML file: entity declarations are not allowed (line 2, column 54)."_qs;
+        QTest::newRow("undeclared entity") << QByteArray("<kml><Placemark><name>&x;</name></Placemark></kml>")
+                                           << u"\"t.kml\" is not a readable XML file: undefined entity (line 1, "
+                                              "column 23)."_qs;
+        QTest::newRow("an encoding of neither kind")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><kml/>")
+            << u"\"t.kml\" is not a readable XML file: the encoding \"shift_jis\" is not supported (line 1, "
+               "column 1)."_qs;
+        QByteArray deep;
+        for (int i = 0; i < kMaxKmlDepth; ++i)
+            deep += "<Folder>";
+        QTest::newRow("nesting too deep")
+            << "<kml>" + deep
+            << u"\"t.kml\" is not a readable XML file: elements are nested deeper than 256 levels (line 1, column "
+               "2054)."_qs;
+    }
+    void errors()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        QCOMPARE(errorOf([&] { readKml(text, u"t.kml"_qs); }), message);
+    }
+
+    // The first entry whose name ends in .kml is the document, wherever it
+    // stands and whatever else the archive holds.
+    void kmzReadsTheFirstKmlEntry()
+    {
+        const QByteArray archive = zipOf({{"images/icon.png", "\x89PNG"},
+                                          {"files/First.KML", kml(placemark("First", "1,2"))},
+                                          {"doc.kml", kml(placemark("Second", "3,4"))}});
+        QVERIFY(!archive.isEmpty());
+        QBuffer buffer;
+        buffer.setData(archive);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(describe(readKmz(buffer, u"t.kmz"_qs)), QStringList{u"First||100000|200000"_qs});
+    }
+
+    void kmzErrors_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("message");
+        const QByteArray doc = kml(placemark("A", "1,2").repeated(400));
+        QTest::newRow("not a zip") << QByteArray("<kml/>")
+                                   << u"\"t.kmz\" is not a readable KMZ file: it is not a zip archive."_qs;
+        QTest::newRow("no .kml entry") << zipOf({{"doc.xml", doc}, {"kml/", {}}})
+                                       << u"\"t.kmz\" is not a readable KMZ file: it holds no .kml document."_qs;
+        QTest::newRow("expands beyond the cap")
+            << zipOf({{"doc.kml", doc}})
+            << u"\"t.kmz\" is not a readable KMZ file: its document is larger than 4096 bytes."_qs;
+        QByteArray damaged = zipOf({{"doc.kml", doc.first(3000)}});
+        damaged[60] = char(damaged[60] ^ 0x55); // inside the deflated data
+        QTest::newRow("damaged") << damaged << u"\"t.kmz\" is not a readable KMZ file: its document is damaged."_qs;
+        QTest::newRow("a malformed document inside")
+            << zipOf({{"doc.kml", "<kml>\n<Placemark></kml>"}})
+            << u"\"t.kmz\" is not a readable XML file: mismatched tag (line 2, column 14)."_qs;
+    }
+    void kmzErrors()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, message);
+        QCOMPARE(errorOf([&] { readKmz(archive, u"t.kmz"_qs, 4096); }), message);
+    }
+
+    void writesTheGoldenFile()
+    {
+        const LoadResult list = goldenList();
+        QCOMPARE(formatKml(u"/some/folder/favourites.kml"_qs, list.records, &list.rows),
+                 readFile(kData + u"/kml/favourites.kml"_qs));
+    }
+
+    void roundTrip()
+    {
+        const LoadResult list = resultOf({{u"<&> \"quoted\" 'apostrophe'"_qs, u"<id>"_qs, 18000000, 9000000},
+                                          {u"Line\r\nbreak"_qs, {}, -18000000, -9000000},
+                                          {u"東京"_qs, u"jp"_qs, 0, 0},
+                                          {{}, u"only an id"_qs, 1, -1}});
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"round.kml"_qs);
+        writeKml(path, list.records, {{}, false, {}, &list.rows});
+        const LoadResult back = loadPath(path);
+        QCOMPARE(describe(back), describe(list));
+        QCOMPARE(rowTexts(back), rowTexts(list));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKml)
+#include "tst_core_kml.moc"

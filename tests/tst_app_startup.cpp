@@ -277,8 +277,8 @@ void TestAppStartup::openFiles()
     const QList<testsupport::Poi> pois{{u"Zoo"_qs, {}, 1333000, 5250800}, {u"Tor"_qs, {}, 1337770, 5251627}};
     testsupport::writePois(dir.filePath("device.ov2"), pois);
     testsupport::writePois(dir.filePath("device.GPX"), pois.first(1));
-    testsupport::writePois(dir.filePath("notes.csv.ov2"), pois);
-    QVERIFY(QFile::rename(dir.filePath("notes.csv.ov2"), dir.filePath("notes.csv")));
+    testsupport::writePois(dir.filePath("notes.xls.ov2"), pois);
+    QVERIFY(QFile::rename(dir.filePath("notes.xls.ov2"), dir.filePath("notes.xls")));
     QVERIFY(QDir(dir.path()).mkdir("folder.ov2"));
     // Relative words, as a shell in that folder passes them.
     const QString before = QDir::currentPath();

@@ -3,6 +3,7 @@
 #include "AnsiCodec.h"
 
 #include <algorithm>
+#include <numeric>
 
 QString TRowList::textOfRecord(qsizetype tag, const TPOIList &list) const
 {
@@ -26,8 +27,8 @@ void TRowList::setOverride(qsizetype tag, const QString &text, const QString &de
     const bool detailDiffers = !(ansi::roundTrips(detail) && ansi::fromUnicode(detail) == record.id);
     if (textDiffers || detailDiffers) {
         if (textOverride_.empty()) {
-            textOverride_.resize(checked_.size());
-            detailOverride_.resize(checked_.size());
+            textOverride_.resize(std::size_t(count()));
+            detailOverride_.resize(std::size_t(count()));
         }
     }
     if (textOverride_.empty())
@@ -44,11 +45,26 @@ void TRowList::appendRow(qsizetype tag, bool checked, const QString &text, const
     setOverride(tag, text, detail, record);
 }
 
+void TRowList::materialize() const
+{
+    if (plain_ == 0)
+        return;
+    order_.resize(std::size_t(plain_));
+    std::iota(order_.begin(), order_.end(), 0);
+    checked_.assign(std::size_t(plain_), 1);
+    plain_ = 0;
+}
+
 void TRowList::appendPlainRow(qsizetype tag, bool checked)
 {
-    Q_ASSERT(tag == qsizetype(checked_.size()));
-    order_.push_back(qint32(tag));
-    checked_.push_back(checked);
+    Q_ASSERT(tag == count());
+    if (checked && order_.empty()) {
+        ++plain_;
+    } else {
+        materialize();
+        order_.push_back(qint32(tag));
+        checked_.push_back(checked);
+    }
     if (!textOverride_.empty()) {
         textOverride_.emplace_back();
         detailOverride_.emplace_back();
@@ -57,8 +73,11 @@ void TRowList::appendPlainRow(qsizetype tag, bool checked)
 
 void TRowList::reserve(qsizetype n)
 {
-    order_.reserve(std::size_t(n));
-    checked_.reserve(std::size_t(n));
+    // Rows as a reader makes them are only counted: nothing to reserve.
+    if (plain_ == 0 && !order_.empty()) {
+        order_.reserve(std::size_t(n));
+        checked_.reserve(std::size_t(n));
+    }
 }
 
 void TRowList::setTexts(qsizetype tag, const QString &text, const QString &detail, const TPOIRef &record)
@@ -68,6 +87,7 @@ void TRowList::setTexts(qsizetype tag, const QString &text, const QString &detai
 
 void TRowList::clear()
 {
+    plain_ = 0;
     order_.clear();
     order_.shrink_to_fit();
     checked_.clear();
@@ -80,6 +100,7 @@ void TRowList::clear()
 
 void TRowList::takeRows(TRowList &&other)
 {
+    plain_ = other.plain_;
     order_ = std::move(other.order_);
     checked_ = std::move(other.checked_);
     textOverride_ = std::move(other.textOverride_);
@@ -89,16 +110,23 @@ void TRowList::takeRows(TRowList &&other)
 
 void TRowList::setAllChecked(bool on)
 {
+    if (plain_ && on)
+        return;
+    materialize();
     std::fill(checked_.begin(), checked_.end(), quint8(on));
 }
 
 qsizetype TRowList::checkedCount() const
 {
+    if (plain_)
+        return plain_;
     return qsizetype(std::count(checked_.begin(), checked_.end(), quint8(1)));
 }
 
 qsizetype TRowList::firstChecked() const
 {
+    if (plain_)
+        return 0;
     for (std::size_t pos = 0; pos < order_.size(); ++pos)
         if (checked_[std::size_t(order_[pos])])
             return qsizetype(pos);
@@ -107,6 +135,7 @@ qsizetype TRowList::firstChecked() const
 
 void TRowList::removeRecords(const std::vector<bool> &removeByTag)
 {
+    materialize();
     // New tag of every record that stays: its index among the kept ones.
     std::vector<qint32> newTag(checked_.size(), -1);
     qint32 next = 0;

@@ -28,18 +28,31 @@ public:
 // The texts are not stored: they are the record's bytes decoded from the
 // ANSI code page, except for the few rows whose text holds characters the
 // code page lacks (or, for stored dump entries, an untrimmed key); those keep
-// their own text beside the record. A row costs 5 bytes plus its record.
+// their own text beside the record. A row costs 5 bytes plus its record, and
+// nothing at all while the rows are as a reader makes them (in file order,
+// all checked): those are only counted until the first change, so a list
+// that is never shown (the CLI's) builds no rows.
 class TRowList {
 public:
     // The view's own Tag: its sort mode, 0 = appearance, anything else = by name.
     int Tag = 0;
 
-    qsizetype count() const { return qsizetype(order_.size()); }
-    qsizetype tag(qsizetype pos) const { return order_[std::size_t(pos)]; }
-    bool checked(qsizetype pos) const { return checked_[std::size_t(order_[std::size_t(pos)])] != 0; }
-    void setChecked(qsizetype pos, bool on) { checked_[std::size_t(order_[std::size_t(pos)])] = on; }
-    bool isRecordChecked(qsizetype tag) const { return checked_[std::size_t(tag)] != 0; }
-    void setRecordChecked(qsizetype tag, bool on) { checked_[std::size_t(tag)] = on; }
+    qsizetype count() const { return plain_ + qsizetype(order_.size()); }
+    qsizetype tag(qsizetype pos) const { return plain_ ? pos : order_[std::size_t(pos)]; }
+    bool checked(qsizetype pos) const { return plain_ || checked_[std::size_t(order_[std::size_t(pos)])] != 0; }
+    void setChecked(qsizetype pos, bool on)
+    {
+        materialize();
+        checked_[std::size_t(order_[std::size_t(pos)])] = on;
+    }
+    bool isRecordChecked(qsizetype tag) const { return plain_ || checked_[std::size_t(tag)] != 0; }
+    void setRecordChecked(qsizetype tag, bool on)
+    {
+        if (plain_ && on)
+            return;
+        materialize();
+        checked_[std::size_t(tag)] = on;
+    }
 
     QString text(qsizetype pos, const TPOIList &list) const { return textOfRecord(tag(pos), list); }
     QString detail(qsizetype pos, const TPOIList &list) const { return detailOfRecord(tag(pos), list); }
@@ -77,8 +90,16 @@ public:
     void removeRecords(const std::vector<bool> &removeByTag);
 
     // Replaces the display order (a permutation of 0..count()-1).
-    std::vector<qint32> &displayOrder() { return order_; }
-    const std::vector<qint32> &displayOrder() const { return order_; }
+    std::vector<qint32> &displayOrder()
+    {
+        materialize();
+        return order_;
+    }
+    const std::vector<qint32> &displayOrder() const
+    {
+        materialize();
+        return order_;
+    }
 
     // Batch updates: the observer sees one reset around all changes. They
     // nest.
@@ -90,10 +111,15 @@ public:
     void setObserver(TRowObserver *observer) { observer_ = observer; }
 
 private:
+    // Turns rows that are only counted into stored ones.
+    void materialize() const;
     void setOverride(qsizetype tag, const QString &text, const QString &detail, const TPOIRef &record);
 
-    std::vector<qint32> order_;   // display position -> tag
-    std::vector<quint8> checked_; // by tag
+    // Either rows 0 .. plain_ - 1 in file order, all checked, stored as a
+    // count (order_ and checked_ empty), or plain_ = 0 and the rows stored.
+    mutable qsizetype plain_ = 0;
+    mutable std::vector<qint32> order_;   // display position -> tag
+    mutable std::vector<quint8> checked_; // by tag
     // Texts that differ from the decoded record, by tag; empty until needed.
     std::vector<QString> textOverride_;
     std::vector<QString> detailOverride_;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+using namespace quillmere;
+
 namespace {
 
 int digitValue(QChar c, int base)
@@ -34,7 +36,7 @@ QStringView takePart(QStringView &rest, QChar separator)
 
 } // namespace
 
-qint32 VersionPartNumber(QStringView part)
+qint32 quillmere::versionPartNumber(QStringView part)
 {
     qsizetype i = 0;
     while (i < part.size() && part[i] == u' ')
@@ -78,8 +80,8 @@ int CompareVersions(const QString &v1, const QString &v2, QChar separator)
     QStringView rest2 = v2;
     int result = 0;
     while (result == 0 && (!rest1.isEmpty() || !rest2.isEmpty())) {
-        const qint32 n1 = VersionPartNumber(takePart(rest1, separator));
-        const qint32 n2 = VersionPartNumber(takePart(rest2, separator));
+        const qint32 n1 = versionPartNumber(takePart(rest1, separator));
+        const qint32 n2 = versionPartNumber(takePart(rest2, separator));
         if (n1 < n2)
             result = -1;
         else if (n1 > n2)

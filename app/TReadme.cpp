@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+
 namespace {
 
 // The manual marks its empty lines with paragraphs that hold one blank.

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 
+
 TSplash::TSplash(QWidget *owner, int closeIntervalMs)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , background_(QStringLiteral(":/splash.svg"))

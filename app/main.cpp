@@ -2,16 +2,18 @@
 // and the shell that starts it.
 #include "QuillmereConfig.h"
 #include "TMain.h"
-#include "TQtArguments.h"
-#include "TShell.h"
+#include "QtArguments.h"
+#include "Shell.h"
 
 #include <QApplication>
 #include <QIcon>
 
+using namespace quillmere;
+
 int main(int argc, char *argv[])
 {
     // Qt sees the program name only; the words are the program's.
-    TQtArguments arguments(argc, argv);
+    QtArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
@@ -21,9 +23,9 @@ int main(int argc, char *argv[])
     TMain main;
     // Recent files and last folders only; the window starts as designed.
     main.useSettings();
-    auto *shell = new TShell(main);
-    const TShell::StartResult start =
-        shell->Start(arguments.words(), QApplication::applicationDirPath(), SystemLanguage());
+    auto *shell = new Shell(main);
+    const Shell::StartResult start =
+        shell->start(arguments.words(), QApplication::applicationDirPath(), systemLanguage());
     if (!start.run)
         return start.exitCode;
     return QApplication::exec();

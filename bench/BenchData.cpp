@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdio>
 
+using namespace quillmere;
+
 namespace bench {
 
 namespace {
 
 // A small linear congruential generator: fast and the same everywhere.
-class TRandom {
+class Random {
 public:
     quint32 next()
     {
@@ -30,7 +32,7 @@ const std::array<const char16_t *, 12> kPlaces = {
     u"Østergade",        u"Zum <Anker>",   u"Piazza Navona",  u"Tankstelle",  u"Hôtel de Ville", u"Würzburg Süd",
 };
 
-QString placeName(TRandom &random, qsizetype i)
+QString placeName(Random &random, qsizetype i)
 {
     return QString::fromUtf16(kPlaces[random.next() % kPlaces.size()]) + u' ' + QString::number(i);
 }
@@ -52,10 +54,10 @@ void appendJsonString(QByteArray &out, const QString &text)
 
 } // namespace
 
-TPOIList makePois(qsizetype count)
+PoiList makePois(qsizetype count)
 {
-    TRandom random;
-    TPOIList list;
+    Random random;
+    PoiList list;
     list.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         TPOIData poi;
@@ -71,7 +73,7 @@ TPOIList makePois(qsizetype count)
 
 QByteArray makeDump(qsizetype count)
 {
-    TRandom random;
+    Random random;
     const qsizetype favourites = count * 7 / 10;
     const qsizetype places = count * 15 / 100;
     const qsizetype stored = count - favourites - places;

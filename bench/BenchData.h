@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPOIList.h"
+#include "PoiList.h"
 
 #include <QByteArray>
 
@@ -10,7 +10,7 @@ namespace bench {
 // `count` POIs spread over Europe with names of 15 to 30 bytes, some beyond
 // ASCII and some with characters that GPX escapes; every second one has a
 // MyDrive-like ID (so OV2 holds simple and extended records).
-TPOIList makePois(qsizetype count);
+quillmere::PoiList makePois(qsizetype count);
 
 // A MyDrive backup with `count` entries in three of its forms (favourites,
 // places, stored favourites), with the extra members real backups carry.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+
 namespace bench {
 
 double now()
@@ -39,14 +40,14 @@ long peakRssKib()
     return kib;
 }
 
-TChildRun runChild(const std::vector<std::string> &argv)
+ChildRun runChild(const std::vector<std::string> &argv)
 {
     std::vector<char *> args;
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
 
-    TChildRun run;
+    ChildRun run;
     const double start = now();
     const pid_t pid = fork();
     if (pid < 0)

@@ -15,7 +15,7 @@ double threadCpu();
 // Peak resident set size of this process so far (VmHWM), in KiB; 0 if unknown.
 long peakRssKib();
 
-struct TChildRun {
+struct ChildRun {
     double seconds = 0;
     double cpuSeconds = 0; // user + system time of the child
     long maxRssKib = 0; // the child's own peak RSS, from wait4()
@@ -25,7 +25,7 @@ struct TChildRun {
 // Runs a program (searched in PATH) with its standard output and error sent
 // to /dev/null (a peer that warns once per record would otherwise be timed
 // writing to a terminal) and measures its wall and CPU time and peak memory.
-TChildRun runChild(const std::vector<std::string> &argv);
+ChildRun runChild(const std::vector<std::string> &argv);
 
 // The median of a non-empty list of samples.
 double median(std::vector<double> samples);

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillmere;
+
 namespace {
 
 int usage()
@@ -55,16 +57,16 @@ int takeRepeat(QStringList &args)
 
 int generatePois(qsizetype count, const QString &ov2, const QString &gpx)
 {
-    const TPOIList list = bench::makePois(count);
-    const TPOIBounds bounds = PoiBounds(list);
+    const PoiList list = bench::makePois(count);
+    const PoiBounds bounds = poiBounds(list);
     SaveOV2(ov2, list, bounds, false);
-    SaveGPX(gpx, list, bounds, WriteTime());
+    SaveGPX(gpx, list, bounds, writeTime());
     return 0;
 }
 
 int generateDump(qsizetype count, const QString &json)
 {
-    WriteFileAtomically(json, bench::makeDump(count));
+    writeFileAtomically(json, bench::makeDump(count));
     return 0;
 }
 
@@ -77,7 +79,7 @@ int measure(const QStringList &command, int repeat)
     std::vector<double> cpuTimes;
     long maxRss = 0;
     for (int i = 0; i < repeat; ++i) {
-        const bench::TChildRun run = bench::runChild(argv);
+        const bench::ChildRun run = bench::runChild(argv);
         if (run.exitCode != 0) {
             std::fprintf(stderr, "bench_core: %s failed (exit %d); run it by hand to see why\n", argv.front().c_str(),
                          run.exitCode);
@@ -130,8 +132,8 @@ int readDump(const QString &file, int repeat, bool fromSource)
 // name, half match nothing; partners stand at scattered positions.
 int compare(qsizetype count, int repeat)
 {
-    TPOIList left, right;
-    TRowList leftRows, rightRows;
+    PoiList left, right;
+    RowList leftRows, rightRows;
     left.reserve(count);
     right.reserve(count);
     leftRows.reserve(count);

@@ -15,8 +15,8 @@
 #include "PoiBounds.h"
 #include "TChangeName.h"
 #include "TMain.h"
-#include "TRowModel.h"
-#include "TScriptedDialogs.h"
+#include "RowModel.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace quillmere;
 
 namespace {
 
@@ -77,10 +79,10 @@ struct RenameFigures {
 
 // The batch rename as a user meets it: the dialog opens and paints its
 // preview, the template "Fav: *" is typed character by character, then OK.
-RenameFigures batchRename(TMain &main, TScriptedDialogs &dialogs)
+RenameFigures batchRename(TMain &main, ScriptedDialogs &dialogs)
 {
     RenameFigures f;
-    f.rows = main.POIRows().checkedCount();
+    f.rows = main.poiRows().checkedCount();
     paint(main); // the check marks set before are drawn before the command
     const double t0 = bench::now();
     const double c0 = bench::threadCpu();
@@ -133,11 +135,11 @@ int main(int argc, char *argv[])
     const QString rightFile = dir.filePath(QStringLiteral("right.ov2"));
     const pid_t child = fork();
     if (child == 0) {
-        TPOIList list = bench::makePois(n);
-        SaveOV2(leftFile, list, PoiBounds(list), false);
+        PoiList list = bench::makePois(n);
+        SaveOV2(leftFile, list, poiBounds(list), false);
         for (qsizetype i = 1; i < list.count(); i += 2)
             list.setName(i, list.at(i).name.toByteArray() + " (2)");
-        SaveOV2(rightFile, list, PoiBounds(list), false);
+        SaveOV2(rightFile, list, poiBounds(list), false);
         _exit(0);
     }
     int status = 0;
@@ -148,7 +150,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const long rssBefore = bench::peakRssKib();
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
     main.show();
     paint(main);
@@ -159,15 +161,15 @@ int main(int argc, char *argv[])
     dialogs.answerFile(leftFile);
     report("open OV2 on the left, incl. compare, until painted", timed(main, [&] { main.bOpenClick(); }));
     report("compare N against N", timed(main, [&] { main.bCompareClick(); }));
-    std::printf("  checked after compare: left %lld, right %lld\n", static_cast<long long>(main.JsonRows().checkedCount()),
-                static_cast<long long>(main.POIRows().checkedCount()));
+    std::printf("  checked after compare: left %lld, right %lld\n", static_cast<long long>(main.jsonRows().checkedCount()),
+                static_cast<long long>(main.poiRows().checkedCount()));
 
     QListView *view = main.lvPOI;
     report("scroll to the end and repaint", timed(main, [&] { view->scrollToBottom(); }));
     {
         Took all = timed(main, [&] {
             for (int i = 0; i < 50; ++i) {
-                view->scrollTo(main.POIModel()->index(int(n / 50 * i)));
+                view->scrollTo(main.poiModel()->index(int(n / 50 * i)));
                 view->viewport()->repaint();
             }
         });
@@ -178,7 +180,7 @@ int main(int argc, char *argv[])
     // Find in the right list, one keystroke at a time; the first builds the
     // folded texts of all N rows.
     {
-        QLineEdit *find = main.FindField(main.POISide());
+        QLineEdit *find = main.findField(main.poiSide());
         const QString typed = QStringLiteral("stra");
         main.activateWindow();
         report("find: field takes the focus (folds N names and IDs)", timed(main, [&] {
@@ -189,7 +191,7 @@ int main(int argc, char *argv[])
             char label[96];
             const Took t = timed(main, [&] { find->setText(typed.left(k)); });
             std::snprintf(label, sizeof label, "find: keystroke %lld (\"%s\", %d shown)", static_cast<long long>(k),
-                          qPrintable(typed.left(k)), main.POIModel()->rowCount());
+                          qPrintable(typed.left(k)), main.poiModel()->rowCount());
             report(label, t);
         }
         report("find: backspace", timed(main, [&] { find->setText(typed.left(2)); }));
@@ -211,17 +213,17 @@ int main(int argc, char *argv[])
     // Batch rename of every tenth row, then of every row: each step is one
     // freeze of the window.
     main.bNonePOIClick();
-    for (qsizetype pos = 0; pos < main.POIRows().count(); pos += 10)
-        main.POIRows().setChecked(pos, true);
+    for (qsizetype pos = 0; pos < main.poiRows().count(); pos += 10)
+        main.poiRows().setChecked(pos, true);
     reportRename(batchRename(main, dialogs));
     main.bAllPOIClick();
     reportRename(batchRename(main, dialogs));
 
     // Delete every second row of the name-sorted list: scattered records.
     main.bNonePOIClick();
-    for (qsizetype pos = 0; pos < main.POIRows().count(); pos += 2)
-        main.POIRows().setChecked(pos, true);
-    const qsizetype toDelete = main.POIRows().checkedCount();
+    for (qsizetype pos = 0; pos < main.poiRows().count(); pos += 2)
+        main.poiRows().setChecked(pos, true);
+    const qsizetype toDelete = main.poiRows().checkedCount();
     dialogs.answerQuestion(true);
     char label[96];
     std::snprintf(label, sizeof label, "delete %lld scattered checked rows", static_cast<long long>(toDelete));

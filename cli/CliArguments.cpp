@@ -2,34 +2,36 @@
 
 #include <QCoreApplication>
 
+namespace quillmere {
+
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("quillmere-cli", text); }
 
-struct TCommandShape {
+struct CommandShape {
     const char *name;
     const char *synopsis;
-    TCliCommand command;
+    CliCommand command;
     int files;
     bool takesOutput;
 };
 
-constexpr TCommandShape kCommands[] = {
-    {"list", "list FILE", TCliCommand::List, 1, false},
-    {"convert", "convert IN OUT", TCliCommand::Convert, 2, false},
-    {"missing", "missing DUMP POIFILE [-o OUT]", TCliCommand::Missing, 2, true},
+constexpr CommandShape kCommands[] = {
+    {"list", "list FILE", CliCommand::List, 1, false},
+    {"convert", "convert IN OUT", CliCommand::Convert, 2, false},
+    {"missing", "missing DUMP POIFILE [-o OUT]", CliCommand::Missing, 2, true},
 };
 
-TCliArguments usageError(const QString &what)
+CliArguments usageError(const QString &what)
 {
-    TCliArguments a;
+    CliArguments a;
     a.usageError = what;
     return a;
 }
 
 } // namespace
 
-TCliArguments ParseCliArguments(const QStringList &args)
+CliArguments parseCliArguments(const QStringList &args)
 {
     for (const QString &arg : args) {
         if (arg == u"--")
@@ -37,22 +39,22 @@ TCliArguments ParseCliArguments(const QStringList &args)
         if (arg == u"-h" || arg == u"--help")
             return {};
         if (arg == u"--version") {
-            TCliArguments a;
-            a.command = TCliCommand::Version;
+            CliArguments a;
+            a.command = CliCommand::Version;
             return a;
         }
     }
     if (args.isEmpty())
         return usageError(tr("No command given."));
 
-    const TCommandShape *shape = nullptr;
-    for (const TCommandShape &c : kCommands)
+    const CommandShape *shape = nullptr;
+    for (const CommandShape &c : kCommands)
         if (args.first() == QLatin1String(c.name))
             shape = &c;
     if (!shape)
         return usageError(tr("Unknown command \"%1\".").arg(args.first()));
 
-    TCliArguments a;
+    CliArguments a;
     a.command = shape->command;
     bool optionsEnded = false;
     bool outputSeen = false;
@@ -95,7 +97,7 @@ TCliArguments ParseCliArguments(const QStringList &args)
     return a;
 }
 
-QString CliUsage()
+QString cliUsage()
 {
     return tr(R"(Usage: quillmere-cli COMMAND ARGUMENTS
 
@@ -157,3 +159,5 @@ Examples:
   quillmere-cli missing mydrive-backup.json device.ov2 -o device-new.ov2
 )");
 }
+
+} // namespace quillmere

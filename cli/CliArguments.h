@@ -3,13 +3,15 @@
 #include <QString>
 #include <QStringList>
 
-enum class TCliCommand { Help, Version, List, Convert, Missing };
+namespace quillmere {
+
+enum class CliCommand { Help, Version, List, Convert, Missing };
 
 // The command line of quillmere-cli, parsed. `files` holds the command's
 // positional arguments (list: 1, convert: 2, missing: 2); `output` is the
 // file of `missing -o`, empty when not given.
-struct TCliArguments {
-    TCliCommand command = TCliCommand::Help;
+struct CliArguments {
+    CliCommand command = CliCommand::Help;
     QStringList files;
     QString output;
     // Set when the command line is wrong: what is wrong, for stderr.
@@ -19,7 +21,9 @@ struct TCliArguments {
 // Parses the arguments after the program name. --help and --version win
 // wherever they stand (before "--"); "--" ends the options so that a file
 // name may begin with "-".
-TCliArguments ParseCliArguments(const QStringList &args);
+CliArguments parseCliArguments(const QStringList &args);
 
 // The text of --help.
-QString CliUsage();
+QString cliUsage();
+
+} // namespace quillmere

@@ -8,11 +8,13 @@
 #include "PoiLineWriter.h"
 #include "QuillmereError.h"
 #include "TOptions.h"
-#include "TPOIList.h"
+#include "PoiList.h"
 
 #include <QCoreApplication>
 
 #include <new>
+
+namespace quillmere {
 
 using namespace quillmere;
 
@@ -25,7 +27,7 @@ void printMessage(const QString &message)
     // One line per message, even when a reason brings its own line breaks.
     QString line = message;
     line.replace(u'\n', u' ').replace(u'\r', u' ');
-    PrintText(stderr, u"quillmere-cli: "_qs + line + u'\n');
+    printText(stderr, u"quillmere-cli: "_qs + line + u'\n');
 }
 
 QString unknownExtension(const QString &verb, const QString &fileName, const QString &allowed)
@@ -70,18 +72,18 @@ LoadResult load(const QString &fileName, ListSide side)
 
 // Writes the whole list as the save command does: bounds over every POI,
 // the writer chosen by extension, the rows' own texts for UTF-8 formats.
-void save(const QString &fileName, const TPOIList &list, const TRowList &rows)
+void save(const QString &fileName, const PoiList &list, const RowList &rows)
 {
     if (list.isEmpty())
         throw QuillmereError(tr("Cannot write \"%1\": there are no POIs to save.").arg(fileName));
-    writeFormat(fileName).write(fileName, list, {PoiBounds(list), TOptions{}.NoExtEntries, WriteTime(), &rows});
+    writeFormat(fileName).write(fileName, list, {poiBounds(list), TOptions{}.NoExtEntries, writeTime(), &rows});
 }
 
 void runList(const QString &fileName)
 {
     const LoadResult side = load(fileName, ListSide::Favourites);
-    TPoiLineWriter out(stdout);
-    for (const TPOIRef poi : side.records)
+    PoiLineWriter out(stdout);
+    for (const PoiRef poi : side.records)
         out.write(poi);
     out.finish();
 }
@@ -103,33 +105,33 @@ void runMissing(const QString &dumpFile, const QString &poiFile, const QString &
     LoadResult pois = load(poiFile, ListSide::Pois);
     CompareLists(dump.rows, &dump.records, pois.rows, &pois.records);
 
-    TPoiLineWriter lines(stdout);
+    PoiLineWriter lines(stdout);
     for (qsizetype tag = 0; tag < dump.records.count(); ++tag)
         if (dump.rows.isRecordChecked(tag))
             lines.write(dump.records.at(tag));
     lines.finish();
 
     if (!out.isEmpty()) {
-        CopyChecked(dump.rows, dump.records, pois.rows, pois.records);
+        copyChecked(dump.rows, dump.records, pois.rows, pois.records);
         save(out, pois.records, pois.rows);
     }
 }
 
 } // namespace
 
-void PrintText(std::FILE *stream, const QString &text)
+void printText(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     std::fflush(stream);
 }
 
-int RunCliCommand(const TCliArguments &args)
+int runCliCommand(const CliArguments &args)
 {
     // A command that writes a file refuses a clock it cannot honour before it
     // reads anything, so a reproducible build never gets an unpinned file.
-    const bool writes = args.command == TCliCommand::Convert ||
-                        (args.command == TCliCommand::Missing && !args.output.isEmpty());
+    const bool writes = args.command == CliCommand::Convert ||
+                        (args.command == CliCommand::Missing && !args.output.isEmpty());
     if (writes) {
         const PinnedTime pinned = sourceDateEpoch();
         if (!pinned.problem.isEmpty()) {
@@ -139,17 +141,17 @@ int RunCliCommand(const TCliArguments &args)
     }
     try {
         switch (args.command) {
-        case TCliCommand::List:
+        case CliCommand::List:
             runList(args.files.at(0));
             break;
-        case TCliCommand::Convert:
+        case CliCommand::Convert:
             runConvert(args.files.at(0), args.files.at(1));
             break;
-        case TCliCommand::Missing:
+        case CliCommand::Missing:
             runMissing(args.files.at(0), args.files.at(1), args.output);
             break;
-        case TCliCommand::Help:
-        case TCliCommand::Version:
+        case CliCommand::Help:
+        case CliCommand::Version:
             break;
         }
     } catch (const QuillmereError &e) {
@@ -161,3 +163,5 @@ int RunCliCommand(const TCliArguments &args)
     }
     return 0;
 }
+
+} // namespace quillmere

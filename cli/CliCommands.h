@@ -6,10 +6,14 @@
 
 #include <cstdio>
 
+namespace quillmere {
+
 // Runs list, convert or missing and returns the exit status: 0 done, 1 when
 // a file could not be read, parsed or written (one line on stderr naming the
 // file and the reason). Warnings go to stderr and leave the status at 0.
-int RunCliCommand(const TCliArguments &args);
+int runCliCommand(const CliArguments &args);
 
 // Writes `text` to `stream` as UTF-8.
-void PrintText(std::FILE *stream, const QString &text);
+void printText(std::FILE *stream, const QString &text);
+
+} // namespace quillmere

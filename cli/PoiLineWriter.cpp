@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+namespace quillmere {
+
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t(1) << 20;
@@ -17,17 +19,17 @@ constexpr std::size_t kBufferSize = std::size_t(1) << 20;
 // only BMP characters) or 2 bytes of an escape.
 constexpr std::size_t kMaxBytesPerChar = 3;
 
-struct TEncodedByte {
+struct EncodedByte {
     char bytes[kMaxBytesPerChar];
     unsigned char size;
 };
 
 // The output bytes of each of the 256 code-page bytes, decoded once through
 // the code page and escaped.
-const std::array<TEncodedByte, 256> &encodedBytes()
+const std::array<EncodedByte, 256> &encodedBytes()
 {
-    static const std::array<TEncodedByte, 256> table = [] {
-        std::array<TEncodedByte, 256> t{};
+    static const std::array<EncodedByte, 256> table = [] {
+        std::array<EncodedByte, 256> t{};
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);
             const QString text = ansi::toUnicode(QByteArrayView(&byte, 1));
@@ -59,9 +61,9 @@ char *appendNumber(char *dst, qint32 value)
 
 } // namespace
 
-TPoiLineWriter::TPoiLineWriter(std::FILE *out) : out_(out), buffer_(kBufferSize) {}
+PoiLineWriter::PoiLineWriter(std::FILE *out) : out_(out), buffer_(kBufferSize) {}
 
-void TPoiLineWriter::ensureRoom(std::size_t bytes)
+void PoiLineWriter::ensureRoom(std::size_t bytes)
 {
     if (used_ + bytes <= buffer_.size())
         return;
@@ -70,18 +72,18 @@ void TPoiLineWriter::ensureRoom(std::size_t bytes)
         buffer_.resize(bytes);
 }
 
-void TPoiLineWriter::flushBuffer()
+void PoiLineWriter::flushBuffer()
 {
     if (used_ > 0 && error_ == 0 && std::fwrite(buffer_.data(), 1, used_, out_) != used_)
         error_ = errno ? errno : EIO;
     used_ = 0;
 }
 
-char *TPoiLineWriter::appendText(char *dst, QByteArrayView ansi)
+char *PoiLineWriter::appendText(char *dst, QByteArrayView ansi)
 {
     const auto &table = encodedBytes();
     for (const char c : ansi) {
-        const TEncodedByte &e = table[static_cast<unsigned char>(c)];
+        const EncodedByte &e = table[static_cast<unsigned char>(c)];
         if (e.size == 1) {
             *dst++ = e.bytes[0];
         } else {
@@ -92,7 +94,7 @@ char *TPoiLineWriter::appendText(char *dst, QByteArrayView ansi)
     return dst;
 }
 
-void TPoiLineWriter::write(const TPOIRef &poi)
+void PoiLineWriter::write(const PoiRef &poi)
 {
     ensureRoom((std::size_t(poi.name.size()) + std::size_t(poi.id.size())) * kMaxBytesPerChar + 2 * 11 + 4);
     char *const start = buffer_.data() + used_;
@@ -107,7 +109,7 @@ void TPoiLineWriter::write(const TPOIRef &poi)
     used_ += std::size_t(dst - start);
 }
 
-void TPoiLineWriter::finish()
+void PoiLineWriter::finish()
 {
     flushBuffer();
     if (error_ == 0 && (std::fflush(out_) != 0 || std::ferror(out_)))
@@ -116,3 +118,5 @@ void TPoiLineWriter::finish()
         throw QuillmereError(QCoreApplication::translate("quillmere-cli", "Cannot write to the standard output: %1")
                                  .arg(QString::fromLocal8Bit(std::strerror(error_))));
 }
+
+} // namespace quillmere

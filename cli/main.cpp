@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+using namespace quillmere;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -14,19 +16,19 @@ int main(int argc, char *argv[])
 
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    const TCliArguments parsed = ParseCliArguments(args);
+    const CliArguments parsed = parseCliArguments(args);
     if (!parsed.usageError.isEmpty()) {
-        PrintText(stderr, u"quillmere-cli: "_qs + parsed.usageError + u"\n\n"_qs + CliUsage());
+        printText(stderr, u"quillmere-cli: "_qs + parsed.usageError + u"\n\n"_qs + cliUsage());
         return 2;
     }
     switch (parsed.command) {
-    case TCliCommand::Help:
-        PrintText(stdout, CliUsage());
+    case CliCommand::Help:
+        printText(stdout, cliUsage());
         return 0;
-    case TCliCommand::Version:
-        PrintText(stdout, QStringLiteral("quillmere-cli " QUILLMERE_VERSION "\n"));
+    case CliCommand::Version:
+        printText(stdout, QStringLiteral("quillmere-cli " QUILLMERE_VERSION "\n"));
         return 0;
     default:
-        return RunCliCommand(parsed);
+        return runCliCommand(parsed);
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace quillmere;
+
 namespace {
 
 using namespace quillmere::cp1252;
@@ -52,7 +54,7 @@ unsigned char encodeBestFit(char16_t c)
 
 } // namespace
 
-namespace ansi {
+namespace quillmere::ansi {
 
 QByteArray fromUnicode(QStringView text)
 {
@@ -132,4 +134,4 @@ bool roundTrips(QStringView text)
     return true;
 }
 
-} // namespace ansi
+} // namespace quillmere::ansi

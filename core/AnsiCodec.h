@@ -10,14 +10,14 @@
 // the code page of files written by TomTom's own tools. Conversion to ANSI
 // follows Windows: a character outside the code page becomes its best-fit
 // letter where Windows has one (Ł -> L), else '?'.
-namespace ansi {
+namespace quillmere::ansi {
 
 QByteArray fromUnicode(QStringView text);
 QString toUnicode(QByteArrayView bytes);
 
 // True when toUnicode(fromUnicode(text)) == text, i.e. every character of
 // `text` exists in the code page. Rows whose text fails this keep their own
-// text beside the record (see TRowList).
+// text beside the record (see RowList).
 bool roundTrips(QStringView text);
 
 // UTF-8 straight to the code page, for readers of UTF-8 files: true and the
@@ -26,8 +26,7 @@ bool roundTrips(QStringView text);
 // case the caller takes the general way through QString.
 bool fromUtf8Exact(QByteArrayView utf8, QByteArray &out);
 
-} // namespace ansi
-
+} // namespace quillmere::ansi
 namespace quillmere::cp1252 {
 struct BestFit {
     char16_t codePoint;

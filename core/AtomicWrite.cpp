@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-bool WriteAll(QIODevice &device, QByteArrayView data)
+namespace quillmere {
+
+bool writeAll(QIODevice &device, QByteArrayView data)
 {
     constexpr qsizetype chunk = qsizetype(1) << 20;
     for (qsizetype done = 0; done < data.size();) {
@@ -19,12 +21,12 @@ bool WriteAll(QIODevice &device, QByteArrayView data)
     return true;
 }
 
-void WriteFileAtomically(const QString &fileName, const QByteArray &data)
+void writeFileAtomically(const QString &fileName, const QByteArray &data)
 {
-    WriteFileAtomically(fileName, [&](const ChunkSink &sink) { return sink(data); });
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) { return sink(data); });
 }
 
-void WriteFileAtomically(const QString &fileName, const std::function<bool(const ChunkSink &)> &produce)
+void writeFileAtomically(const QString &fileName, const std::function<bool(const ChunkSink &)> &produce)
 {
     const QFileInfo target(fileName);
     // isWritable() asks access(), which says yes to root: a file without any
@@ -39,9 +41,11 @@ void WriteFileAtomically(const QString &fileName, const std::function<bool(const
             QCoreApplication::translate("Quillmere", "Cannot create \"%1\": %2").arg(fileName, file.errorString()));
     // An exception from `produce` leaves through QSaveFile's destructor,
     // which removes the temporary file.
-    if (!produce([&](QByteArrayView chunk) { return WriteAll(file, chunk); }) || !file.commit()) {
+    if (!produce([&](QByteArrayView chunk) { return writeAll(file, chunk); }) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw QuillmereError(quillmere::msg::cannotWrite(fileName, reason));
     }
 }
+
+} // namespace quillmere

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace quillmere;
+
 namespace {
 
 std::uint32_t hashOf(QByteArrayView bytes)
@@ -19,11 +21,11 @@ struct Hashes {
     std::vector<std::uint32_t> name;
     std::vector<std::uint32_t> id;
 
-    explicit Hashes(const TPOIList &list)
+    explicit Hashes(const PoiList &list)
     {
         name.reserve(std::size_t(list.count()));
         id.reserve(std::size_t(list.count()));
-        for (const TPOIRef p : list) {
+        for (const PoiRef p : list) {
             name.push_back(hashOf(p.name));
             id.push_back(hashOf(p.id));
         }
@@ -37,12 +39,12 @@ struct Hashes {
 // 8 MB, a node-based map would take an allocation per record.
 class FirstIndex {
 public:
-    FirstIndex(const TPOIList &list, bool byId, const std::vector<std::uint32_t> &hashes)
+    FirstIndex(const PoiList &list, bool byId, const std::vector<std::uint32_t> &hashes)
         : list_(list), byId_(byId), hashes_(hashes)
     {
         qsizetype keys = list.count();
         if (byId)
-            keys = std::count_if(list.begin(), list.end(), [](const TPOIRef &p) { return !p.id.isEmpty(); });
+            keys = std::count_if(list.begin(), list.end(), [](const PoiRef &p) { return !p.id.isEmpty(); });
         std::size_t capacity = 16;
         while (capacity < std::size_t(keys) * 2)
             capacity *= 2;
@@ -86,7 +88,7 @@ private:
         }
     }
 
-    const TPOIList &list_;
+    const PoiList &list_;
     bool byId_;
     const std::vector<std::uint32_t> &hashes_;
     std::vector<std::uint32_t> slots_;
@@ -97,13 +99,13 @@ private:
 // `to`, first by ID (when it has one), else by name, and on a find unchecks
 // itself and that partner. Only `to` is indexed, so the two passes need one
 // side's tables at a time.
-void comparePass(const TPOIList &from, const Hashes &fromHashes, TRowList &fromRows, const TPOIList &to,
-                 const Hashes &toHashes, TRowList &toRows)
+void comparePass(const PoiList &from, const Hashes &fromHashes, RowList &fromRows, const PoiList &to,
+                 const Hashes &toHashes, RowList &toRows)
 {
     const FirstIndex byId(to, true, toHashes.id);
     const FirstIndex byName(to, false, toHashes.name);
     for (qsizetype i = 0; i < from.count(); ++i) {
-        const TPOIRef p = from.at(i);
+        const PoiRef p = from.at(i);
         qsizetype partner = -1;
         if (!p.id.isEmpty())
             partner = byId.find(fromHashes.id[std::size_t(i)], p.id);
@@ -118,7 +120,7 @@ void comparePass(const TPOIList &from, const Hashes &fromHashes, TRowList &fromR
 
 } // namespace
 
-void CompareLists(TRowList &dumpRows, const TPOIList *dump, TRowList &poiRows, const TPOIList *pois)
+void CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiRows, const PoiList *pois)
 {
     poiRows.setAllChecked(true);
     dumpRows.setAllChecked(true);

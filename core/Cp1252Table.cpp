@@ -2,6 +2,8 @@
 // public-domain c_1252.nls data). Do not edit by hand.
 #include "AnsiCodec.h"
 
+using namespace quillmere;
+
 namespace quillmere::cp1252 {
 
 const char16_t kDecode[256] = {

@@ -2,8 +2,8 @@
 
 #include "LoadResult.h"
 #include "PoiFormats.h"
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -33,8 +33,8 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors);
 // `name,latitude,longitude,id`, then one row per POI in list order, the
 // coordinates with 5 decimals, fields quoted when they hold a comma, a quote,
 // CR or LF. Replaces the file atomically; throws QuillmereError on failure.
-void writeCsv(const QString &fileName, const TPOIList &list, const WriteOptions &options);
+void writeCsv(const QString &fileName, const PoiList &list, const WriteOptions &options);
 // The file's bytes; `rows` as in WriteOptions.
-QByteArray formatCsv(const TPOIList &list, const TRowList *rows = nullptr);
+QByteArray formatCsv(const PoiList &list, const RowList *rows = nullptr);
 
 } // namespace quillmere

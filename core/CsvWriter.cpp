@@ -33,7 +33,7 @@ void appendField(std::string &out, std::string_view text)
 
 // The whole file through `flush`, a chunk at a time; false when it failed.
 template <class Flush>
-bool formatCsv(const TPOIList &list, const TRowList *rows, std::string &out, Flush &&flush)
+bool formatCsv(const PoiList &list, const RowList *rows, std::string &out, Flush &&flush)
 {
     out.append("\xEF\xBB\xBFname,latitude,longitude,id\r\n");
     Utf8PoiTexts texts(list, rows);
@@ -58,7 +58,7 @@ bool formatCsv(const TPOIList &list, const TRowList *rows, std::string &out, Flu
 
 } // namespace
 
-QByteArray formatCsv(const TPOIList &list, const TRowList *rows)
+QByteArray formatCsv(const PoiList &list, const RowList *rows)
 {
     QByteArray bytes;
     std::string out;
@@ -69,9 +69,9 @@ QByteArray formatCsv(const TPOIList &list, const TRowList *rows)
     return bytes;
 }
 
-void writeCsv(const QString &fileName, const TPOIList &list, const WriteOptions &options)
+void writeCsv(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
-    WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
         std::string out;
         out.reserve(kWriteChunkBytes + 4096);
         return formatCsv(list, options.rows, out, [&](const std::string &chunk) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+namespace quillmere {
+
 namespace {
 
 using quillmere::kJsonReadAhead;
@@ -201,7 +203,7 @@ std::optional<QByteArray> replaceUpToComma(const QByteArray &text, std::string_v
 
 } // namespace
 
-std::optional<QByteArray> CleanUpOldDump(QByteArrayView bytes)
+std::optional<QByteArray> cleanUpOldDump(QByteArrayView bytes)
 {
     QByteArray text = repairUtf8(bytes);
     text = replaceIgnoringCase(std::move(text), R"({, "itineraries":)", R"({"itineraries":)");
@@ -221,3 +223,5 @@ std::optional<QByteArray> CleanUpOldDump(QByteArrayView bytes)
     reserveReadAhead(text);
     return text;
 }
+
+} // namespace quillmere

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace quillmere {
+
 // Older MyDrive backups are not JSON: the server wrote some values as bare
 // object descriptions ("org.jboss.resteasy.specimpl.BuiltResponse@7a8b",
 // "com.tomtom.gor.services...") and left three keys unquoted. This repairs
@@ -20,4 +22,6 @@
 // (readableInPlace).
 // Returns nothing when the regular expression engine fails (it does not for
 // any input the reader can be given, but the failure must not pass silently).
-std::optional<QByteArray> CleanUpOldDump(QByteArrayView bytes);
+std::optional<QByteArray> cleanUpOldDump(QByteArrayView bytes);
+
+} // namespace quillmere

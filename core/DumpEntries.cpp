@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace quillmere {
+
 // The entry tables, written once for both walks (DumpWalks.h). The kinds:
 //   text: a string; a number, true or false stands for its JSON text, null
 //     for empty text; an object or array does not qualify;
@@ -23,8 +25,8 @@ namespace {
 using namespace quillmere;
 
 struct Target {
-    TRowList &view;
-    TPOIList &list;
+    RowList &view;
+    PoiList &list;
     qsizetype &skipped; // entries marked as removed
 };
 
@@ -192,8 +194,6 @@ void readForms(Json &json, Target &target)
 }
 
 } // namespace
-
-namespace quillmere {
 
 DocumentWalkResult readDumpEntriesFromDocument(const DumpJson &parsed, LoadResult &out)
 {

@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace quillmere {
+
 namespace {
 
 using quillmere::kJsonReadAhead;
@@ -52,8 +54,6 @@ QByteArray readDumpFile(QIODevice &file, const QString &fileName, qsizetype limi
 }
 
 } // namespace
-
-namespace quillmere {
 
 QByteArray inflateDump(const QByteArray &compressed, const QString &fileNameForErrors, qsizetype limit)
 {

@@ -88,7 +88,7 @@ DumpJson::DumpJson(const QByteArray &bytes, const QString &fileNameForErrors) : 
     }
     // Only a dump that is not JSON is cleaned up: the clean-ups could change
     // the text of a valid one.
-    std::optional<QByteArray> repaired = CleanUpOldDump(QByteArrayView(bytes).sliced(skip));
+    std::optional<QByteArray> repaired = cleanUpOldDump(QByteArrayView(bytes).sliced(skip));
     if (!repaired)
         return;
     d->cleaned = std::move(*repaired);

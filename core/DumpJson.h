@@ -19,7 +19,7 @@ constexpr qsizetype kJsonReadAhead = 64;
 
 // Whether the JSON parser can read `bytes` where they are, without a
 // padded copy: kJsonReadAhead bytes of allocated space follow their end
-// (as readDumpBytes, inflateDump and CleanUpOldDump leave it).
+// (as readDumpBytes, inflateDump and cleanUpOldDump leave it).
 bool readableInPlace(const QByteArray &bytes);
 
 // The dump's text parsed. simdjson parses it into a document. Where

@@ -2,8 +2,8 @@
 
 #include "LoadResult.h"
 #include "PoiFormats.h"
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -39,7 +39,7 @@ LoadResult readBackupOrGeoJson(QIODevice &in, const QString &fileName);
 // POI in list order: coordinates [lon, lat] with 5 decimals, properties
 // `name` and, when the POI has one, `id`. Replaces the file atomically;
 // throws QuillmereError on failure.
-void writeGeoJson(const QString &fileName, const TPOIList &list, const WriteOptions &options);
-QByteArray formatGeoJson(const TPOIList &list, const TRowList *rows = nullptr);
+void writeGeoJson(const QString &fileName, const PoiList &list, const WriteOptions &options);
+QByteArray formatGeoJson(const PoiList &list, const RowList *rows = nullptr);
 
 } // namespace quillmere

@@ -36,7 +36,7 @@ void appendJsonString(std::string &out, std::string_view text)
 }
 
 template <class Flush>
-bool formatGeoJson(const TPOIList &list, const TRowList *rows, std::string &out, Flush &&flush)
+bool formatGeoJson(const PoiList &list, const RowList *rows, std::string &out, Flush &&flush)
 {
     out.append("{\"type\":\"FeatureCollection\",\"features\":[");
     Utf8PoiTexts texts(list, rows);
@@ -67,7 +67,7 @@ bool formatGeoJson(const TPOIList &list, const TRowList *rows, std::string &out,
 
 } // namespace
 
-QByteArray formatGeoJson(const TPOIList &list, const TRowList *rows)
+QByteArray formatGeoJson(const PoiList &list, const RowList *rows)
 {
     QByteArray bytes;
     std::string out;
@@ -78,9 +78,9 @@ QByteArray formatGeoJson(const TPOIList &list, const TRowList *rows)
     return bytes;
 }
 
-void writeGeoJson(const QString &fileName, const TPOIList &list, const WriteOptions &options)
+void writeGeoJson(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
-    WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
         std::string out;
         out.reserve(kWriteChunkBytes + 4096);
         return formatGeoJson(list, options.rows, out, [&](const std::string &chunk) {

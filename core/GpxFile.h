@@ -2,7 +2,7 @@
 
 #include "LoadResult.h"
 #include "PoiBounds.h"
-#include "TPOIList.h"
+#include "PoiList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,24 +28,20 @@ LoadResult readGpx(QByteArray data, const QString &fileNameForErrors);
 // tests and fuzzing can prove that where the pieces end changes nothing.
 LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes);
 
-} // namespace quillmere
-
 // Writes the list as a GPX 1.0 document; `time` is the moment written into
-// <time> (see WriteTime()). Replaces the file atomically; throws
+// <time> (see writeTime()). Replaces the file atomically; throws
 // QuillmereError on failure.
-void SaveGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time);
+void SaveGPX(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time);
 // The document's bytes; <name> is the last component of `fileName`.
-QByteArray FormatGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time);
+QByteArray formatGpx(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time);
 
 // A coordinate as the GPX writer prints it (at most 6 significant digits).
-QByteArray FormatGpxCoordinate(qint32 units);
+QByteArray formatGpxCoordinate(qint32 units);
 // The <time> text: 2024-05-01T12:34:56.789Z, or only the date at midnight.
-QByteArray FormatGpxTime(const QDateTime &time);
+QByteArray formatGpxTime(const QDateTime &time);
 // The time to write: SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it is
 // set to a valid number, else the current time in UTC.
-QDateTime WriteTime();
-
-namespace quillmere {
+QDateTime writeTime();
 
 // SOURCE_DATE_EPOCH as reproducible builds define it: unset or empty means
 // "now"; otherwise it must be a plain decimal number of seconds since 1970

@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+namespace quillmere {
+
 namespace {
 
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
@@ -326,8 +328,6 @@ struct ParserFree {
 };
 
 } // namespace
-
-namespace quillmere {
 
 LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes)
 {

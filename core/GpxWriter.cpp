@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace quillmere {
+
 // The written text is fixed to the byte: UTF-8 with a byte order mark, CR LF
 // after every line, two blanks per level, the five characters & < > ' "
 // always escaped, empty elements as "<x/>". No XML library writes exactly
@@ -233,14 +235,14 @@ void putAttribute(Buffer &out, const char *name, qint32 units)
 
 } // namespace
 
-QByteArray FormatGpxCoordinate(qint32 units)
+QByteArray formatGpxCoordinate(qint32 units)
 {
     char buf[32];
     const int n = formatCoordinate(buf, units);
     return QByteArray(buf, n);
 }
 
-QByteArray FormatGpxTime(const QDateTime &time)
+QByteArray formatGpxTime(const QDateTime &time)
 {
     const QDateTime utc = time.toUTC();
     const QDate d = utc.date();
@@ -254,8 +256,6 @@ QByteArray FormatGpxTime(const QDateTime &time)
                           t.hour(), t.minute(), t.second(), t.msec());
     return QByteArray(buf, n);
 }
-
-namespace quillmere {
 
 PinnedTime sourceDateEpoch()
 {
@@ -282,9 +282,8 @@ PinnedTime sourceDateEpoch()
     return pinned;
 }
 
-} // namespace quillmere
 
-QDateTime WriteTime()
+QDateTime writeTime()
 {
     // Reproducible output (golden files, packaging) pins the clock the usual
     // way; a value that cannot be a time is ignored here (quillmere-cli
@@ -302,7 +301,7 @@ constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 
 // The whole document into `out`; with a sink, `out` is handed over and
 // reused whenever it holds a chunk's worth. False when the sink failed.
-bool formatGpx(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time,
+bool formatGpxInto(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time,
                Buffer &out, const ChunkSink &flush)
 {
     out.put("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
@@ -315,7 +314,7 @@ bool formatGpx(const QString &fileName, const TPOIList &list, const TPOIBounds &
     const QByteArray shortName = QFileInfo(fileName).fileName().toUtf8();
     putTextElement(out, "  ", "name", [&] { putEscapedUtf8(out, shortName); });
     putTextElement(out, "  ", "author", [&] { out.put("Quillmere"); });
-    const QByteArray timeText = FormatGpxTime(time);
+    const QByteArray timeText = formatGpxTime(time);
     putTextElement(out, "  ", "time", [&] { out.put(timeText); });
     out.put("  <bounds");
     putAttribute(out, "minlat", bounds.minLat);
@@ -324,7 +323,7 @@ bool formatGpx(const QString &fileName, const TPOIList &list, const TPOIBounds &
     putAttribute(out, "maxlon", bounds.maxLon);
     out.put("/>\r\n");
 
-    for (const TPOIRef poi : list) {
+    for (const PoiRef poi : list) {
         out.put("  <wpt");
         putAttribute(out, "lat", poi.lat);
         putAttribute(out, "lon", poi.lon);
@@ -345,20 +344,22 @@ bool formatGpx(const QString &fileName, const TPOIList &list, const TPOIBounds &
 
 } // namespace
 
-QByteArray FormatGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
+QByteArray formatGpx(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time)
 {
     qsizetype estimate = 1024;
-    for (const TPOIRef poi : list)
+    for (const PoiRef poi : list)
         estimate += 110 + poi.name.size() + poi.id.size();
     Buffer out(estimate);
-    formatGpx(fileName, list, bounds, time, out, {});
+    formatGpxInto(fileName, list, bounds, time, out, {});
     return out.take();
 }
 
-void SaveGPX(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, const QDateTime &time)
+void SaveGPX(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time)
 {
-    WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
         Buffer out(kChunkBytes + (qsizetype(64) << 10));
-        return formatGpx(fileName, list, bounds, time, out, sink);
+        return formatGpxInto(fileName, list, bounds, time, out, sink);
     });
 }
+
+} // namespace quillmere

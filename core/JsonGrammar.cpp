@@ -9,6 +9,8 @@
 #include <limits>
 #include <system_error>
 
+using namespace quillmere;
+
 namespace quillmere::json {
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "LoadResult.h"
 #include "PoiFormats.h"
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,8 +45,8 @@ LoadResult readKmz(const QByteArray &archive, const QString &fileNameForErrors, 
 // Placemark per POI in list order with `name`, the ID as ExtendedData `Data
 // name="id"` and `Point/coordinates` with 5 decimals. Replaces the file
 // atomically; throws QuillmereError on failure.
-void writeKml(const QString &fileName, const TPOIList &list, const WriteOptions &options);
-QByteArray formatKml(const QString &fileName, const TPOIList &list, const TRowList *rows = nullptr);
+void writeKml(const QString &fileName, const PoiList &list, const WriteOptions &options);
+QByteArray formatKml(const QString &fileName, const PoiList &list, const RowList *rows = nullptr);
 
 // The streaming reader behind readKml and readKmz: the document's bytes in
 // pieces of any size, then finish().

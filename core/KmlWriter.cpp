@@ -41,7 +41,7 @@ void appendEscaped(std::string &out, std::string_view text)
 }
 
 template <class Flush>
-bool formatKml(const QString &fileName, const TPOIList &list, const TRowList *rows, std::string &out, Flush &&flush)
+bool formatKml(const QString &fileName, const PoiList &list, const RowList *rows, std::string &out, Flush &&flush)
 {
     // One line per placemark: a million of them read and write in half the
     // time an indented tree would take, and a text editor still shows one
@@ -82,7 +82,7 @@ bool formatKml(const QString &fileName, const TPOIList &list, const TRowList *ro
 
 } // namespace
 
-QByteArray formatKml(const QString &fileName, const TPOIList &list, const TRowList *rows)
+QByteArray formatKml(const QString &fileName, const PoiList &list, const RowList *rows)
 {
     QByteArray bytes;
     std::string out;
@@ -93,9 +93,9 @@ QByteArray formatKml(const QString &fileName, const TPOIList &list, const TRowLi
     return bytes;
 }
 
-void writeKml(const QString &fileName, const TPOIList &list, const WriteOptions &options)
+void writeKml(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
-    WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
         std::string out;
         out.reserve(kWriteChunkBytes + 4096);
         return formatKml(fileName, list, options.rows, out, [&](const std::string &chunk) {

@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 
-qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows, TPOIList &to)
+namespace quillmere {
+
+qsizetype copyChecked(RowList &fromRows, const PoiList &from, RowList &toRows, PoiList &to)
 {
-    TRowUpdate update(toRows);
+    RowUpdate update(toRows);
     qsizetype copied = 0;
     const qsizetype n = fromRows.count();
     for (qsizetype pos = 0; pos < n; ++pos) {
@@ -22,7 +24,7 @@ qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows
             appendRowAndRecord(toRows, to, fromRows.textOfRecord(tag, from), fromRows.detailOfRecord(tag, from),
                                from.at(tag).toData(), false);
         } else {
-            const TPOIRef r = from.at(tag);
+            const PoiRef r = from.at(tag);
             const qsizetype copy = to.append(r.name, r.id, r.lon, r.lat);
             toRows.appendPlainRow(copy, false);
         }
@@ -32,9 +34,9 @@ qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows
     return copied;
 }
 
-qsizetype DeleteChecked(TRowList &rows, TPOIList &list)
+qsizetype deleteChecked(RowList &rows, PoiList &list)
 {
-    TRowUpdate update(rows);
+    RowUpdate update(rows);
     std::vector<bool> remove(std::size_t(list.count()), false);
     std::vector<bool> keep(std::size_t(list.count()), true);
     qsizetype removed = 0;
@@ -70,9 +72,9 @@ const std::array<char16_t, 256> &foldedByteUnits()
 
 } // namespace
 
-void SortByName(TRowList &rows, const TPOIList &list)
+void SortByName(RowList &rows, const PoiList &list)
 {
-    TRowUpdate update(rows);
+    RowUpdate update(rows);
     auto &order = rows.displayOrder();
     const auto &table = foldedByteUnits();
     // Every name folded once into one buffer (no allocation per row); then
@@ -80,7 +82,7 @@ void SortByName(TRowList &rows, const TPOIList &list)
     std::vector<qsizetype> start(std::size_t(list.count()) + 1, 0);
     std::vector<char16_t> units;
     qsizetype total = 0;
-    for (const TPOIRef p : list)
+    for (const PoiRef p : list)
         total += p.name.size();
     units.reserve(std::size_t(total));
     for (qsizetype tag = 0; tag < list.count(); ++tag) {
@@ -102,16 +104,16 @@ void SortByName(TRowList &rows, const TPOIList &list)
               [&](qint32 a, qint32 b) { return key(a).compare(key(b), Qt::CaseSensitive) < 0; });
 }
 
-void SortByAppearance(TRowList &rows)
+void SortByAppearance(RowList &rows)
 {
-    TRowUpdate update(rows);
+    RowUpdate update(rows);
     auto &order = rows.displayOrder();
     // Tags are 0..n-1: the appearance order is the identity.
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = qint32(i);
 }
 
-void Sort(TRowList &rows, const TPOIList &list)
+void Sort(RowList &rows, const PoiList &list)
 {
     if (rows.Tag != 0)
         SortByName(rows, list);
@@ -119,7 +121,7 @@ void Sort(TRowList &rows, const TPOIList &list)
         SortByAppearance(rows);
 }
 
-QString ApplyNameTemplate(QStringView templ, QStringView name)
+QString applyNameTemplate(QStringView templ, QStringView name)
 {
     QString out;
     out.reserve(templ.size() + name.size());
@@ -132,15 +134,15 @@ QString ApplyNameTemplate(QStringView templ, QStringView name)
     return out;
 }
 
-void RenameChecked(TRowList &rows, TPOIList &list, QStringView templ)
+void renameChecked(RowList &rows, PoiList &list, QStringView templ)
 {
     {
-        TRowUpdate update(rows);
+        RowUpdate update(rows);
         for (qsizetype pos = 0; pos < rows.count(); ++pos) {
             if (!rows.checked(pos))
                 continue;
             const qsizetype tag = rows.tag(pos);
-            const QString newName = ApplyNameTemplate(templ, rows.textOfRecord(tag, list));
+            const QString newName = applyNameTemplate(templ, rows.textOfRecord(tag, list));
             const QString detail = rows.detailOfRecord(tag, list);
             list.setName(tag, ansi::fromUnicode(newName));
             rows.setTexts(tag, newName, detail, list.at(tag));
@@ -149,15 +151,17 @@ void RenameChecked(TRowList &rows, TPOIList &list, QStringView templ)
     }
 }
 
-void EditRecord(TRowList &rows, TPOIList &list, qsizetype tag, const QString &name, double lonDegrees,
+void editRecord(RowList &rows, PoiList &list, qsizetype tag, const QString &name, double lonDegrees,
                 double latDegrees, const QString &id)
 {
-    TRowUpdate update(rows);
+    RowUpdate update(rows);
     const QByteArray ansiName = ansi::fromUnicode(name);
     const QByteArray ansiId = ansi::fromUnicode(id);
     list.set(tag, poi::trimmed(QByteArrayView(ansiName)), poi::trimmed(QByteArrayView(ansiId)),
              poi::fromDegrees(lonDegrees), poi::fromDegrees(latDegrees));
-    const TPOIRef r = list.at(tag);
+    const PoiRef r = list.at(tag);
     rows.setTexts(tag, ansi::toUnicode(r.name), ansi::toUnicode(r.id), r);
     Sort(rows, list);
 }
+
+} // namespace quillmere

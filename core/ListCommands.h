@@ -1,10 +1,12 @@
 #pragma once
 
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QString>
 #include <QStringView>
+
+namespace quillmere {
 
 // The list commands of the window that need no dialog. Each works on rows
 // and records only, keeps the row-record binding intact and reports to the
@@ -12,27 +14,29 @@
 
 // Appends a copy of every checked left row (display order) to the right
 // side, unchecked, and unchecks the left row. Returns how many were copied.
-qsizetype CopyChecked(TRowList &fromRows, const TPOIList &from, TRowList &toRows, TPOIList &to);
+qsizetype copyChecked(RowList &fromRows, const PoiList &from, RowList &toRows, PoiList &to);
 
 // Removes the records of the checked rows and their rows; the remaining rows
 // keep their display order and stay bound to their own records. O(n).
-qsizetype DeleteChecked(TRowList &rows, TPOIList &list);
+qsizetype deleteChecked(RowList &rows, PoiList &list);
 
 // Sorting moves rows only. By name: ASCII a-z folded to A-Z, then UTF-16
 // code units, a shorter text first. By appearance: by Tag.
-void SortByName(TRowList &rows, const TPOIList &list);
-void SortByAppearance(TRowList &rows);
+void SortByName(RowList &rows, const PoiList &list);
+void SortByAppearance(RowList &rows);
 // Re-sorts by the rows' sort mode (Tag): 0 appearance, else name.
-void Sort(TRowList &rows, const TPOIList &list);
+void Sort(RowList &rows, const PoiList &list);
 
 // Every "*" of the template replaced by `name`, in one pass.
-QString ApplyNameTemplate(QStringView templ, QStringView name);
+QString applyNameTemplate(QStringView templ, QStringView name);
 // Renames every checked row (display order) by the template; the records get
 // the new names in the ANSI code page, untrimmed. Then re-sorts.
-void RenameChecked(TRowList &rows, TPOIList &list, QStringView templ);
+void renameChecked(RowList &rows, PoiList &list, QStringView templ);
 
 // Writes back the single-POI edit of record `tag`: name and ID converted to
 // the ANSI code page and trimmed, coordinates from degrees (rounded, ties to
 // even); the row shows the stored values. Then re-sorts.
-void EditRecord(TRowList &rows, TPOIList &list, qsizetype tag, const QString &name, double lonDegrees,
+void editRecord(RowList &rows, PoiList &list, qsizetype tag, const QString &name, double lonDegrees,
                 double latDegrees, const QString &id);
+
+} // namespace quillmere

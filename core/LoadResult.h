@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 namespace quillmere {
 
@@ -11,8 +11,8 @@ namespace quillmere {
 // is not an error. A reader never touches a side: the side takes a result
 // whole (PoiSide::replace), so a failed read leaves the side as it was.
 struct LoadResult {
-    TPOIList records;
-    TRowList rows;
+    PoiList records;
+    RowList rows;
     // False when the file holds nothing this reader can use (a backup with no
     // JSON in it, or a file of a kind no reader knows): the side is then
     // empty and not "loaded".

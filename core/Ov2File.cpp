@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+namespace quillmere {
+
 // OV2 layout: a plain sequence of records, each starting with a type byte;
 // numbers are 32-bit little-endian.
 //   0 deleted record   L, then L - 5 bytes without a POI
@@ -254,9 +256,9 @@ void putString(char *&out, QByteArrayView s)
     *out++ = '\0';
 }
 
-bool isExtended(const TPOIRef &poi, bool noExtEntries) { return !noExtEntries && !poi.id.isEmpty(); }
+bool isExtended(const PoiRef &poi, bool noExtEntries) { return !noExtEntries && !poi.id.isEmpty(); }
 
-qsizetype recordSize(const TPOIRef &poi, bool noExtEntries)
+qsizetype recordSize(const PoiRef &poi, bool noExtEntries)
 {
     if (isExtended(poi, noExtEntries))
         return kPoiHeaderSize + writtenLength(poi.name) + 1 + writtenLength(poi.id) + 1 + 1;
@@ -264,8 +266,6 @@ qsizetype recordSize(const TPOIRef &poi, bool noExtEntries)
 }
 
 } // namespace
-
-namespace quillmere {
 
 namespace {
 
@@ -308,17 +308,16 @@ LoadResult readOv2InChunks(QIODevice &in, qsizetype chunkBytes)
 
 LoadResult readOv2(QIODevice &in, const QString &) { return readOv2InChunks(in, kReadChunkBytes); }
 
-} // namespace quillmere
 
 namespace {
 
 // Bytes handed to the file at a time when saving.
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 
-quint32 fileSize(const TPOIList &list, bool noExtEntries)
+quint32 fileSize(const PoiList &list, bool noExtEntries)
 {
     qint64 total = kSkipperSize;
-    for (const TPOIRef poi : list)
+    for (const PoiRef poi : list)
         total += recordSize(poi, noExtEntries);
     if (total > qint64(std::numeric_limits<quint32>::max()))
         throw QuillmereError(QCoreApplication::translate("Quillmere", "The list is too large for an OV2 file."));
@@ -328,7 +327,7 @@ quint32 fileSize(const TPOIList &list, bool noExtEntries)
 // The file of `total` bytes into `out`. Without a sink `out` must hold the
 // whole file; with one, `out` is handed over and reused whenever the next
 // record does not fit. False when the sink failed.
-bool formatOv2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries, quint32 total, QByteArray &out,
+bool formatOv2Into(const PoiList &list, const PoiBounds &bounds, bool noExtEntries, quint32 total, QByteArray &out,
                const ChunkSink &flush)
 {
     char *p = out.data();
@@ -338,7 +337,7 @@ bool formatOv2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries
     putI32(p, bounds.maxLat);
     putI32(p, bounds.minLon);
     putI32(p, bounds.minLat);
-    for (const TPOIRef poi : list) {
+    for (const PoiRef poi : list) {
         // At most this many bytes: zero bytes are left out, not counted here.
         const qsizetype room = kPoiHeaderSize + poi.name.size() + poi.id.size() + 3;
         if (flush && p - out.data() + room > out.size()) {
@@ -371,15 +370,15 @@ bool formatOv2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries
 
 } // namespace
 
-QByteArray FormatOV2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries)
+QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEntries)
 {
     const quint32 total = fileSize(list, noExtEntries);
     QByteArray out(qsizetype(total), Qt::Uninitialized);
-    formatOv2(list, bounds, noExtEntries, total, out, {});
+    formatOv2Into(list, bounds, noExtEntries, total, out, {});
     return out;
 }
 
-void SaveOV2(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries)
+void SaveOV2(const QString &fileName, const PoiList &list, const PoiBounds &bounds, bool noExtEntries)
 {
     quint32 total = 0;
     try {
@@ -387,8 +386,10 @@ void SaveOV2(const QString &fileName, const TPOIList &list, const TPOIBounds &bo
     } catch (const QuillmereError &e) {
         throw QuillmereError(quillmere::msg::cannotWrite(fileName, e.message()));
     }
-    WriteFileAtomically(fileName, [&](const ChunkSink &sink) {
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
         QByteArray out(std::min(qsizetype(total), kChunkBytes), Qt::Uninitialized);
-        return formatOv2(list, bounds, noExtEntries, total, out, sink);
+        return formatOv2Into(list, bounds, noExtEntries, total, out, sink);
     });
 }
+
+} // namespace quillmere

@@ -2,7 +2,7 @@
 
 #include "LoadResult.h"
 #include "PoiBounds.h"
-#include "TPOIList.h"
+#include "PoiList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,10 +22,10 @@ LoadResult readOv2(QIODevice &in, const QString &fileName);
 // chunks end changes nothing.
 LoadResult readOv2InChunks(QIODevice &in, qsizetype chunkBytes);
 
-} // namespace quillmere
-
 // Writes the list as OV2: one skipper record over `bounds`, then one record
 // per POI in list order (extended when it has an ID and !noExtEntries).
 // Replaces the file atomically; throws QuillmereError on failure.
-void SaveOV2(const QString &fileName, const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries);
-QByteArray FormatOV2(const TPOIList &list, const TPOIBounds &bounds, bool noExtEntries);
+void SaveOV2(const QString &fileName, const PoiList &list, const PoiBounds &bounds, bool noExtEntries);
+QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEntries);
+
+} // namespace quillmere

@@ -5,14 +5,16 @@
 
 #include <QStringDecoder>
 
-void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,
+namespace quillmere {
+
+void appendRowAndRecord(RowList &rows, PoiList &list, const QString &text, const QString &detail, TPOIData record,
                         bool checked)
 {
     const qsizetype tag = list.append(record);
     rows.appendRow(tag, checked, text, detail, list.at(tag));
 }
 
-void appendPoi(TRowList &rows, TPOIList &list, QStringView name, QStringView id, qint32 lon, qint32 lat)
+void appendPoi(RowList &rows, PoiList &list, QStringView name, QStringView id, qint32 lon, qint32 lat)
 {
     const QStringView text = poi::trimmed(name);
     const QStringView detail = poi::trimmed(id);
@@ -26,7 +28,7 @@ void appendPoi(TRowList &rows, TPOIList &list, QStringView name, QStringView id,
     appendRowAndRecord(rows, list, text.toString(), detail.toString(), std::move(record));
 }
 
-void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
+void appendAnsiPoi(RowList &rows, PoiList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
 {
     // Bytes 0x00-0x20 decode to U+0000-U+0020 and every byte decodes to one
     // character that encodes back to it, so trimming the bytes is trimming
@@ -50,7 +52,7 @@ QString textOfUtf8(QByteArrayView utf8)
 
 } // namespace
 
-void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
+void appendUtf8Poi(RowList &rows, PoiList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
 {
     // Characters up to U+0020 are single bytes in UTF-8 and no byte of a
     // longer sequence is that small: trimming bytes is trimming characters.
@@ -64,9 +66,7 @@ void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArr
     appendPoi(rows, list, textOfUtf8(name), textOfUtf8(id), lon, lat);
 }
 
-namespace quillmere {
-
-void clearIds(TRowList &rows, TPOIList &list)
+void clearIds(RowList &rows, PoiList &list)
 {
     list.clearIds();
     for (qsizetype tag = 0; tag < list.count(); ++tag)

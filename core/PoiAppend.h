@@ -1,34 +1,34 @@
 #pragma once
 
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QByteArrayView>
 #include <QStringView>
+
+namespace quillmere {
 
 // The one way every reader adds a POI: a checked row at the end of the view
 // whose Text and Detail are the trimmed name and ID, and a record made from
 // those texts converted to the ANSI code page; the row's Tag is the index
 // the list returned.
-void appendPoi(TRowList &rows, TPOIList &list, QStringView name, QStringView id, qint32 lon, qint32 lat);
+void appendPoi(RowList &rows, PoiList &list, QStringView name, QStringView id, qint32 lon, qint32 lat);
 
 // The same for names and IDs that already are ANSI bytes (OV2 files): the
 // row shows the trimmed bytes decoded, the record holds them trimmed.
-void appendAnsiPoi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
+void appendAnsiPoi(RowList &rows, PoiList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
 
 // The same for names and IDs in UTF-8 (GPX files): the common case, where
 // every character exists in the code page, needs no QString.
-void appendUtf8Poi(TRowList &rows, TPOIList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
+void appendUtf8Poi(RowList &rows, PoiList &list, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
 
 // The general form: the row shows `text` and `detail` as given, the record
 // is taken as it is (for dump entries whose Detail is an untrimmed key).
-void appendRowAndRecord(TRowList &rows, TPOIList &list, const QString &text, const QString &detail, TPOIData record,
+void appendRowAndRecord(RowList &rows, PoiList &list, const QString &text, const QString &detail, TPOIData record,
                         bool checked = true);
-
-namespace quillmere {
 
 // Drops every ID: the records' and what their rows show (a GPX file turns
 // out not to be one of ours only at its end).
-void clearIds(TRowList &rows, TPOIList &list);
+void clearIds(RowList &rows, PoiList &list);
 
 } // namespace quillmere

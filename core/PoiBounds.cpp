@@ -1,13 +1,15 @@
 #include "PoiBounds.h"
 
-TPOIBounds PoiBounds(const TPOIList &list)
+namespace quillmere {
+
+PoiBounds poiBounds(const PoiList &list)
 {
-    TPOIBounds b;
+    PoiBounds b;
     if (list.isEmpty())
         return b;
-    const TPOIRef first = list.at(0);
+    const PoiRef first = list.at(0);
     b = {first.lon, first.lon, first.lat, first.lat};
-    for (const TPOIRef p : list) {
+    for (const PoiRef p : list) {
         if (p.lat < b.minLat)
             b.minLat = p.lat;
         if (p.lat > b.maxLat)
@@ -19,3 +21,5 @@ TPOIBounds PoiBounds(const TPOIList &list)
     }
     return b;
 }
+
+} // namespace quillmere

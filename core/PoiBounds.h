@@ -1,15 +1,19 @@
 #pragma once
 
-#include "TPOIList.h"
+#include "PoiList.h"
+
+namespace quillmere {
 
 // Smallest and largest longitude and latitude over a list, in 0.00001 degree.
-struct TPOIBounds {
+struct PoiBounds {
     qint32 minLon = 0;
     qint32 maxLon = 0;
     qint32 minLat = 0;
     qint32 maxLat = 0;
-    friend bool operator==(const TPOIBounds &, const TPOIBounds &) = default;
+    friend bool operator==(const PoiBounds &, const PoiBounds &) = default;
 };
 
 // Bounds over every POI of a non-empty list (an empty list gives zeros).
-TPOIBounds PoiBounds(const TPOIList &list);
+PoiBounds poiBounds(const PoiList &list);
+
+} // namespace quillmere

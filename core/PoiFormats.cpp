@@ -17,12 +17,12 @@ namespace quillmere {
 
 namespace {
 
-void writeOv2(const QString &fileName, const TPOIList &list, const WriteOptions &options)
+void writeOv2(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
     SaveOV2(fileName, list, options.bounds, options.noExtEntries);
 }
 
-void writeGpx(const QString &fileName, const TPOIList &list, const WriteOptions &options)
+void writeGpx(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
     SaveGPX(fileName, list, options.bounds, options.time);
 }

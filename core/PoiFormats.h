@@ -2,7 +2,7 @@
 
 #include "LoadResult.h"
 #include "PoiBounds.h"
-#include "TPOIList.h"
+#include "PoiList.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -21,13 +21,13 @@ enum class FormatKind { Ov2, Gpx, Dump, Csv, Kml, Kmz, GeoJson };
 
 // What a writer needs besides the records.
 struct WriteOptions {
-    TPOIBounds bounds;         // over every POI written
+    PoiBounds bounds;         // over every POI written
     bool noExtEntries = false; // OV2: simple records only, no IDs
     QDateTime time;            // GPX: the moment recorded in the file
     // The rows of the list, when there are any: the UTF-8 formats (CSV, KML,
     // GeoJSON) write a row's own text where its name has characters the
     // ANSI code page lacks. OV2 and GPX write the records' bytes.
-    const TRowList *rows = nullptr;
+    const RowList *rows = nullptr;
 };
 
 // One file format: how it is named, which extensions select it, on which
@@ -44,7 +44,7 @@ struct PoiFormat {
     LoadResult (*read)(QIODevice &in, const QString &fileName);
     // Writes the list to `fileName`, replacing it atomically; nullptr when the
     // format is read only. Throws QuillmereError.
-    void (*write)(const QString &fileName, const TPOIList &list, const WriteOptions &options);
+    void (*write)(const QString &fileName, const PoiList &list, const WriteOptions &options);
 
     bool readableOn(ListSide side) const { return side == ListSide::Favourites ? readOnFavourites : readOnPois; }
     bool writable() const { return write != nullptr; }

@@ -4,7 +4,7 @@ namespace quillmere {
 
 void PoiSide::replace(LoadResult &&result)
 {
-    TRowUpdate update(rows_);
+    RowUpdate update(rows_);
     records_ = std::move(result.records);
     rows_.takeRows(std::move(result.rows));
     present_ = true;
@@ -13,18 +13,18 @@ void PoiSide::replace(LoadResult &&result)
 
 void PoiSide::createEmpty()
 {
-    TRowUpdate update(rows_);
+    RowUpdate update(rows_);
     rows_.clear();
-    records_ = TPOIList();
+    records_ = PoiList();
     present_ = true;
     loaded_ = true;
 }
 
 void PoiSide::drop()
 {
-    TRowUpdate update(rows_);
+    RowUpdate update(rows_);
     rows_.clear();
-    records_ = TPOIList();
+    records_ = PoiList();
     present_ = false;
     loaded_ = false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LoadResult.h"
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QString>
 
@@ -21,13 +21,13 @@ public:
 
     bool hasList() const { return present_; }
     // The records, or nullptr while the list is absent.
-    TPOIList *list() { return present_ ? &records_ : nullptr; }
-    const TPOIList *list() const { return present_ ? &records_ : nullptr; }
+    PoiList *list() { return present_ ? &records_ : nullptr; }
+    const PoiList *list() const { return present_ ? &records_ : nullptr; }
     // The records, empty while the list is absent.
-    TPOIList &records() { return records_; }
-    const TPOIList &records() const { return records_; }
-    TRowList &rows() { return rows_; }
-    const TRowList &rows() const { return rows_; }
+    PoiList &records() { return records_; }
+    const PoiList &records() const { return records_; }
+    RowList &rows() { return rows_; }
+    const RowList &rows() const { return rows_; }
 
     // Whether the side holds a usable list (the "loaded" flag that enables
     // its buttons).
@@ -49,11 +49,11 @@ public:
     // No list at all: no records, no rows, not loaded.
     void drop();
 
-    void setObserver(TRowObserver *observer) { rows_.setObserver(observer); }
+    void setObserver(RowObserver *observer) { rows_.setObserver(observer); }
 
 private:
-    TPOIList records_;
-    TRowList rows_;
+    PoiList records_;
+    RowList rows_;
     bool present_ = false;
     bool loaded_ = false;
 };

@@ -9,7 +9,7 @@
 #include <cmath>
 
 // Conversions that every reader, writer and dialog shares.
-namespace poi {
+namespace quillmere::poi {
 
 // Removes leading and trailing characters with a code of 32 or below.
 inline QStringView trimmed(QStringView s)
@@ -54,4 +54,4 @@ inline qint32 fromMillionths(qint32 millionths) { return millionths / 10; }
 
 inline double toDegrees(qint32 units) { return units / 100000.0; }
 
-} // namespace poi
+} // namespace quillmere::poi

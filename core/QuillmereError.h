@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace quillmere {
+
 // An error that leaves a reader or writer: a file that cannot be opened,
 // read or written, a broken compressed file, malformed XML, a dump whose
 // top-level value is not an object. The message is ready to show the user
@@ -19,3 +21,5 @@ public:
 private:
     QString message_;
 };
+
+} // namespace quillmere

@@ -70,7 +70,7 @@ void RowFilter::invalidate()
     std::vector<quint32>().swap(starts_);
 }
 
-void RowFilter::build(const TRowList &rows, const TPOIList &list)
+void RowFilter::build(const RowList &rows, const PoiList &list)
 {
     const qsizetype n = list.count();
     folded_.clear();
@@ -99,7 +99,7 @@ void RowFilter::build(const TRowList &rows, const TPOIList &list)
     built_ = true;
 }
 
-std::vector<qint32> RowFilter::match(const TRowList &rows, const TPOIList &list, const QString &text)
+std::vector<qint32> RowFilter::match(const RowList &rows, const PoiList &list, const QString &text)
 {
     if (!built_)
         build(rows, list);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QString>
 
@@ -22,18 +22,18 @@ std::string foldForFilter(QStringView text);
 class RowFilter {
 public:
     // Display positions of the matching rows, in display order.
-    std::vector<qint32> match(const TRowList &rows, const TPOIList &list, const QString &text);
+    std::vector<qint32> match(const RowList &rows, const PoiList &list, const QString &text);
     void invalidate();
     // Builds the folded texts now (when the find field takes the focus), so
     // the first keystroke does not wait for them.
-    void prepare(const TRowList &rows, const TPOIList &list)
+    void prepare(const RowList &rows, const PoiList &list)
     {
         if (!built_)
             build(rows, list);
     }
 
 private:
-    void build(const TRowList &rows, const TPOIList &list);
+    void build(const RowList &rows, const PoiList &list);
 
     bool built_ = false;
     std::string folded_;          // name \0 ID \0, record after record

@@ -9,7 +9,7 @@
 // unit of the OV2 format, east and north positive.
 //
 // The record's row (`lv`) is not stored: a record and its row are bound by
-// the record's index in its TPOIList, which is the row's Tag (TRowList).
+// the record's index in its PoiList, which is the row's Tag (RowList).
 struct TPOIData {
     QByteArray name;
     QByteArray id;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QtGlobal>
 
@@ -19,7 +19,7 @@ namespace quillmere {
 // or for the usual row, the record's bytes are decoded.
 class Utf8PoiTexts {
 public:
-    Utf8PoiTexts(const TPOIList &list, const TRowList *rows) : list_(list), rows_(rows) {}
+    Utf8PoiTexts(const PoiList &list, const RowList *rows) : list_(list), rows_(rows) {}
 
     // Views valid until the next call for the same field.
     std::string_view name(qsizetype tag) { return text(tag, true, name_); }
@@ -28,8 +28,8 @@ public:
 private:
     std::string_view text(qsizetype tag, bool name, std::string &buffer);
 
-    const TPOIList &list_;
-    const TRowList *rows_;
+    const PoiList &list_;
+    const RowList *rows_;
     std::string name_;
     std::string id_;
 };

@@ -3,8 +3,8 @@
 // Checks that every fuzz target applies to what a reader produced. A failed
 // check aborts, which libFuzzer reports as a crash and saves the input.
 
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QByteArrayView>
 
@@ -28,7 +28,7 @@ inline void check(bool ok, const char *what)
 
 // A reader makes one row per record in list order, every row checked, and
 // the texts of every row can be produced.
-inline void checkLoaded(const TRowList &rows, const TPOIList &list)
+inline void checkLoaded(const quillmere::RowList &rows, const quillmere::PoiList &list)
 {
     check(rows.count() == list.count(), "rows and records differ in number");
     for (qsizetype i = 0; i < rows.count(); ++i) {
@@ -42,7 +42,7 @@ inline void checkLoaded(const TRowList &rows, const TPOIList &list)
 
 // Two readings of the same POIs: the same records, and rows that show the
 // same texts.
-inline bool sameReading(const TRowList &aRows, const TPOIList &a, const TRowList &bRows, const TPOIList &b)
+inline bool sameReading(const quillmere::RowList &aRows, const quillmere::PoiList &a, const quillmere::RowList &bRows, const quillmere::PoiList &b)
 {
     if (a.count() != b.count() || aRows.count() != bRows.count())
         return false;

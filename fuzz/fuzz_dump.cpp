@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace quillmere;
+
 namespace {
 
 bool looksCompressed(const std::uint8_t *data, std::size_t size)

@@ -14,12 +14,14 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace quillmere;
+
 namespace {
 
 struct Outcome {
     bool rejected = false;
-    TRowList rows;
-    TPOIList list;
+    RowList rows;
+    PoiList list;
 };
 
 template <class Parse>

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+using namespace quillmere;
+
 namespace {
 
 template <class Read>

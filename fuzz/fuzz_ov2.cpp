@@ -9,14 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace quillmere;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const quillmere::LoadResult result = quillmere::readOv2(bytes);
-    const TPOIList &list = result.records;
+    const PoiList &list = result.records;
     fuzz::checkLoaded(result.rows, list);
 
-    for (const TPOIRef poi : list) {
+    for (const PoiRef poi : list) {
         // Strings end at a zero byte, and records hold them trimmed.
         fuzz::check(!fuzz::hasNul(poi.name) && !fuzz::hasNul(poi.id), "OV2 string holds a zero byte");
         fuzz::check(fuzz::isTrimmed(poi.name) && fuzz::isTrimmed(poi.id), "OV2 string not trimmed");

@@ -22,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace quillmere;
+
 namespace {
 
 qint32 takeI32(const std::uint8_t *p)
@@ -29,9 +31,9 @@ qint32 takeI32(const std::uint8_t *p)
     return static_cast<qint32>(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
 }
 
-TPOIList recordsFromBytes(const std::uint8_t *data, std::size_t size)
+PoiList recordsFromBytes(const std::uint8_t *data, std::size_t size)
 {
-    TPOIList list;
+    PoiList list;
     std::size_t pos = 0;
     const auto takeString = [&](QByteArray &out) {
         if (pos >= size)
@@ -77,32 +79,32 @@ QByteArray expectedGpx(QByteArrayView s)
 qint32 expectedGpxCoordinate(qint32 units)
 {
     bool ok = false;
-    const double degrees = FormatGpxCoordinate(units).toDouble(&ok);
+    const double degrees = formatGpxCoordinate(units).toDouble(&ok);
     fuzz::check(ok, "GPX coordinate text is not a number");
     return poi::fromDegrees(degrees);
 }
 
-void checkOv2(const TPOIList &written, bool noExtEntries)
+void checkOv2(const PoiList &written, bool noExtEntries)
 {
-    const QByteArray bytes = FormatOV2(written, PoiBounds(written), noExtEntries);
+    const QByteArray bytes = formatOv2(written, poiBounds(written), noExtEntries);
     const quillmere::LoadResult result = quillmere::readOv2(bytes);
-    const TPOIList &read = result.records;
+    const PoiList &read = result.records;
     fuzz::checkLoaded(result.rows, read);
     fuzz::check(!result.damaged, "our OV2 reads as damaged");
     fuzz::check(read.count() == written.count(), "OV2 round trip changed the number of POIs");
     for (qsizetype i = 0; i < read.count(); ++i) {
-        const TPOIRef w = written.at(i);
-        const TPOIRef r = read.at(i);
+        const PoiRef w = written.at(i);
+        const PoiRef r = read.at(i);
         fuzz::check(r.name == expectedOv2(w.name), "OV2 round trip changed a name");
         fuzz::check(r.id == (noExtEntries ? QByteArray() : expectedOv2(w.id)), "OV2 round trip changed an ID");
         fuzz::check(r.lon == w.lon && r.lat == w.lat, "OV2 round trip changed a coordinate");
     }
 }
 
-void checkGpx(const TPOIList &written)
+void checkGpx(const PoiList &written)
 {
     const QDateTime time(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
-    const QByteArray bytes = FormatGPX(QStringLiteral("fuzz.gpx"), written, PoiBounds(written), time);
+    const QByteArray bytes = formatGpx(QStringLiteral("fuzz.gpx"), written, poiBounds(written), time);
     quillmere::LoadResult result;
     try {
         result = quillmere::readGpx(bytes, QStringLiteral("fuzz.gpx"));
@@ -110,12 +112,12 @@ void checkGpx(const TPOIList &written)
         std::fprintf(stderr, "%s\n", e.what());
         fuzz::fail("our GPX reader rejects what our GPX writer wrote");
     }
-    const TPOIList &read = result.records;
+    const PoiList &read = result.records;
     fuzz::checkLoaded(result.rows, read);
     fuzz::check(read.count() == written.count(), "GPX round trip changed the number of POIs");
     for (qsizetype i = 0; i < read.count(); ++i) {
-        const TPOIRef w = written.at(i);
-        const TPOIRef r = read.at(i);
+        const PoiRef w = written.at(i);
+        const PoiRef r = read.at(i);
         fuzz::check(r.name == expectedGpx(w.name), "GPX round trip changed a name");
         fuzz::check(r.id == expectedGpx(w.id), "GPX round trip changed an ID");
         fuzz::check(r.lon == expectedGpxCoordinate(w.lon), "GPX round trip changed a longitude");
@@ -123,7 +125,7 @@ void checkGpx(const TPOIList &written)
     }
 }
 
-void roundTrip(const TPOIList &list)
+void roundTrip(const PoiList &list)
 {
     checkOv2(list, false);
     checkOv2(list, true);

@@ -2,6 +2,8 @@
 // too: "Open &Dump" reads "Open".
 #include "LangTable.h"
 
+namespace quillmere {
+
 namespace {
 
 constexpr std::u16string_view kEnglish[] = {
@@ -96,7 +98,9 @@ constexpr std::u16string_view kEnglish[] = {
 
 } // namespace
 
-std::span<const std::u16string_view> EnglishLines()
+std::span<const std::u16string_view> englishLines()
 {
     return kEnglish;
 }
+
+} // namespace quillmere

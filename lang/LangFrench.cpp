@@ -3,6 +3,8 @@
 // MyDrive.
 #include "LangTable.h"
 
+namespace quillmere {
+
 namespace {
 
 constexpr std::u16string_view kFrench[] = {
@@ -89,7 +91,9 @@ constexpr std::u16string_view kFrench[] = {
 
 } // namespace
 
-std::span<const std::u16string_view> FrenchLines()
+std::span<const std::u16string_view> frenchLines()
 {
     return kFrench;
 }
+
+} // namespace quillmere

@@ -2,6 +2,8 @@
 // seven keys outside the translator's template.
 #include "LangTable.h"
 
+namespace quillmere {
+
 namespace {
 
 constexpr std::u16string_view kGerman[] = {
@@ -95,7 +97,9 @@ constexpr std::u16string_view kGerman[] = {
 
 } // namespace
 
-std::span<const std::u16string_view> GermanLines()
+std::span<const std::u16string_view> germanLines()
 {
     return kGerman;
 }
+
+} // namespace quillmere

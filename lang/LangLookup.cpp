@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace quillmere {
+
 namespace {
 
 QStringView view(std::u16string_view s)
@@ -11,7 +13,7 @@ QStringView view(std::u16string_view s)
 
 } // namespace
 
-std::optional<std::u16string_view> LangLineKey(std::u16string_view line)
+std::optional<std::u16string_view> langLineKey(std::u16string_view line)
 {
     const auto eq = line.find(u'=');
     if (eq == std::u16string_view::npos)
@@ -19,21 +21,23 @@ std::optional<std::u16string_view> LangLineKey(std::u16string_view line)
     return line.substr(0, eq);
 }
 
-std::optional<QStringView> FindLangValue(std::span<const std::u16string_view> lines, QStringView key)
+std::optional<QStringView> findLangValue(std::span<const std::u16string_view> lines, QStringView key)
 {
     for (const std::u16string_view line : lines) {
-        const auto lineKey = LangLineKey(line);
+        const auto lineKey = langLineKey(line);
         if (lineKey && view(*lineKey) == key)
             return view(line.substr(lineKey->size() + 1));
     }
     return std::nullopt;
 }
 
-const TLangList *FindLangList(std::span<const TLangList> lists, QStringView code)
+const LangList *findLangList(std::span<const LangList> lists, QStringView code)
 {
-    for (const TLangList &list : lists) {
+    for (const LangList &list : lists) {
         if (view(list.code).compare(code, Qt::CaseInsensitive) == 0)
             return &list;
     }
     return nullptr;
 }
+
+} // namespace quillmere

@@ -1,5 +1,7 @@
 #include "LangTable.h"
 
+namespace quillmere {
+
 namespace {
 
 // The keys a translator is offered, in the template's order. A few of them
@@ -51,7 +53,9 @@ constexpr std::u16string_view kSourceKeys[] = {
 
 } // namespace
 
-std::span<const std::u16string_view> SourceKeys()
+std::span<const std::u16string_view> sourceKeys()
 {
     return kSourceKeys;
 }
+
+} // namespace quillmere

@@ -1,13 +1,17 @@
 #include "LangTable.h"
 
-std::span<const TLangList> BuiltInLangLists()
+namespace quillmere {
+
+std::span<const LangList> builtInLangLists()
 {
     // Built on first use: the line arrays are defined in other translation
     // units, so a namespace-scope initialiser could run before they exist.
-    static const TLangList lists[] = {
-        {u"de", GermanLines()},
-        {u"en", EnglishLines()},
-        {u"fr", FrenchLines()},
+    static const LangList lists[] = {
+        {u"de", germanLines()},
+        {u"en", englishLines()},
+        {u"fr", frenchLines()},
     };
     return lists;
 }
+
+} // namespace quillmere

@@ -6,7 +6,9 @@
 
 #include <exception>
 
-QString LanguageOfLocale(const QLocale &locale)
+using namespace quillmere;
+
+QString quillmere::languageOfLocale(const QLocale &locale)
 {
     const QLocale::Language language = locale.language();
     if (language == QLocale::C || language == QLocale::AnyLanguage)
@@ -17,12 +19,12 @@ QString LanguageOfLocale(const QLocale &locale)
     return code.isEmpty() ? QStringLiteral("en") : code;
 }
 
-QString SystemLanguage()
+QString quillmere::systemLanguage()
 {
-    return LanguageOfLocale(QLocale::system());
+    return languageOfLocale(QLocale::system());
 }
 
-void SettleLanguage(TLang &lang, const QStringList &args, const QString &systemLanguage)
+void quillmere::settleLanguage(TLang &lang, const QStringList &args, const QString &systemLanguage)
 {
     lang.applyLanguage(systemLanguage.isEmpty() ? QStringLiteral("en") : systemLanguage);
 

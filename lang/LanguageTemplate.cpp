@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+using namespace quillmere;
+
 QString DumpLanguageTemplate(const QString &directory)
 {
     static constexpr char header[] = "\xEF\xBB\xBF"
@@ -23,6 +25,6 @@ QString DumpLanguageTemplate(const QString &directory)
     // Built completely before anything touches the disk; an existing file is
     // replaced only once the new one is complete.
     const QString path = QDir(directory).filePath(QStringLiteral("langdump_en.txt"));
-    WriteFileAtomically(path, data);
+    writeFileAtomically(path, data);
     return path;
 }

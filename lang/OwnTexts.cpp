@@ -4,6 +4,8 @@
 // spaces, which French also puts before a colon.
 #include "OwnTexts.h"
 
+namespace quillmere {
+
 namespace {
 
 constexpr OwnText kOwnTexts[] = {
@@ -195,17 +197,19 @@ constexpr OwnText kOwnTexts[] = {
      u"Les lignes masquées par le filtre sont aussi enregistrées\u00A0: %1."},
 
     // The version check.
-    {"TVersionCheck", "%1 (HTTP status %2)",
+    {"quillmere::VersionCheck", "%1 (HTTP status %2)",
      u"%1 (HTTP-Status %2)",
      u"%1 (statut HTTP %2)"},
-    {"TVersionCheck", "Error transferring %1 - no answer within %2 seconds",
+    {"quillmere::VersionCheck", "Error transferring %1 - no answer within %2 seconds",
      u"Fehler bei der Übertragung von %1 – keine Antwort innerhalb von %2 Sekunden",
      u"Erreur lors du transfert de %1 – pas de réponse en %2 secondes"},
 };
 
 } // namespace
 
-std::span<const OwnText> OwnTexts()
+std::span<const OwnText> ownTexts()
 {
     return kOwnTexts;
 }
+
+} // namespace quillmere

@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+namespace quillmere {
+
 // The program's own texts beyond the built-in language table: the messages
 // that the window shows and the program writes itself (file errors,
 // decompression failures, the version check, ...), in German and French.
@@ -18,4 +20,6 @@ struct OwnText {
 };
 
 // Every own text, each (context, English) pair once.
-std::span<const OwnText> OwnTexts();
+std::span<const OwnText> ownTexts();
+
+} // namespace quillmere

@@ -2,10 +2,12 @@
 
 #include "LangLookup.h"
 #include "LangTable.h"
-#include "TControlTranslator.h"
+#include "ControlTranslator.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+
+using namespace quillmere;
 
 namespace {
 
@@ -17,12 +19,12 @@ QStringView view(std::u16string_view s)
 } // namespace
 
 TLang::TLang()
-    : TLang(BuiltInLangLists())
+    : TLang(builtInLangLists())
 {
 }
 
-TLang::TLang(std::span<const TLangList> lists)
-    : lists_(lists), applied_(FindLangList(lists, lang_))
+TLang::TLang(std::span<const LangList> lists)
+    : lists_(lists), applied_(findLangList(lists, lang_))
 {
 }
 
@@ -36,19 +38,19 @@ TLang::~TLang()
 
 QString TLang::Getressource(const QString &key) const
 {
-    const TLangList *list = FindLangList(lists_, lang_);
+    const LangList *list = findLangList(lists_, lang_);
     if (!list)
         return {};
-    const std::optional<QStringView> value = FindLangValue(list->lines, key);
+    const std::optional<QStringView> value = findLangValue(list->lines, key);
     return value ? value->toString() : QString();
 }
 
 std::optional<QString> TLang::controlTextEntry(QStringView text) const
 {
-    const TLangList *list = applied_.load();
+    const LangList *list = applied_.load();
     if (text.isEmpty() || !list)
         return std::nullopt;
-    const std::optional<QStringView> value = FindLangValue(list->lines, text);
+    const std::optional<QStringView> value = findLangValue(list->lines, text);
     if (!value)
         return std::nullopt;
     return value->toString();
@@ -62,13 +64,13 @@ QString TLang::translateControlText(const QString &text) const
 
 bool TLang::hasList(const QString &code)
 {
-    return FindLangList(BuiltInLangLists(), code) != nullptr;
+    return findLangList(builtInLangLists(), code) != nullptr;
 }
 
 void TLang::applyLanguage(const QString &code)
 {
     lang_ = code.toLower();
-    const TLangList *list = FindLangList(lists_, lang_);
+    const LangList *list = findLangList(lists_, lang_);
     if (!list)
         return;
     applied_.store(list);
@@ -85,7 +87,7 @@ void TLang::installTranslator()
     if (!QCoreApplication::instance())
         return;
     if (!translator_)
-        translator_ = std::make_unique<TControlTranslator>(*this);
+        translator_ = std::make_unique<ControlTranslator>(*this);
     // Qt would hold a second copy if the translator were installed twice.
     QCoreApplication::removeTranslator(translator_.get());
     QCoreApplication::installTranslator(translator_.get());
@@ -95,7 +97,7 @@ const QStringList &TLang::sourceList()
 {
     static const QStringList keys = [] {
         QStringList out;
-        for (const std::u16string_view key : SourceKeys())
+        for (const std::u16string_view key : sourceKeys())
             out << view(key).toString();
         return out;
     }();
@@ -104,14 +106,14 @@ const QStringList &TLang::sourceList()
 
 QString TLang::englishValue(const QString &key)
 {
-    const std::optional<QStringView> value = FindLangValue(EnglishLines(), key);
+    const std::optional<QStringView> value = findLangValue(englishLines(), key);
     return value ? value->toString() : QString();
 }
 
 QStringList TLang::listLines(const QString &code)
 {
     QStringList out;
-    if (const TLangList *list = FindLangList(BuiltInLangLists(), code)) {
+    if (const LangList *list = findLangList(builtInLangLists(), code)) {
         for (const std::u16string_view line : list->lines)
             out << view(line).toString();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLangList.h"
+#include "LangList.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ class QLocale;
 // The built-in three-language text table ("de", "en", "fr") and the current
 // language. Keyed texts (messages, captions, menu, help) come from
 // Getressource; control texts (the English design texts of buttons and
-// labels) pass through translateControlText, which TControlTranslator
+// labels) pass through translateControlText, which ControlTranslator
 // attaches to Qt for the tr() texts of the program's own classes and the
 // Qt texts the table names (the delete item of a text field's menu).
 //
@@ -29,7 +29,7 @@ public:
     TLang();
     // A table of the caller's own instead of the built-in one (tests); the
     // lists must outlive this object.
-    explicit TLang(std::span<const TLangList> lists);
+    explicit TLang(std::span<const quillmere::LangList> lists);
     ~TLang();
     TLang(const TLang &) = delete;
     TLang &operator=(const TLang &) = delete;
@@ -77,28 +77,32 @@ public:
     static QStringList listLines(const QString &code);
 
 private:
-    std::span<const TLangList> lists_;
+    std::span<const quillmere::LangList> lists_;
     QString lang_ = QStringLiteral("en");
     // Read by the translator, which Qt may call from any thread (Qt's own
     // worker threads translate their error texts).
-    std::atomic<const TLangList *> applied_ = nullptr;
+    std::atomic<const quillmere::LangList *> applied_ = nullptr;
     std::unique_ptr<QTranslator> translator_;
 };
 
+namespace quillmere {
+
 // The user's system language: ISO 639 name of the default locale, "en" when
 // the system cannot tell.
-QString SystemLanguage();
+QString systemLanguage();
 
 // The ISO 639 name (two letters where the standard has them, lower case) of
 // `locale`'s language; "en" for the "C" locale or no language.
-QString LanguageOfLocale(const QLocale &locale);
+QString languageOfLocale(const QLocale &locale);
 
 // The start-up rule: the system language, then each "lang=" word of `args`
 // in order (letter case of "lang=" ignored, value lower-cased, the last
 // wins, failures ignored), then English when no list exists for the result.
 // `args` are the command-line words after the program name; the caller has
 // handled "dump" before. An empty `systemLanguage` counts as "en".
-void SettleLanguage(TLang &lang, const QStringList &args, const QString &systemLanguage);
+void settleLanguage(TLang &lang, const QStringList &args, const QString &systemLanguage);
+
+} // namespace quillmere
 
 // Writes "langdump_en.txt" into `directory` (the running executable's folder
 // in the program): UTF-8 with BOM, CR LF lines, header and one

@@ -5,9 +5,9 @@
 // is made from a command line full of Qt options the way the program makes
 // its own.
 #include "TMain.h"
-#include "TQtArguments.h"
-#include "TScriptedDialogs.h"
-#include "TShell.h"
+#include "QtArguments.h"
+#include "ScriptedDialogs.h"
+#include "Shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+using namespace quillmere;
 
 namespace {
 
@@ -110,10 +112,10 @@ void TestAppCommandLine::qtDoesNotApplyThem()
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     QVERIFY2(QApplication::style()->name() != QLatin1String("windows"), qPrintable(QApplication::style()->name()));
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start(words_, QDir::tempPath(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start(words_, QDir::tempPath(), QStringLiteral("en")).run);
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QCOMPARE(main.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(main.windowHandle()->title(), QStringLiteral("Quillmere"));
@@ -133,7 +135,7 @@ int main(int argc, char *argv[])
         typedArgv.push_back(word.data());
     typedArgv.push_back(nullptr);
 
-    TQtArguments arguments(int(typed.size()), typedArgv.data());
+    QtArguments arguments(int(typed.size()), typedArgv.data());
     QApplication app(arguments.argc(), arguments.argv());
     TestAppCommandLine test(arguments.words());
     return QTest::qExec(&test, argc, argv);

@@ -2,8 +2,8 @@
 // from its mark-up, and scrolling down to the last item.
 #include "TMain.h"
 #include "TReadme.h"
-#include "TScriptedDialogs.h"
-#include "TShell.h"
+#include "ScriptedDialogs.h"
+#include "Shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+
+using namespace quillmere;
 
 namespace {
 
@@ -81,10 +83,10 @@ void TestAppReadme::helpWindow()
     QFETCH(QString, germanCopyItem);
     QFETCH(QString, lastItem);
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("en")).run);
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     bool inspected = false;
@@ -144,10 +146,10 @@ void TestAppReadme::scrollsWhenTaller()
     large.setPixelSize(18);
     QApplication::setFont(large);
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=fr")}, QDir::tempPath(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=fr")}, QDir::tempPath(), QStringLiteral("en")).run);
     bool scrolled = false;
     dialogs.answerDialog([&](QDialog &dialog) {
         auto &readme = static_cast<TReadme &>(dialog);
@@ -167,10 +169,10 @@ void TestAppReadme::scrollsWhenTaller()
 
 void TestAppReadme::openedTwice()
 {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=fr")}, QDir::tempPath(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=fr")}, QDir::tempPath(), QStringLiteral("en")).run);
 
     QStringList texts;
     QList<QDialog *> windows;

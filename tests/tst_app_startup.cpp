@@ -4,9 +4,9 @@
 #include "TEditPOI.h"
 #include "PoiTestSupport.h"
 #include "TMain.h"
-#include "TPathLabel.h"
-#include "TScriptedDialogs.h"
-#include "TShell.h"
+#include "PathLabel.h"
+#include "ScriptedDialogs.h"
+#include "Shell.h"
 #include "TSplash.h"
 
 #include <QDir>
@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace quillmere;
 
 class TestAppStartup : public QObject {
     Q_OBJECT
@@ -66,11 +68,11 @@ void TestAppStartup::commandLine()
 
     QTemporaryDir programDir;
     QVERIFY(programDir.isValid());
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
+    auto *shell = new Shell(main);
 
-    const TShell::StartResult result = shell->Start(words, programDir.path(), QStringLiteral("de"));
+    const Shell::StartResult result = shell->start(words, programDir.path(), QStringLiteral("de"));
 
     const QString templatePath = QDir(programDir.path()).filePath(QStringLiteral("langdump_en.txt"));
     QCOMPARE(QFile::exists(templatePath), dumped);
@@ -114,10 +116,10 @@ void TestAppStartup::templateNotWritable()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    const TShell::StartResult result = shell->Start({QStringLiteral("dump")}, notADirectory, QStringLiteral("en"));
+    auto *shell = new Shell(main);
+    const Shell::StartResult result = shell->start({QStringLiteral("dump")}, notADirectory, QStringLiteral("en"));
 
     QVERIFY(!result.run);
     QVERIFY(result.exitCode != 0);
@@ -142,12 +144,12 @@ void TestAppStartup::menuCaptions()
     QFETCH(QString, lang);
     QFETCH(QStringList, captions);
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
+    auto *shell = new Shell(main);
     // The system language differs from the chosen one, so the captions
     // must follow the command line.
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
 
     QCOMPARE((QStringList{main.mAbout->title(), main.mInfo->text(), main.mHelp->text(), main.mNewVersion->text()}),
              captions);
@@ -156,10 +158,10 @@ void TestAppStartup::menuCaptions()
 
 void TestAppStartup::infoWindow()
 {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=de")}, QDir::tempPath(), QStringLiteral("de")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=de")}, QDir::tempPath(), QStringLiteral("de")).run);
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     TSplash *splash = shell->Splash;
@@ -188,11 +190,11 @@ void TestAppStartup::infoWindow()
 
 void TestAppStartup::infoWindowCloses()
 {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
+    auto *shell = new Shell(main);
     shell->splashInterval = 50;
-    QVERIFY(shell->Start({}, QDir::tempPath(), QStringLiteral("en")).run);
+    QVERIFY(shell->start({}, QDir::tempPath(), QStringLiteral("en")).run);
     TSplash *splash = shell->Splash;
     QVERIFY(splash->isVisible());
 
@@ -211,10 +213,10 @@ void TestAppStartup::infoWindowCloses()
 
 void TestAppStartup::infoTwice()
 {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({}, QDir::tempPath(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({}, QDir::tempPath(), QStringLiteral("en")).run);
     TSplash *first = shell->Splash;
     shell->splashInterval = 200;
 
@@ -232,10 +234,10 @@ void TestAppStartup::infoTwice()
 
 void TestAppStartup::noVersion()
 {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({}, QDir::tempPath(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({}, QDir::tempPath(), QStringLiteral("en")).run);
     main.VersionString.clear();
 
     main.mInfo->trigger();
@@ -284,11 +286,11 @@ void TestAppStartup::openFiles()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
+    auto *shell = new Shell(main);
     shell->splashInterval = 10;
-    const TShell::StartResult result = shell->Start(words, dir.path(), QStringLiteral("en"));
+    const Shell::StartResult result = shell->start(words, dir.path(), QStringLiteral("en"));
     QDir::setCurrent(before);
 
     QVERIFY(result.run);

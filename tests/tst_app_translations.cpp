@@ -5,8 +5,8 @@
 // the error box of the "dump" word, which stands centred on the screen.
 #include "TEditPOI.h"
 #include "TMain.h"
-#include "TScriptedDialogs.h"
-#include "TShell.h"
+#include "ScriptedDialogs.h"
+#include "Shell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+using namespace quillmere;
 
 namespace {
 
@@ -113,8 +115,8 @@ void TestAppTranslations::questionButtons()
     QFETCH(QString, yes);
     QFETCH(QString, no);
     TMain main; // the real Qt dialogs
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
 
     QString title, yesText, noText;
     WhenModal answer([&](QWidget *w) {
@@ -128,7 +130,7 @@ void TestAppTranslations::questionButtons()
         noText = box->button(QMessageBox::No)->text();
         box->button(QMessageBox::No)->click();
     });
-    QVERIFY(!main.Dialogs().question(&main, main.Getressource(QStringLiteral("rsClearPOIs"))));
+    QVERIFY(!main.dialogs().question(&main, main.Getressource(QStringLiteral("rsClearPOIs"))));
     QVERIFY(answer.handled());
     QCOMPARE(yesText, yes);
     QCOMPARE(noText, no);
@@ -154,10 +156,10 @@ void TestAppTranslations::textFieldMenu()
     QFETCH(QString, lang);
     QFETCH(QString, deleteItem);
     QFETCH(QString, selectAllItem);
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
     QLineEdit *field = main.EditPOI->eName;
     field->setText(QStringLiteral("Home"));
     field->selectAll();
@@ -198,8 +200,8 @@ void TestAppTranslations::fileDialog()
     QFETCH(QStringList, columns);
     QFETCH(QString, sortButton);
     TMain main; // the real Qt dialogs
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, QDir::tempPath(), QStringLiteral("it")).run);
 
     QStringList headers;
     WhenModal answer([&](QWidget *w) {
@@ -289,10 +291,10 @@ void TestAppTranslations::ownMessages()
         target.write(fixture.toUtf8());
     }
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, dir.path(), QStringLiteral("it")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, dir.path(), QStringLiteral("it")).run);
     if (save) {
         // The POI list to save: the same file, opened on the right.
         dialogs.answerFile(path);
@@ -345,7 +347,7 @@ void TestAppTranslations::templateErrorBox()
     blocker.close();
 
     TMain main; // the real Qt dialogs
-    auto *shell = new TShell(main);
+    auto *shell = new Shell(main);
     QString shown;
     QPoint boxCentre;
     WhenModal answer([&](QWidget *w) {
@@ -353,7 +355,7 @@ void TestAppTranslations::templateErrorBox()
         boxCentre = w->frameGeometry().center();
         w->close();
     });
-    const TShell::StartResult result = shell->Start(words, notADirectory, system);
+    const Shell::StartResult result = shell->start(words, notADirectory, system);
 
     QVERIFY(answer.handled());
     QCOMPARE(result.run, false);

@@ -4,9 +4,9 @@
 // refused connections, untrusted certificates, and the decoding of the body
 // by its charset.
 #include "TMain.h"
-#include "TScriptedDialogs.h"
-#include "TShell.h"
-#include "TVersionCheck.h"
+#include "ScriptedDialogs.h"
+#include "Shell.h"
+#include "VersionCheck.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace quillmere;
 
 namespace {
 
@@ -235,10 +237,10 @@ void TestAppVersionCheck::answers()
     server->body = body;
     qputenv("QUILLMERE_UPDATE_HOST", server->origin().toUtf8());
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, dir_.path(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, dir_.path(), QStringLiteral("en")).run);
     QCOMPARE(main.VersionString, QStringLiteral("0.9.7.1"));
     shell->MyNet().setSslConfiguration(trustingTestAuthority());
     QList<bool> enabledDuringRequest;
@@ -255,7 +257,7 @@ void TestAppVersionCheck::answers()
 
     // The chain is followed up to the fifth redirect and no further.
     QList<QByteArray> expectedPaths{"/software/quillmere.ver"};
-    for (int hop = 1; hop <= qMin(redirects, TVersionCheck::MaxRedirects); ++hop)
+    for (int hop = 1; hop <= qMin(redirects, VersionCheck::MaxRedirects); ++hop)
         expectedPaths << "/hop/" + QByteArray::number(hop);
     QCOMPARE(server->paths, expectedPaths);
 }
@@ -279,10 +281,10 @@ void TestAppVersionCheck::refusedConnection()
     probe.close();
     qputenv("QUILLMERE_UPDATE_HOST", QByteArray("127.0.0.1:") + QByteArray::number(port));
 
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TMain main(&dialogs);
-    auto *shell = new TShell(main);
-    QVERIFY(shell->Start({QStringLiteral("lang=") + lang}, dir_.path(), QStringLiteral("en")).run);
+    auto *shell = new Shell(main);
+    QVERIFY(shell->start({QStringLiteral("lang=") + lang}, dir_.path(), QStringLiteral("en")).run);
     shell->MyNet().setSslConfiguration(trustingTestAuthority());
 
     main.mNewVersion->trigger();
@@ -303,9 +305,9 @@ void TestAppVersionCheck::noDowngradeToHttp()
     server->firstLocation = "http://127.0.0.1:" + QByteArray::number(plain.serverPort()) + "/software/quillmere.ver";
     server->body = "9.9";
 
-    TVersionCheck check;
+    VersionCheck check;
     check.setSslConfiguration(trustingTestAuthority());
-    const TVersionCheck::Answer answer =
+    const VersionCheck::Answer answer =
         check.get(QUrl(QStringLiteral("https://%1/software/quillmere.ver").arg(server->origin())));
     QVERIFY(!answer.ok);
     QVERIFY2(answer.error.contains(QStringLiteral("insecure"), Qt::CaseInsensitive), qPrintable(answer.error));
@@ -318,10 +320,10 @@ void TestAppVersionCheck::silentServer()
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
 
-    TVersionCheck check;
+    VersionCheck check;
     check.setSslConfiguration(trustingTestAuthority());
     check.setTimeout(300);
-    const TVersionCheck::Answer answer =
+    const VersionCheck::Answer answer =
         check.get(QUrl(QStringLiteral("https://127.0.0.1:%1/software/quillmere.ver").arg(silent.serverPort())));
     QVERIFY(!answer.ok);
     QVERIFY2(answer.error.contains(QStringLiteral("no answer within 0.3 seconds")), qPrintable(answer.error));
@@ -334,8 +336,8 @@ void TestAppVersionCheck::untrustedCertificate()
     QVERIFY(server);
     server->body = "9.9";
 
-    TVersionCheck check; // the system's authorities only
-    const TVersionCheck::Answer answer =
+    VersionCheck check; // the system's authorities only
+    const VersionCheck::Answer answer =
         check.get(QUrl(QStringLiteral("https://%1/software/quillmere.ver").arg(server->origin())));
     QVERIFY(!answer.ok);
     QVERIFY(answer.text.isEmpty());
@@ -349,11 +351,11 @@ void TestAppVersionCheck::requestHeaders()
     server->body = "1.0";
     qputenv("QUILLMERE_UPDATE_HOST", server->origin().toUtf8());
 
-    QCOMPARE(TVersionCheck::versionFileUrl().toString(),
+    QCOMPARE(VersionCheck::versionFileUrl().toString(),
              QStringLiteral("https://%1/software/quillmere.ver").arg(server->origin()));
-    TVersionCheck check;
+    VersionCheck check;
     check.setSslConfiguration(trustingTestAuthority());
-    QVERIFY(check.get(TVersionCheck::versionFileUrl()).ok);
+    QVERIFY(check.get(VersionCheck::versionFileUrl()).ok);
 
     QCOMPARE(server->paths, QList<QByteArray>{"/software/quillmere.ver"});
     const QByteArray head = server->requestHeads.first();
@@ -407,7 +409,7 @@ void TestAppVersionCheck::decodeBody()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(QString, expected);
-    QCOMPARE(DecodeBody(body, contentType), expected);
+    QCOMPARE(quillmere::decodeBody(body, contentType), expected);
 }
 
 QTEST_MAIN(TestAppVersionCheck)

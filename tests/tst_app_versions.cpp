@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace quillmere;
+
 class TestAppVersions : public QObject {
     Q_OBJECT
 private slots:
@@ -128,7 +130,7 @@ void TestAppVersions::partNumber()
 {
     QFETCH(QString, part);
     QFETCH(int, expected);
-    QCOMPARE(VersionPartNumber(part), expected);
+    QCOMPARE(versionPartNumber(part), expected);
 }
 
 void TestAppVersions::fileVersionText_data()
@@ -151,12 +153,12 @@ void TestAppVersions::fileVersionText()
     QFETCH(int, release);
     QFETCH(int, build);
     QFETCH(QString, expected);
-    QCOMPARE(FormatFileVersion(quint16(major), quint16(minor), quint16(release), quint16(build)), expected);
+    QCOMPARE(formatFileVersion(quint16(major), quint16(minor), quint16(release), quint16(build)), expected);
 }
 
 void TestAppVersions::programVersion()
 {
-    QCOMPARE(ProgramFileVersion(), QStringLiteral("0.9.7.1"));
+    QCOMPARE(programFileVersion(), QStringLiteral("0.9.7.1"));
 }
 
 QTEST_APPLESS_MAIN(TestAppVersions)

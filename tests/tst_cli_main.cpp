@@ -7,7 +7,7 @@
 #include "Ov2File.h"
 #include "PoiBounds.h"
 #include "PoiTestSupport.h"
-#include "TPOIList.h"
+#include "PoiList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,18 +29,18 @@ const QString kData = QStringLiteral(QUILLMERE_TEST_DATA "/cli");
 // 2024-05-01T12:34:56Z: pins the <time> of written GPX files.
 constexpr qint64 kEpoch = 1714566896;
 
-struct TRun {
+struct CliRun {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-struct TRunOptions {
+struct CliRunOptions {
     QString stdoutFile;      // instead of capturing stdout
     qint64 fileSizeLimit = 0; // RLIMIT_FSIZE of the child, 0 = none
 };
 
-TRun run(const QStringList &args, const TRunOptions &options = {})
+CliRun run(const QStringList &args, const CliRunOptions &options = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -59,7 +59,7 @@ TRun run(const QStringList &args, const TRunOptions &options = {})
         });
     }
     p.start(kCli, args);
-    TRun r;
+    CliRun r;
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return r;
     r.exitCode = p.exitCode();
@@ -68,20 +68,20 @@ TRun run(const QStringList &args, const TRunOptions &options = {})
     return r;
 }
 
-TPOIList makeList(std::initializer_list<TPOIData> pois)
+PoiList makeList(std::initializer_list<TPOIData> pois)
 {
-    TPOIList list;
+    PoiList list;
     for (const TPOIData &p : pois)
         list.append(p);
     return list;
 }
 
-QByteArray ov2Of(const TPOIList &list) { return FormatOV2(list, PoiBounds(list), false); }
+QByteArray ov2Of(const PoiList &list) { return formatOv2(list, poiBounds(list), false); }
 
 // The POIs of the names fixture: the four characters that `list` escapes,
 // inside names and IDs (readers trim them at the ends), and letters beyond
 // ASCII in the ANSI code page.
-TPOIList namesList()
+PoiList namesList()
 {
     return makeList({
         {"Back\\slash", "id\tone", 1337770, 5251627},
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(writeFile(path(u"broken.gpx"_qs), "<gpx><wpt lat=\"1\" lon=\"2\"><name>cut off"));
         QVERIFY(writeFile(path(u"broken.kml"_qs), "<kml>\n</Placemark>"));
         QVERIFY(writeFile(path(u"broken.csv"_qs), "name,lat,lon\n  \"A,1,2\n"));
-        const TPOIList device = makeList({
+        const PoiList device = makeList({
             {"Other name", "fav-1", 1, 1}, // same ID as a favourite
             {"Home", "", 2, 2},            // same name as a stored home
             {"Elsewhere", "zzz", 3, 3},
@@ -234,7 +234,7 @@ private slots:
         QFETCH(QByteArray, errPart);
         QFETCH(QString, mustNotExist);
 
-        const TRun r = run(expand(args));
+        const CliRun r = run(expand(args));
         QVERIFY2(r.exitCode == exitCode, r.err.constData());
         QVERIFY2(r.out.contains(outPart), r.out.constData());
         QVERIFY2(r.err.contains(errPart), r.err.constData());
@@ -248,7 +248,7 @@ private slots:
 
     void listPrintsEveryPoiEscaped()
     {
-        const TRun r = run({u"list"_qs, path(u"names.ov2"_qs)});
+        const CliRun r = run({u"list"_qs, path(u"names.ov2"_qs)});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, lines(R"(Back\\slash|id\tone|1337770|5251627
 Line\r\nBreak||-12574|-3386785
@@ -276,18 +276,18 @@ Line\r\nBreak||-12574|-3386785
         QFETCH(QString, in);
         QFETCH(QString, out);
 
-        const TPOIList list = loadPath(in).records;
+        const PoiList list = loadPath(in).records;
         QVERIFY(!list.isEmpty());
-        const TPOIBounds bounds = PoiBounds(list);
+        const PoiBounds bounds = poiBounds(list);
         const QString ext = fileExtension(out).toLower();
         const QByteArray expected =
-            ext == u".ov2"   ? FormatOV2(list, bounds, false)
-            : ext == u".gpx" ? FormatGPX(out, list, bounds, QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC))
+            ext == u".ov2"   ? formatOv2(list, bounds, false)
+            : ext == u".gpx" ? formatGpx(out, list, bounds, QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC))
             : ext == u".csv" ? formatCsv(list)
             : ext == u".kml" ? formatKml(out, list)
                              : formatGeoJson(list);
 
-        const TRun r = run({u"convert"_qs, in, out});
+        const CliRun r = run({u"convert"_qs, in, out});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.out.isEmpty() && r.err.isEmpty());
         QCOMPARE(readFile(out), expected);
@@ -299,7 +299,7 @@ Line\r\nBreak||-12574|-3386785
     {
         const QString in = QStringLiteral(QUILLMERE_TEST_DATA "/geojson/takeout-saved-places.json");
         const QString out = path(u"takeout.csv"_qs);
-        const TRun r = run({u"convert"_qs, in, out});
+        const CliRun r = run({u"convert"_qs, in, out});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QCOMPARE(readFile(out), "\xEF\xBB\xBFname,latitude,longitude,id\r\n"
                                 "Brandenburger Tor,52.51627,13.37770,\r\n"
@@ -311,10 +311,10 @@ Line\r\nBreak||-12574|-3386785
     void missingWritesPoisThenMissingEntries()
     {
         const QString out = path(u"device-new.ov2"_qs);
-        const TRun r = run({u"missing"_qs, kData + u"/backup.json"_qs, path(u"device.ov2"_qs), u"-o"_qs, out});
+        const CliRun r = run({u"missing"_qs, kData + u"/backup.json"_qs, path(u"device.ov2"_qs), u"-o"_qs, out});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QCOMPARE(r.out.count('\n'), 2);
-        const TPOIList expected = makeList({
+        const PoiList expected = makeList({
             {"Other name", "fav-1", 1, 1},
             {"Home", "", 2, 2},
             {"Elsewhere", "zzz", 3, 3},
@@ -327,19 +327,19 @@ Line\r\nBreak||-12574|-3386785
     void missingWithNothingMissingWritesThePoiFile()
     {
         const QString out = path(u"same.gpx"_qs);
-        const TRun r = run({u"missing"_qs, path(u"names.ov2"_qs), path(u"names.ov2"_qs), u"--output"_qs, out});
+        const CliRun r = run({u"missing"_qs, path(u"names.ov2"_qs), path(u"names.ov2"_qs), u"--output"_qs, out});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.out.isEmpty());
-        const TPOIList list = namesList();
+        const PoiList list = namesList();
         QCOMPARE(readFile(out),
-                 FormatGPX(out, list, PoiBounds(list), QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC)));
+                 formatGpx(out, list, poiBounds(list), QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC)));
     }
 
     // A write that fails half-way (here: the file size limit, as a full
     // disk would) leaves the existing file as it was and no temporary file.
     void failedWriteKeepsTheExistingFile()
     {
-        TPOIList many;
+        PoiList many;
         for (int i = 0; i < 2000; ++i)
             many.append({"POI number " + QByteArray::number(i), "id-" + QByteArray::number(i), i, -i});
         QTemporaryDir sub;
@@ -349,9 +349,9 @@ Line\r\nBreak||-12574|-3386785
         QVERIFY(writeFile(in, ov2Of(many)));
         QVERIFY(writeFile(out, "the user's old file"));
 
-        TRunOptions options;
+        CliRunOptions options;
         options.fileSizeLimit = 64 * 1024;
-        const TRun r = run({u"convert"_qs, in, out}, options);
+        const CliRun r = run({u"convert"_qs, in, out}, options);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(out.toUtf8()), r.err.constData());
         QCOMPARE(readFile(out), QByteArray("the user's old file"));
@@ -363,9 +363,9 @@ Line\r\nBreak||-12574|-3386785
     {
         if (!QFile::exists(u"/dev/full"_qs))
             QSKIP("no /dev/full");
-        TRunOptions options;
+        CliRunOptions options;
         options.stdoutFile = u"/dev/full"_qs;
-        const TRun r = run({u"list"_qs, path(u"names.ov2"_qs)}, options);
+        const CliRun r = run({u"list"_qs, path(u"names.ov2"_qs)}, options);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("standard output"), r.err.constData());
     }

@@ -8,15 +8,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace quillmere;
+
 using testsupport::readFile;
 
 namespace {
 
 // About 5 MB as GPX, with a name of 3 MB in the middle and zero bytes,
 // which the OV2 writer leaves out.
-TPOIList largeList()
+PoiList largeList()
 {
-    TPOIList list;
+    PoiList list;
     for (int i = 0; i < 60000; ++i) {
         QByteArray name = "Point " + QByteArray::number(i) + " & <caf\xE9>";
         if (i % 1000 == 7)
@@ -38,18 +40,18 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const TPOIList list = largeList();
-        const TPOIBounds bounds = PoiBounds(list);
+        const PoiList list = largeList();
+        const PoiBounds bounds = poiBounds(list);
         const QDateTime time(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
 
         const QString gpx = dir.filePath(QStringLiteral("large.gpx"));
         SaveGPX(gpx, list, bounds, time);
-        QCOMPARE(readFile(gpx), FormatGPX(gpx, list, bounds, time));
+        QCOMPARE(readFile(gpx), formatGpx(gpx, list, bounds, time));
 
         for (const bool noExt : {false, true}) {
             const QString ov2 = dir.filePath(QStringLiteral("large.ov2"));
             SaveOV2(ov2, list, bounds, noExt);
-            const QByteArray whole = FormatOV2(list, bounds, noExt);
+            const QByteArray whole = formatOv2(list, bounds, noExt);
             QVERIFY(whole.size() > 4 << 20);
             QCOMPARE(readFile(ov2), whole);
         }

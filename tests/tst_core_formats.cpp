@@ -196,10 +196,10 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(name);
-        const TPOIList list = resultOf({{u"Müller"_qs, u"id-1"_qs, 1000000, -2000000}, {u"Zoo"_qs, {}, 5, 0}}).records;
+        const PoiList list = resultOf({{u"Müller"_qs, u"id-1"_qs, 1000000, -2000000}, {u"Zoo"_qs, {}, 5, 0}}).records;
         const PoiFormat *format = formatForWriting(path);
         QVERIFY(format && format->writable());
-        format->write(path, list, {PoiBounds(list), false, QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC)});
+        format->write(path, list, {poiBounds(list), false, QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC)});
         QCOMPARE(formatForReading(path, ListSide::Pois), format);
         QCOMPARE(describe(loadFile(*format, path)), describe(list));
     }

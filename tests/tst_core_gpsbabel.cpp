@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace quillmere;
+
 using namespace testsupport;
 using quillmere::LoadResult;
 
@@ -18,9 +20,9 @@ namespace {
 
 // Names in the ANSI code page with the characters that need escaping in
 // XML, and coordinates in all four quadrants.
-TPOIList sampleList(bool withIds)
+PoiList sampleList(bool withIds)
 {
-    TPOIList list;
+    PoiList list;
     list.append({"Brandenburger Tor", withIds ? "1234-abcd" : "", 1337770, 5251627});
     list.append({"Caf\xE9 & <Bar>", {}, 1157549, 4813743});
     list.append({"M\xFCller's \"Laden\" \x80", withIds ? "k-7" : "", -4321049, -2295192});
@@ -47,12 +49,12 @@ class TestGpsbabel : public QObject {
 
     // Both lists hold the same names in the same order, and coordinates that
     // differ by at most `tolerance` units.
-    static void compareLists(const TPOIList &got, const TPOIList &expected, int tolerance)
+    static void compareLists(const PoiList &got, const PoiList &expected, int tolerance)
     {
         QCOMPARE(got.count(), expected.count());
         for (qsizetype i = 0; i < got.count(); ++i) {
-            const TPOIRef g = got.at(i);
-            const TPOIRef e = expected.at(i);
+            const PoiRef g = got.at(i);
+            const PoiRef e = expected.at(i);
             QCOMPARE(ansi::toUnicode(g.name), ansi::toUnicode(e.name));
             QVERIFY2(qAbs(g.lon - e.lon) <= tolerance && qAbs(g.lat - e.lat) <= tolerance,
                      qPrintable(describe(g) + u" vs "_qs + describe(e)));
@@ -72,10 +74,10 @@ private slots:
     void ourGpxConvertsToOv2()
     {
         QTemporaryDir dir;
-        const TPOIList list = sampleList(false);
+        const PoiList list = sampleList(false);
         const QString gpx = dir.filePath("ours.gpx");
         const QString ov2 = dir.filePath("out.ov2");
-        SaveGPX(gpx, list, PoiBounds(list), WriteTime());
+        SaveGPX(gpx, list, poiBounds(list), writeTime());
         run({"-i", "gpx", "-f", gpx, "-o", "tomtom", "-F", ov2});
 
         const LoadResult converted = loadPath(ov2);
@@ -97,7 +99,7 @@ private slots:
         QVERIFY(!read.damaged);
         // GPSBabel's degrees-to-units conversion may be one unit off the
         // rounded value (-33.85678 becomes -3385677).
-        TPOIList expected;
+        PoiList expected;
         expected.append({"Brandenburger Tor", {}, 1337770, 5251627});
         expected.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
         expected.append({"Sydney <Opera>", {}, 15121530, -3385678});
@@ -110,15 +112,15 @@ private slots:
     void ourOv2ConvertsToGpx()
     {
         QTemporaryDir dir;
-        const TPOIList list = sampleList(true);
+        const PoiList list = sampleList(true);
         const QString ov2 = dir.filePath("ours.ov2");
         const QString gpx = dir.filePath("out.gpx");
-        SaveOV2(ov2, list, PoiBounds(list), false);
+        SaveOV2(ov2, list, poiBounds(list), false);
         run({"-i", "tomtom", "-f", ov2, "-o", "gpx", "-F", gpx});
 
-        const TPOIList converted = loadPath(gpx).records;
+        const PoiList converted = loadPath(gpx).records;
         compareLists(converted, list, 0);
-        for (const TPOIRef p : converted)
+        for (const PoiRef p : converted)
             QVERIFY(p.id.isEmpty()); // a foreign document: its comments are no IDs
     }
 
@@ -172,7 +174,7 @@ private slots:
 
         const LoadResult read = loadPath(peer);
         QCOMPARE(read.skippedWithoutCoordinates, qsizetype(0));
-        TPOIList expected;
+        PoiList expected;
         expected.append({"Brandenburger Tor", {}, 1337770, 5251627});
         expected.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
         expected.append({"Sydney <Opera>", {}, 15121530, -3385678});

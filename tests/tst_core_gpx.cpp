@@ -19,9 +19,9 @@ namespace {
 
 const QDateTime kWritten(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
 
-TPOIList exampleList()
+PoiList exampleList()
 {
-    TPOIList list;
+    PoiList list;
     list.append({"Brandenburger Tor", "1234-abcd", 1337770, 5251627});
     list.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
     return list;
@@ -54,14 +54,14 @@ private slots:
         QByteArray expected = readFile(QUILLMERE_TEST_DATA "/gpx/favourites.gpx");
         QVERIFY(expected.startsWith("\xEF\xBB\xBF<?xml"));
         expected.replace("https://www.quillmere.org/", "https://" QUILLMERE_WEB_HOST "/");
-        const TPOIList list = exampleList();
-        QCOMPARE(FormatGPX(QStringLiteral("/some/folder/favourites.gpx"), list, PoiBounds(list), kWritten), expected);
+        const PoiList list = exampleList();
+        QCOMPARE(formatGpx(QStringLiteral("/some/folder/favourites.gpx"), list, poiBounds(list), kWritten), expected);
 
         // Over an existing, longer file: replaced completely.
         QTemporaryDir dir;
         const QString path = dir.filePath("favourites.gpx");
         QVERIFY(writeFile(path, QByteArray(20000, 'x')));
-        SaveGPX(path, list, PoiBounds(list), kWritten);
+        SaveGPX(path, list, poiBounds(list), kWritten);
         QCOMPARE(readFile(path), expected);
     }
 
@@ -89,7 +89,7 @@ private slots:
     {
         QFETCH(qint32, units);
         QFETCH(QByteArray, text);
-        QCOMPARE(FormatGpxCoordinate(units), text);
+        QCOMPARE(formatGpxCoordinate(units), text);
     }
 
     void formatsTime_data()
@@ -109,7 +109,7 @@ private slots:
     {
         QFETCH(QDateTime, time);
         QFETCH(QByteArray, text);
-        QCOMPARE(FormatGpxTime(time), text);
+        QCOMPARE(formatGpxTime(time), text);
     }
 
     void writeTimeFollowsSourceDateEpoch()
@@ -117,10 +117,10 @@ private slots:
         const QByteArray saved = qgetenv("SOURCE_DATE_EPOCH");
         const bool wasSet = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH");
         qputenv("SOURCE_DATE_EPOCH", "1714566896");
-        QCOMPARE(WriteTime(), QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56), Qt::UTC));
+        QCOMPARE(writeTime(), QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56), Qt::UTC));
         for (const char *invalid : {"soon", "-5", "", "12x"}) {
             qputenv("SOURCE_DATE_EPOCH", invalid);
-            QVERIFY2(qAbs(WriteTime().secsTo(QDateTime::currentDateTimeUtc())) < 60, invalid);
+            QVERIFY2(qAbs(writeTime().secsTo(QDateTime::currentDateTimeUtc())) < 60, invalid);
         }
         if (wasSet)
             qputenv("SOURCE_DATE_EPOCH", saved);
@@ -154,30 +154,30 @@ private slots:
     {
         QFETCH(TPOIData, poi);
         QFETCH(QByteArray, wpt);
-        TPOIList list;
+        PoiList list;
         list.append(poi);
-        const QByteArray doc = FormatGPX(QStringLiteral("x.gpx"), list, PoiBounds(list), kWritten);
+        const QByteArray doc = formatGpx(QStringLiteral("x.gpx"), list, poiBounds(list), kWritten);
         QCOMPARE(waypointsOf(doc), wpt);
         parse(doc); // our own reader accepts whatever we write
     }
 
     void fileNameIsEscaped()
     {
-        const QByteArray doc = FormatGPX(QStringLiteral("/tmp/Caf\u00E9 & <Bar>.gpx"), {}, {}, kWritten);
+        const QByteArray doc = formatGpx(QStringLiteral("/tmp/Caf\u00E9 & <Bar>.gpx"), {}, {}, kWritten);
         QVERIFY(doc.contains("\r\n  <name>Caf\xC3\xA9 &amp; &lt;Bar&gt;.gpx</name>\r\n"));
         QVERIFY(doc.endsWith("  <bounds minlat=\"0\" minlon=\"0\" maxlat=\"0\" maxlon=\"0\"/>\r\n</gpx>\r\n"));
     }
 
     void roundTripThroughAFile()
     {
-        TPOIList list;
+        PoiList list;
         list.append({"Caf\xE9 & <Bar> \xFC\xF6\xE4", "id&<1>", 5251627, -12574});
         list.append({{}, {}, 123, -3386785});
         list.append({" padded\x01 ", " x ", -17999999, 18000000});
         list.append({"Tr\xE4ger \x80\r\nx", {}, 1, 0});
         QTemporaryDir dir;
         const QString path = dir.filePath("round.gpx");
-        SaveGPX(path, list, PoiBounds(list), kWritten);
+        SaveGPX(path, list, poiBounds(list), kWritten);
 
         const LoadResult back = loadGpx(path);
         QVERIFY(inFileOrder(back));

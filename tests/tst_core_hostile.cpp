@@ -218,14 +218,14 @@ private slots:
             name[i] = alphabet[i % alphabet.size()];
         name.back() = 'z'; // nothing to trim
         const QByteArray id = QByteArray("id-").repeated(33333) + "z";
-        TPOIList written;
+        PoiList written;
         written.append({name, id, -12574, 5251627});
 
         LoadResult read;
         if (format == u"ov2") {
-            read = readOv2(FormatOV2(written, PoiBounds(written), false));
+            read = readOv2(formatOv2(written, poiBounds(written), false));
         } else if (format == u"gpx") {
-            read = readGpx(FormatGPX(QStringLiteral("huge.gpx"), written, PoiBounds(written), kTime),
+            read = readGpx(formatGpx(QStringLiteral("huge.gpx"), written, poiBounds(written), kTime),
                            QStringLiteral("huge.gpx"));
             written.set(0, name, id, -12574, 5251630); // 6 significant digits
         } else {
@@ -264,9 +264,9 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, expected);
-        TPOIList written;
+        PoiList written;
         written.append({name, name, 100000, 200000});
-        const QByteArray doc = FormatGPX(QStringLiteral("forbidden.gpx"), written, PoiBounds(written), kTime);
+        const QByteArray doc = formatGpx(QStringLiteral("forbidden.gpx"), written, poiBounds(written), kTime);
         const LoadResult out = parseGpx(doc);
         QCOMPARE(out.rows.count(), 1);
         QCOMPARE(out.records.at(0).name, expected);

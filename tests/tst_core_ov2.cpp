@@ -46,9 +46,9 @@ const QByteArray kExtendedRecord = hex("03 2A000000 AA691400 2B225000"
                                        "4272616E64656E627572676572 20546F72 00 313233342D61626364 00 00");
 const QByteArray kSimpleRecord = hex("02 18000000 ADA91100 AF734900 436166E9202620426172 00");
 
-TPOIList exampleList()
+PoiList exampleList()
 {
-    TPOIList list;
+    PoiList list;
     list.append({"Brandenburger Tor", "1234-abcd", 1337770, 5251627});
     list.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
     return list;
@@ -62,8 +62,8 @@ class TestOv2 : public QObject {
 private slots:
     void writesTheExampleByteForByte()
     {
-        const TPOIList list = exampleList();
-        const QByteArray file = FormatOV2(list, PoiBounds(list), false);
+        const PoiList list = exampleList();
+        const QByteArray file = formatOv2(list, poiBounds(list), false);
         QCOMPARE(file.size(), 87);
         QCOMPARE(file.toHex(' '), (kSkipper + kExtendedRecord + kSimpleRecord).toHex(' '));
 
@@ -73,7 +73,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("favourites.ov2");
-        SaveOV2(path, list, PoiBounds(list), false);
+        SaveOV2(path, list, poiBounds(list), false);
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), file);
@@ -103,10 +103,10 @@ private slots:
         QFETCH(TPOIData, poi);
         QFETCH(bool, noExtEntries);
         QFETCH(QByteArray, record);
-        TPOIList list;
+        PoiList list;
         list.append(poi);
-        const TPOIBounds bounds = PoiBounds(list);
-        const QByteArray file = FormatOV2(list, bounds, noExtEntries);
+        const PoiBounds bounds = poiBounds(list);
+        const QByteArray file = formatOv2(list, bounds, noExtEntries);
         // A single POI: the bounds are its own coordinates, and the skipper
         // record covers the whole file.
         const QByteArray skipper = '\x01' + u32(quint32(21 + record.size())) + u32(quint32(poi.lon)) +
@@ -116,10 +116,10 @@ private slots:
 
     void boundsCompareSigned()
     {
-        TPOIList list;
+        PoiList list;
         list.append({"a", {}, -500, 100});
         list.append({"b", {}, 300, -700});
-        const QByteArray file = FormatOV2(list, PoiBounds(list), false);
+        const QByteArray file = formatOv2(list, poiBounds(list), false);
         // east, north, west, south
         QCOMPARE(file.mid(5, 16).toHex(' '), (u32(300) + u32(100) + u32(quint32(-500)) + u32(quint32(-700))).toHex(' '));
     }
@@ -203,14 +203,14 @@ private slots:
 
     void roundTripThroughAFile()
     {
-        TPOIList list;
+        PoiList list;
         list.append({"Caf\xE9 & <Bar> \xFC\xF6\xE4\x80", "id-1", -12574, -3386785});
         list.append({{}, {}, 0, 0});
         list.append({" padded ", " x ", 18000000, -17999999});
         list.append({"Tr\xE4ger", {}, 2147483647, -2147483647 - 1});
         QTemporaryDir dir;
         const QString path = dir.filePath("round.ov2");
-        SaveOV2(path, list, PoiBounds(list), false);
+        SaveOV2(path, list, poiBounds(list), false);
 
         const LoadResult back = loadFile(*formatForReading(path, ListSide::Pois), path);
         QVERIFY(!back.damaged);
@@ -229,11 +229,11 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(5000, '\x02'));
         f.close();
-        TPOIList list;
+        PoiList list;
         list.append({"x", {}, 1, 1});
-        SaveOV2(path, list, PoiBounds(list), false);
+        SaveOV2(path, list, poiBounds(list), false);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), FormatOV2(list, PoiBounds(list), false));
+        QCOMPARE(f.readAll(), formatOv2(list, poiBounds(list), false));
     }
 };
 

@@ -2,9 +2,11 @@
 // Edits, deletes and copies must keep every other record's bytes exactly,
 // whatever garbage they leave and however often the store is compacted.
 #include "PoiTestSupport.h"
-#include "TPOIList.h"
+#include "PoiList.h"
 
 #include <QTest>
+
+using namespace quillmere;
 
 using testsupport::describe;
 
@@ -12,9 +14,9 @@ namespace {
 
 // A list of `n` records "name<i>|id<i>" (every third without ID); `pad`
 // bytes more per name make the store large enough to be compacted.
-TPOIList numbered(int n, int pad = 0)
+PoiList numbered(int n, int pad = 0)
 {
-    TPOIList list;
+    PoiList list;
     for (int i = 0; i < n; ++i)
         list.append(QByteArray("name") + QByteArray::number(i) + QByteArray(pad, '.'),
                     i % 3 ? QByteArray("id") + QByteArray::number(i) : "", i, -i);
@@ -22,15 +24,15 @@ TPOIList numbered(int n, int pad = 0)
 }
 
 // The same records as owning copies, the reference the store is held to.
-std::vector<TPOIData> copies(const TPOIList &list)
+std::vector<TPOIData> copies(const PoiList &list)
 {
     std::vector<TPOIData> out;
-    for (const TPOIRef p : list)
+    for (const PoiRef p : list)
         out.push_back(p.toData());
     return out;
 }
 
-bool sameAs(const TPOIList &list, const std::vector<TPOIData> &expected)
+bool sameAs(const PoiList &list, const std::vector<TPOIData> &expected)
 {
     if (list.count() != qsizetype(expected.size()))
         return false;
@@ -48,7 +50,7 @@ class TestRecords : public QObject {
 private slots:
     void appendAndRead()
     {
-        TPOIList list;
+        PoiList list;
         QCOMPARE(list.append("Caf\xE9", "", 1, 2), 0);
         QCOMPARE(list.append("", "x", -3, 4), 1);
         QCOMPARE(list.append(TPOIData{"Zoo", "z-1", 5, 6}), 2);
@@ -70,7 +72,7 @@ private slots:
     void changesKeepTheOtherRecords()
     {
         QFETCH(QString, change);
-        TPOIList list = numbered(20000, 100);
+        PoiList list = numbered(20000, 100);
         std::vector<TPOIData> expected = copies(list);
         const qsizetype before = list.storeBytes();
         for (int round = 0; round < 6; ++round) {
@@ -83,7 +85,7 @@ private slots:
             } else if (change == u"set") {
                 for (qsizetype i = 0; i < list.count(); i += 3) {
                     // The new name is a view into the store itself.
-                    const TPOIRef other = list.at((i + 1) % list.count());
+                    const PoiRef other = list.at((i + 1) % list.count());
                     const QByteArray name = other.name.toByteArray();
                     list.set(i, other.name, "new", 7, 8);
                     expected[std::size_t(i)] = {name, "new", 7, 8};
@@ -111,19 +113,19 @@ private slots:
 
     void appendFromTheSameList()
     {
-        TPOIList list = numbered(1);
+        PoiList list = numbered(1);
         for (int i = 0; i < 12; ++i) { // the store grows under the views
-            const TPOIRef first = list.at(0);
+            const PoiRef first = list.at(0);
             list.append(first.name, first.id, first.lon, first.lat);
         }
-        for (const TPOIRef p : list)
+        for (const PoiRef p : list)
             QCOMPARE(describe(p), u"name0||0|0"_qs);
     }
 
     void copyIsIndependent()
     {
-        TPOIList list = numbered(3);
-        TPOIList copy = list;
+        PoiList list = numbered(3);
+        PoiList copy = list;
         list.setName(0, "changed");
         QCOMPARE(describe(copy.at(0)), u"name0||0|0"_qs);
         QCOMPARE(describe(list.at(0)), u"changed||0|0"_qs);

@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+using namespace quillmere;
+
 using namespace testsupport;
 using quillmere::LoadResult;
 using quillmere::PoiSide;
@@ -195,7 +197,7 @@ private slots:
         dump.rows().setChecked(2, false);
         SortByName(dump.rows(), dump.records());
         pois.replace(resultOf({{"x"}}));
-        QCOMPARE(CopyChecked(dump.rows(), dump.records(), pois.rows(), pois.records()), qsizetype(2));
+        QCOMPARE(copyChecked(dump.rows(), dump.records(), pois.rows(), pois.records()), qsizetype(2));
         QCOMPARE(rowTexts(pois), (QStringList{"x", "a", "b"}));
         QCOMPARE(pois.records().at(1), (TPOIData{"a", "2", 30, 40}));
         QCOMPARE(checkMarks(pois), u"x--"_qs);
@@ -210,7 +212,7 @@ private slots:
         s.rows().setAllChecked(false);
         s.rows().setChecked(1, true);
         s.rows().setChecked(3, true);
-        QCOMPARE(DeleteChecked(s.rows(), s.records()), qsizetype(2));
+        QCOMPARE(deleteChecked(s.rows(), s.records()), qsizetype(2));
         QCOMPARE(rowTexts(s), (QStringList{"A", "C", "E"}));
         QVERIFY(rowsBound(s));
         QCOMPARE(s.rows().tag(2), qsizetype(2));
@@ -224,7 +226,7 @@ private slots:
         s.rows().setAllChecked(false);
         s.rows().setChecked(0, true); // a
         s.rows().setChecked(3, true); // d
-        DeleteChecked(s.rows(), s.records());
+        deleteChecked(s.rows(), s.records());
         QCOMPARE(rowTexts(s), (QStringList{"b", "c", "e"}));
         QVERIFY(rowsBound(s));
         SortByAppearance(s.rows());
@@ -240,7 +242,7 @@ private slots:
         s.rows().setAllChecked(false);
         s.rows().setChecked(0, true);
         s.rows().setChecked(2, true);
-        DeleteChecked(s.rows(), s.records());
+        deleteChecked(s.rows(), s.records());
         QCOMPARE(rowTexts(s), (QStringList{u"Łódź"_qs, u"中"_qs}));
         QVERIFY(rowsBound(s));
     }
@@ -306,7 +308,7 @@ private slots:
     {
         QFETCH(QString, templ);
         QFETCH(QString, name);
-        QTEST(ApplyNameTemplate(templ, name), "result");
+        QTEST(applyNameTemplate(templ, name), "result");
     }
 
     void renameKeepsBlanksAndResorts()
@@ -315,7 +317,7 @@ private slots:
         s.replace(resultOf({{"b"}, {"a"}}));
         s.setSortMode(1);
         s.rows().setChecked(1, false);
-        RenameChecked(s.rows(), s.records(), u" * Ł");
+        renameChecked(s.rows(), s.records(), u" * Ł");
         QCOMPARE(rowTexts(s), (QStringList{" b Ł", "a"}));
         QCOMPARE(s.records().at(0).name, QByteArray(" b L"));
     }
@@ -324,7 +326,7 @@ private slots:
     {
         PoiSide s;
         s.replace(resultOf({{"x"}}));
-        EditRecord(s.rows(), s.records(), 0, u"  Name  "_qs, 12.34567, -12.34567, u" id "_qs);
+        editRecord(s.rows(), s.records(), 0, u"  Name  "_qs, 12.34567, -12.34567, u" id "_qs);
         QCOMPARE(s.records().at(0), (TPOIData{"Name", "id", 1234567, -1234567}));
         QCOMPARE(s.rows().text(0, s.records()), u"Name"_qs);
     }
@@ -332,7 +334,7 @@ private slots:
     void bounds()
     {
         const LoadResult s = resultOf({{"a", {}, -500000, 10}, {"b", {}, 300000, -20}});
-        QCOMPARE(PoiBounds(s.records), (TPOIBounds{-500000, 300000, -20, 10}));
+        QCOMPARE(poiBounds(s.records), (PoiBounds{-500000, 300000, -20, 10}));
     }
 };
 

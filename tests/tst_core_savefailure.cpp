@@ -18,6 +18,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace quillmere;
+
 namespace {
 
 // Accepts `room` bytes in total, at most `perCall` per write, then fails
@@ -96,9 +98,9 @@ public:
     }
 };
 
-TPOIList manyPois(int count)
+PoiList manyPois(int count)
 {
-    TPOIList list;
+    PoiList list;
     for (int i = 0; i < count; ++i)
         list.append({"A POI with a name long enough to fill the disk " + QByteArray::number(i),
                      "id-" + QByteArray::number(i), 1337770 + i, 5251627 - i});
@@ -108,13 +110,13 @@ TPOIList manyPois(int count)
 // Saves about 300 KB with the writer named by `kind`.
 void save(const QString &kind, const QString &fileName)
 {
-    static const TPOIList list = manyPois(4000);
+    static const PoiList list = manyPois(4000);
     if (kind == u"ov2")
-        SaveOV2(fileName, list, PoiBounds(list), false);
+        SaveOV2(fileName, list, poiBounds(list), false);
     else if (kind == u"gpx")
-        SaveGPX(fileName, list, PoiBounds(list), QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC));
+        SaveGPX(fileName, list, poiBounds(list), QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC));
     else
-        WriteFileAtomically(fileName, QByteArray(300 * 1024, 'x'));
+        writeFileAtomically(fileName, QByteArray(300 * 1024, 'x'));
 }
 
 QStringList entries(const QString &dir)
@@ -185,7 +187,7 @@ private slots:
         for (qsizetype i = 0; i < size; ++i)
             data[i] = char(i * 7 % 251);
         FailingDevice device(room, perCall);
-        QCOMPARE(WriteAll(device, data), ok);
+        QCOMPARE(writeAll(device, data), ok);
         // What went out is a prefix of the data, never garbage or a repeat.
         QVERIFY(data.startsWith(device.written));
         if (ok)
@@ -197,7 +199,7 @@ private slots:
         QFile full(QStringLiteral("/dev/full"));
         if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             QSKIP("no /dev/full here");
-        QVERIFY(!WriteAll(full, QByteArray(4096, 'x')));
+        QVERIFY(!writeAll(full, QByteArray(4096, 'x')));
     }
 
     // Every writer over an existing file and into an empty folder, on a file

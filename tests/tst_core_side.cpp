@@ -19,7 +19,7 @@ namespace {
 // Writes down what an observer of the rows sees, with the number of rows
 // the side holds at that moment: a model must find the old rows when told
 // "about to reset" and the new ones when told "reset".
-class Recorder : public TRowObserver {
+class Recorder : public RowObserver {
 public:
     explicit Recorder(PoiSide &side) : side_(side) { side_.setObserver(this); }
     ~Recorder() override { side_.setObserver(nullptr); }

@@ -3,8 +3,8 @@
 // the own texts, and the table's control texts in front of both.
 #include "OwnTexts.h"
 #include "TLang.h"
-#include "TOwnTextTranslator.h"
-#include "TWindowTranslators.h"
+#include "OwnTextTranslator.h"
+#include "WindowTranslators.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace quillmere;
 
 namespace {
 
@@ -52,7 +54,7 @@ private slots:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("german");
         QTest::addColumn<QString>("french");
-        for (const OwnText &entry : OwnTexts()) {
+        for (const OwnText &entry : ownTexts()) {
             const QString english = fromUtf8(entry.english);
             QTest::addRow("%s: %s", entry.context.data(), qPrintable(english))
                 << fromUtf8(entry.context) << english << fromUtf16(entry.german) << fromUtf16(entry.french);
@@ -76,7 +78,7 @@ private slots:
     void eachKeyOnce()
     {
         QSet<QString> seen;
-        for (const OwnText &entry : OwnTexts()) {
+        for (const OwnText &entry : ownTexts()) {
             const QString key = fromUtf8(entry.context) + u'\n' + fromUtf8(entry.english);
             QVERIFY2(!seen.contains(key), qPrintable(key));
             seen.insert(key);
@@ -114,7 +116,7 @@ private slots:
         QFETCH(QByteArray, context);
         QFETCH(QByteArray, source);
         QFETCH(QString, shown);
-        TOwnTextTranslator translator(lang);
+        OwnTextTranslator translator(lang);
         QCoreApplication::installTranslator(&translator);
         QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
         QCOMPARE(translator.isEmpty(), lang.toLower() != u"de" && lang.toLower() != u"fr");
@@ -146,7 +148,7 @@ private slots:
         // The table for the program's controls; the box titles stay.
         QTest::newRow("fr sort button Name") << "fr" << QByteArray("TMain") << QByteArray("Name") << "Nom";
         QTest::newRow("de cancel") << "de" << QByteArray("TEditPOI") << QByteArray("&Cancel") << "&Abbrechen";
-        QTest::newRow("de box title") << "de" << QByteArray("TQtDialogs") << QByteArray("Warnung") << "Warnung";
+        QTest::newRow("de box title") << "de" << QByteArray("quillmere::QtDialogs") << QByteArray("Warnung") << "Warnung";
         // The program's own texts.
         QTest::newRow("de own text") << "de" << QByteArray("Quillmere")
                                      << QByteArray("The list is too large for an OV2 file.")
@@ -163,8 +165,8 @@ private slots:
         QFETCH(QString, shown);
         TLang table;
         table.installTranslator();
-        SettleLanguage(table, {QStringLiteral("lang=") + lang}, QStringLiteral("it"));
-        TWindowTranslators translators;
+        settleLanguage(table, {QStringLiteral("lang=") + lang}, QStringLiteral("it"));
+        WindowTranslators translators;
         translators.install(table);
         QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
     }
@@ -180,11 +182,11 @@ private slots:
     void qtFilesPresent()
     {
         QFETCH(QString, lang);
-        QVERIFY2(QFile::exists(TWindowTranslators::qtTranslationFile(lang)),
-                 qPrintable(TWindowTranslators::qtTranslationFile(lang)));
+        QVERIFY2(QFile::exists(WindowTranslators::qtTranslationFile(lang)),
+                 qPrintable(WindowTranslators::qtTranslationFile(lang)));
         TLang table;
-        SettleLanguage(table, {QStringLiteral("lang=") + lang}, QStringLiteral("en"));
-        TWindowTranslators translators;
+        settleLanguage(table, {QStringLiteral("lang=") + lang}, QStringLiteral("en"));
+        WindowTranslators translators;
         translators.install(table);
         QVERIFY(translators.qtTextsLoaded());
     }
@@ -193,13 +195,13 @@ private slots:
     {
         TLang table;
         table.installTranslator();
-        auto translators = std::make_unique<TWindowTranslators>();
-        SettleLanguage(table, {QStringLiteral("lang=de")}, QStringLiteral("en"));
+        auto translators = std::make_unique<WindowTranslators>();
+        settleLanguage(table, {QStringLiteral("lang=de")}, QStringLiteral("en"));
         translators->install(table);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
 
         // A second install replaces the first: nothing German is left.
-        SettleLanguage(table, {QStringLiteral("lang=fr")}, QStringLiteral("en"));
+        settleLanguage(table, {QStringLiteral("lang=fr")}, QStringLiteral("en"));
         translators->install(table);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Non"));
         QCOMPARE(QCoreApplication::translate("Quillmere", kCannotOpen).left(10), QStringLiteral("Impossible"));

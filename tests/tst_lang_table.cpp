@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+using namespace quillmere;
+
 namespace {
 
 // The keys offered to translators, in template order, written out here

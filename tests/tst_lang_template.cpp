@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace quillmere;
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -80,7 +82,7 @@ private slots:
         // The chosen language never shows in the template.
         TLang lang;
         lang.installTranslator();
-        SettleLanguage(lang, {"lang=fr"}, "de");
+        settleLanguage(lang, {"lang=fr"}, "de");
         DumpLanguageTemplate(dir.path());
         QCOMPARE(readAll(path), first);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace quillmere;
+
 namespace {
 
 // A table of our own for the rules the built-in table has no line for: an
@@ -14,7 +16,7 @@ constexpr std::u16string_view kTestLines[] = {
     u"Blank=", u"Sum=a=b", u"Twice=first", u"Twice=second", u"NoEquals", u"Open &Dump=Auf",
 };
 constexpr std::u16string_view kOtherLines[] = {u"Open &Dump=Open up"};
-const TLangList kTestLists[] = {{u"xx", kTestLines}, {u"en", kOtherLines}};
+const LangList kTestLists[] = {{u"xx", kTestLines}, {u"en", kOtherLines}};
 
 // Counts the LanguageChange events the application receives: those are what
 // Qt forwards to every open window.
@@ -55,7 +57,7 @@ private slots:
         QTest::newRow("de cancel") << "de" << QByteArray("TEditPOI") << QByteArray("&Cancel") << "&Abbrechen";
         QTest::newRow("fr sort name") << "fr" << QByteArray("TMain") << QByteArray("Name") << "Nom";
         QTest::newRow("en umlaut key") << "en" << QByteArray("TMain") << QByteArray("Löschen") << "Delete";
-        QTest::newRow("box title, no entry") << "fr" << QByteArray("TQtDialogs") << QByteArray("Warnung")
+        QTest::newRow("box title, no entry") << "fr" << QByteArray("quillmere::QtDialogs") << QByteArray("Warnung")
                                              << "Warnung";
         QTest::newRow("no entry") << "de" << QByteArray("TMain") << QByteArray("Quillmere") << "Quillmere";
         QTest::newRow("other case") << "de" << QByteArray("TChangeName") << QByteArray("&Ok") << "&Ok";
@@ -204,7 +206,7 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QString, help);
         TLang table;
-        SettleLanguage(table, args, system);
+        settleLanguage(table, args, system);
         QCOMPARE(table.Lang(), lang);
         QCOMPARE(table.Getressource("mHelp"), help);
         QCOMPARE(table.translateControlText("Open &Dump"), TLang::listLines(lang).first().section('=', 1));
@@ -226,7 +228,7 @@ private slots:
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, code);
-        QCOMPARE(LanguageOfLocale(locale), code);
+        QCOMPARE(quillmere::languageOfLocale(locale), code);
     }
 };
 

@@ -1,12 +1,12 @@
 // What the window adds to its design, through the real TMain under the
 // offscreen platform: files dropped from a file manager (text/uri-list).
 #include "TMain.h"
-#include "TPathLabel.h"
+#include "PathLabel.h"
 #include "WindowTestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include "TRowModel.h"
+#include "RowModel.h"
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+
+using namespace quillmere;
 
 using namespace testsupport;
 
@@ -185,14 +187,14 @@ private slots:
         w.openRight(second);
         w.dialogs.answerFile(w.path(u"device/saved.ov2"_qs));
         w.main.bSaveClick();
-        QCOMPARE(w.main.Recent().files(TRecentFiles::Favourites), QStringList{backup});
-        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois),
+        QCOMPARE(w.main.recent().files(RecentFiles::Favourites), QStringList{backup});
+        QCOMPARE(w.main.recent().files(RecentFiles::Pois),
                  (QStringList{w.path(u"device/saved.ov2"_qs), second, first}));
 
         Window next;
         next.main.useSettings(settings);
-        QCOMPARE(next.main.Recent().files(TRecentFiles::Pois), w.main.Recent().files(TRecentFiles::Pois));
-        QCOMPARE(next.main.Recent().files(TRecentFiles::Favourites), QStringList{backup});
+        QCOMPARE(next.main.recent().files(RecentFiles::Pois), w.main.recent().files(RecentFiles::Pois));
+        QCOMPARE(next.main.recent().files(RecentFiles::Favourites), QStringList{backup});
         next.dialogs.answerFile({});
         next.main.bPOIClick();
         next.dialogs.answerFile({});
@@ -201,7 +203,7 @@ private slots:
         QCOMPARE(next.dialogs.fileSpecs.at(1).fileName, w.dir.path() + u'/');
 
         // A recent file opens as the Open command would, question first.
-        std::unique_ptr<QMenu> menu(next.main.RecentMenu(next.right(), &next.main));
+        std::unique_ptr<QMenu> menu(next.main.recentMenu(next.right(), &next.main));
         const QList<QAction *> actions = menu->actions();
         QCOMPARE(actions.at(2)->data().toString(), first);
         actions.at(2)->trigger();
@@ -209,7 +211,7 @@ private slots:
         QCOMPARE(next.right().rows().count(), 2);
         next.dialogs.takeLog();
         next.dialogs.answerQuestion(false);
-        std::unique_ptr<QMenu> again(next.main.RecentMenu(next.right(), &next.main));
+        std::unique_ptr<QMenu> again(next.main.recentMenu(next.right(), &next.main));
         QCOMPARE(again->actions().at(0)->data().toString(), first);
         again->actions().at(1)->trigger();
         QCOMPARE(next.dialogs.takeLog(), QStringList{next.msg("question", "rsOpenPOI")});
@@ -227,7 +229,7 @@ private slots:
         }
         w.openRight(opened.at(3));
         opened.move(3, 0);
-        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois), opened.first(TRecentFiles::Max));
+        QCOMPARE(w.main.recent().files(RecentFiles::Pois), opened.first(RecentFiles::Max));
     }
 
     void damagedSettings_data()
@@ -256,14 +258,14 @@ private slots:
             file.write(content);
         }
         w.main.useSettings(settings);
-        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois), QStringList());
-        QCOMPARE(w.main.Recent().folder(TRecentFiles::Pois), QString());
+        QCOMPARE(w.main.recent().files(RecentFiles::Pois), QStringList());
+        QCOMPARE(w.main.recent().folder(RecentFiles::Pois), QString());
         w.dialogs.answerFile({});
         w.main.bPOIClick();
         QCOMPARE(w.dialogs.fileSpecs.at(0).fileName, QString());
         const QString file = w.pois(u"in.ov2"_qs);
         w.openRight(file);
-        QCOMPARE(w.main.Recent().files(TRecentFiles::Pois), QStringList{file});
+        QCOMPARE(w.main.recent().files(RecentFiles::Pois), QStringList{file});
         QCOMPARE(w.dialogs.takeLog().filter(u"error"_qs), QStringList());
     }
 
@@ -288,14 +290,14 @@ private slots:
         Window w;
         w.openPois(QList<Poi>{{u"Königsberg"_qs, {}, 0, 0}, {u"Bergen"_qs, u"id-7"_qs, 0, 0},
                               {u"Konigstein"_qs, {}, 0, 0}, {u"Café"_qs, {}, 0, 0}});
-        QLineEdit *find = w.main.FindField(w.right());
+        QLineEdit *find = w.main.findField(w.right());
         QTest::keyClicks(find, text);
         QStringList rows;
-        for (int r = 0; r < w.main.POIModel()->rowCount(); ++r)
-            rows << w.main.POIModel()->index(r).data().toString();
+        for (int r = 0; r < w.main.poiModel()->rowCount(); ++r)
+            rows << w.main.poiModel()->index(r).data().toString();
         QCOMPARE(rows, shown);
         QCOMPARE(w.main.lcPOI->text(), u"4"_qs);
-        QCOMPARE(w.main.ShownLabel(w.right())->text(),
+        QCOMPARE(w.main.shownLabel(w.right())->text(),
                  text.isEmpty() ? QString() : QStringLiteral("%1 of 4 shown").arg(shown.size()));
     }
 
@@ -305,11 +307,11 @@ private slots:
     {
         Window w;
         w.openPois(QStringList{u"Alpha"_qs, u"Beta"_qs, u"Alpine"_qs, u"Gamma"_qs});
-        QTest::keyClicks(w.main.FindField(w.right()), u"alp"_qs);
-        QCOMPARE(w.main.POIModel()->rowCount(), 2);
+        QTest::keyClicks(w.main.findField(w.right()), u"alp"_qs);
+        QCOMPARE(w.main.poiModel()->rowCount(), 2);
         w.main.bNonePOIClick();
         QCOMPARE(w.right().rows().checkedCount(), 0);
-        std::unique_ptr<QMenu> menu(w.main.ListMenu(w.right(), &w.main));
+        std::unique_ptr<QMenu> menu(w.main.listMenu(w.right(), &w.main));
         menu->actions().at(0)->trigger(); // Check shown
         QCOMPARE(w.right().rows().checkedCount(), 2);
         w.main.bAllPOIClick();
@@ -323,8 +325,8 @@ private slots:
                  (QStringList{u"information: Checked rows hidden by the filter take part as well: 2."_qs,
                               w.msg("question", "rsDeletePOIs")}));
         QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
-        QCOMPARE(w.main.POIModel()->rowCount(), 2);
-        QCOMPARE(w.main.ShownLabel(w.right())->text(), u"2 of 2 shown"_qs);
+        QCOMPARE(w.main.poiModel()->rowCount(), 2);
+        QCOMPARE(w.main.shownLabel(w.right())->text(), u"2 of 2 shown"_qs);
         w.main.bAllPOIClick();
         w.deleteChecked();
         QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("question", "rsDeletePOIs")});
@@ -336,7 +338,7 @@ private slots:
         Window w;
         w.openLeft(w.pois(u"left.ov2"_qs, {{u"Alpha"_qs, {}, 0, 0}, {u"Beta"_qs, {}, 0, 0}}));
         w.dialogs.takeLog();
-        QTest::keyClicks(w.main.FindField(w.left()), u"beta"_qs);
+        QTest::keyClicks(w.main.findField(w.left()), u"beta"_qs);
         w.dialogs.answerQuestion(false);
         w.main.bCopyClick();
         QCOMPARE(w.dialogs.takeLog(),

@@ -1,4 +1,4 @@
-// The real dialogs behind TDialogs: Qt's modal message boxes and file
+// The real dialogs behind Dialogs: Qt's modal message boxes and file
 // dialogs, answered by polling QApplication::activeModalWidget(), with a
 // watchdog so a dialog that never shows (or never closes) fails the test
 // instead of hanging it. Also the filter notation, the general error
@@ -6,9 +6,9 @@
 #include "ListCommands.h"
 #include "PoiTestSupport.h"
 #include "TMain.h"
-#include "TPathLabel.h"
-#include "TQtDialogs.h"
-#include "TWindowTranslators.h"
+#include "PathLabel.h"
+#include "QtDialogs.h"
+#include "WindowTranslators.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -26,6 +26,8 @@
 
 #include <deque>
 #include <functional>
+
+using namespace quillmere;
 
 namespace {
 
@@ -207,7 +209,7 @@ private slots:
     {
         QFETCH(int, press);
         QFETCH(bool, result);
-        TQtDialogs dialogs;
+        QtDialogs dialogs;
         BoxSeen seen;
         ModalAnswers answers({answerBox(&seen, QMessageBox::StandardButton(press))});
         QCOMPARE(dialogs.question(nullptr, u"Do you want to clear all POIs?"_qs), result);
@@ -234,7 +236,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(int, icon);
-        TQtDialogs dialogs;
+        QtDialogs dialogs;
         BoxSeen seen;
         ModalAnswers answers({answerBox(&seen, QMessageBox::NoButton)});
         const QString text = u"Some text"_qs;
@@ -255,7 +257,7 @@ private slots:
     {
         OneEntryTranslator translator;
         QCoreApplication::installTranslator(&translator);
-        TQtDialogs dialogs;
+        QtDialogs dialogs;
         BoxSeen seen;
         ModalAnswers answers({answerBox(&seen, QMessageBox::NoButton)});
         dialogs.warning(nullptr, u"x"_qs);
@@ -269,7 +271,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(u"pois.gpx"_qs);
         QFile(file).open(QIODevice::WriteOnly);
-        TQtDialogs dialogs;
+        QtDialogs dialogs;
         QString title;
         QStringList filters;
         ModalAnswers answers({[&](QWidget *w) {
@@ -279,7 +281,7 @@ private slots:
                                   acceptFile(w, file);
                               },
                               [&](QWidget *w) { w->close(); }});
-        const TFileDialogSetup setup{u"Please select your poi file"_qs,
+        const FileDialogSetup setup{u"Please select your poi file"_qs,
                                    u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"_qs, u"ov2"_qs, {}, {}};
         QCOMPARE(dialogs.openFile(nullptr, setup), file);
         QCOMPARE(title, setup.title);
@@ -307,7 +309,7 @@ private slots:
         QCOMPARE(seen.title, u"Fehler"_qs);
         QVERIFY2(seen.text.contains(u"malformed.gpx"_qs), qPrintable(seen.text));
         QCOMPARE(main.lPOI->text(), file);
-        QVERIFY(!main.POILoaded() && main.POIRows().count() == 0);
+        QVERIFY(!main.POILoaded() && main.poiRows().count() == 0);
         QTest::qWait(50); // the loop still runs
         QVERIFY(main.isVisible());
     }
@@ -335,8 +337,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         ModalAnswers opening({[&](QWidget *w) { acceptFile(w, file); }});
         QVERIFY(clickAndWait(main.bPOI) && opening.allAnswered());
-        QCOMPARE(main.POIRows().count(), 2);
-        RenameChecked(main.POIRows(), *main.POIs(), u"Fav: *"_qs);
+        QCOMPARE(main.poiRows().count(), 2);
+        renameChecked(main.poiRows(), *main.POIs(), u"Fav: *"_qs);
 
         QString offered;
         BoxSeen replace;
@@ -379,9 +381,9 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(u"device.ov2"_qs);
         testsupport::writePois(file, {{u"Home"_qs, {}, 1337770, 5251627}});
-        TWindowTranslators translators; // outlives the window
+        WindowTranslators translators; // outlives the window
         TMain main;
-        SettleLanguage(main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+        settleLanguage(main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
         translators.install(main.MyLang());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));

@@ -4,10 +4,10 @@
 #include "TChangeName.h"
 #include "TEditPOI.h"
 #include "TMain.h"
-#include "TNumberBox.h"
-#include "TPathLabel.h"
-#include "TRowModel.h"
-#include "TScriptedDialogs.h"
+#include "NumberBox.h"
+#include "PathLabel.h"
+#include "RowModel.h"
+#include "ScriptedDialogs.h"
 #include "WindowTestSupport.h"
 
 #include <QKeyEvent>
@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+using namespace quillmere;
 
 using namespace testsupport;
 
@@ -82,7 +84,7 @@ private slots:
         // Scattered checks in the sorted view: rows 1, 4 and 8.
         w.main.bNonePOIClick();
         for (int pos : {1, 4, 8})
-            w.main.POIRows().setChecked(pos, true);
+            w.main.poiRows().setChecked(pos, true);
         w.deleteChecked();
         QCOMPARE(rowTexts(w.right()), (QStringList{u"Alpha"_qs, u"Charlie"_qs, u"Delta"_qs, u"golf"_qs, u"hotel"_qs,
                                          u"India"_qs, u"kilo"_qs}));
@@ -123,8 +125,8 @@ private slots:
         w.dialogs.answerQuestion(true);
         w.main.bClearPOIClick();
         QVERIFY(!w.main.POIs() && !w.main.POILoaded());
-        QCOMPARE(w.main.POIRows().count(), 0);
-        QCOMPARE(w.main.POIModel()->rowCount(), 0);
+        QCOMPARE(w.main.poiRows().count(), 0);
+        QCOMPARE(w.main.poiModel()->rowCount(), 0);
         QCOMPARE(w.main.lcPOI->text(), u"0"_qs);
         QVERIFY(w.main.lPOI->text().isEmpty());
         QVERIFY(!w.main.bSave->isEnabled() && !w.main.lvPOI->isEnabled());
@@ -202,8 +204,8 @@ private slots:
         });
         QCOMPARE(w.main.POIs()->at(0).name, QByteArray("Zuhause"));
         QCOMPARE(w.main.POIs()->at(0).id, QByteArray("id-2"));
-        QCOMPARE(w.main.POIModel()->index(0).data(TRowModel::DetailRole).toString(), u"id-2"_qs);
-        QVERIFY(w.main.POIRows().checked(0)); // the check mark stays
+        QCOMPARE(w.main.poiModel()->index(0).data(RowModel::DetailRole).toString(), u"id-2"_qs);
+        QVERIFY(w.main.poiRows().checked(0)); // the check mark stays
 
         // Cancel changes nothing.
         w.edit([](QDialog &d) {
@@ -256,7 +258,7 @@ private slots:
         QCOMPARE(e.bCancel->text(), u"&Cancel"_qs);
         QList<QWidget *> chain;
         for (QWidget *f = e.eName; chain.size() < 6; f = f->nextInFocusChain())
-            if ((f->focusPolicy() & Qt::TabFocus) && !qobject_cast<TNumberBox *>(f->parentWidget()))
+            if ((f->focusPolicy() & Qt::TabFocus) && !qobject_cast<NumberBox *>(f->parentWidget()))
                 chain << f; // a number box's inner line edit is the box itself
         QCOMPARE(chain, (QList<QWidget *>{e.eName, e.eID, e.bOK, e.bCancel, e.eLong, e.eLat}));
     }
@@ -323,7 +325,7 @@ private slots:
         QCOMPARE(preview, renamed);
         QCOMPARE(rowTexts(w.right()), renamed + QStringList{u"Untouched"_qs});
         QCOMPARE(recordNames(w.right().records()), renamed + QStringList{u"Untouched"_qs});
-        QCOMPARE(w.main.POIRows().checkedCount(), qsizetype(names.size()));
+        QCOMPARE(w.main.poiRows().checkedCount(), qsizetype(names.size()));
     }
 
     void batchRenameWhileSortedAndCancelled()
@@ -415,7 +417,7 @@ private slots:
     {
         Window w;
         w.openPois(QStringList{u"Alpha"_qs, u"Oslo"_qs, u"Zed"_qs});
-        w.main.lvPOI->setCurrentIndex(w.main.POIModel()->index(0));
+        w.main.lvPOI->setCurrentIndex(w.main.poiModel()->index(0));
         w.dialogs.answerQuestion(false);
         QTest::keyClick(w.main.lvPOI, Qt::Key_O); // also type-ahead in the list
         QCOMPARE(w.dialogs.takeLog(), QStringList{u"question: "_qs + w.main.Getressource(u"rsOpenPOI"_qs)});

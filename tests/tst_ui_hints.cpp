@@ -3,11 +3,11 @@
 // holds no list, the tool tip of a row whose name or ID is cut short, and
 // the window's own texts (hints, the check buttons' tool tips) in English,
 // German and French.
-#include "TAnchorPanel.h"
+#include "AnchorPanel.h"
 #include "TLang.h"
 #include "TMain.h"
-#include "TRowModel.h"
-#include "TWindowTranslators.h"
+#include "RowModel.h"
+#include "WindowTranslators.h"
 #include "WindowTestSupport.h"
 
 #include <QApplication>
@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+
+using namespace quillmere;
 
 using namespace testsupport;
 
@@ -26,7 +28,7 @@ const QString kPoiHint = u"Open the POI file of your device (.ov2, .gpx), or cop
 
 // Whether the list's viewport shows anything but its background colour: the
 // hint while the list is empty.
-bool drawsOnEmptyList(TListView *view)
+bool drawsOnEmptyList(CheckListView *view)
 {
     const QImage image = view->viewport()->grab().toImage();
     const QRgb background = view->palette().color(view->viewport()->backgroundRole()).rgb();
@@ -41,8 +43,8 @@ bool drawsOnEmptyList(TListView *view)
 // resting on the row does, and returns what the tip shows (empty: none).
 QString toolTipOfRow(TMain &main, int row)
 {
-    TListView *view = main.lvPOI;
-    const QPoint at = view->visualRect(main.POIModel()->index(row)).center();
+    CheckListView *view = main.lvPOI;
+    const QPoint at = view->visualRect(main.poiModel()->index(row)).center();
     QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -69,7 +71,7 @@ private slots:
         // it has no row.
         w.openRight(w.pois(u"empty.ov2"_qs, {}));
         QVERIFY(m.POILoaded());
-        QCOMPARE(m.POIRows().count(), 0);
+        QCOMPARE(m.poiRows().count(), 0);
         QCOMPARE(m.lvPOI->emptyHint(), QString());
         QVERIFY(!drawsOnEmptyList(m.lvPOI));
         QCOMPARE(m.lvJson->emptyHint(), kDumpHint);
@@ -93,7 +95,7 @@ private slots:
         w.dialogs.answerQuestion(true); // copy?
         w.dialogs.answerQuestion(true); // create an empty list?
         w.main.bCopyClick();
-        QCOMPARE(w.main.POIRows().count(), 2);
+        QCOMPARE(w.main.poiRows().count(), 2);
         QCOMPARE(w.main.lvPOI->emptyHint(), QString());
     }
 
@@ -156,9 +158,9 @@ private slots:
         QFETCH(QString, poiHint);
         QFETCH(QString, checkAll);
         QFETCH(QString, checkNone);
-        TWindowTranslators translators; // outlives the window
+        WindowTranslators translators; // outlives the window
         Window w;
-        SettleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+        settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
         translators.install(w.main.MyLang());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(w.main.lvJson->emptyHint(), dumpHint);

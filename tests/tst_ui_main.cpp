@@ -5,13 +5,13 @@
 #include "GpxFile.h"
 #include "Ov2File.h"
 #include "PoiBounds.h"
-#include "TAnchorPanel.h"
+#include "AnchorPanel.h"
 #include "TMain.h"
-#include "TPathLabel.h"
-#include "TRowModel.h"
-#include "TScriptedDialogs.h"
-#include "TSliderPanel.h"
-#include "TSplitterBar.h"
+#include "PathLabel.h"
+#include "RowModel.h"
+#include "ScriptedDialogs.h"
+#include "SliderPanel.h"
+#include "SplitterBar.h"
 #include "WindowTestSupport.h"
 
 #include <QFile>
@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+using namespace quillmere;
 
 using namespace testsupport;
 
@@ -183,10 +185,10 @@ private slots:
         QVERIFY(w.main.DumpLoaded());
         QCOMPARE(w.main.lOpen->text(), file);
         QCOMPARE(w.main.lcJSON->text(), QString::number(texts.size()));
-        QCOMPARE(w.main.JsonModel()->rowCount(), int(texts.size()));
+        QCOMPARE(w.main.jsonModel()->rowCount(), int(texts.size()));
         QVERIFY(w.main.bSortJSONOrder->isChecked() && !w.main.bSortJSONName->isChecked());
-        QVERIFY(!w.main.JsonRows().inUpdate());
-        QCOMPARE(w.main.JsonModel()->index(1).data(TRowModel::DetailRole).toString(),
+        QVERIFY(!w.main.jsonRows().inUpdate());
+        QCOMPARE(w.main.jsonModel()->index(1).data(RowModel::DetailRole).toString(),
                  fixture.isEmpty() ? QString() : u"fav-2"_qs);
     }
 
@@ -283,10 +285,10 @@ private slots:
 
         // The side is empty, nothing is left bound to the destroyed list,
         // the batch update is over and the event loop goes on normally.
-        const TRowList &rows = w.side(left).rows();
+        const RowList &rows = w.side(left).rows();
         QCOMPARE(rows.count(), 0);
         QVERIFY(!rows.inUpdate());
-        QCOMPARE((left ? w.main.JsonModel() : w.main.POIModel())->rowCount(), 0);
+        QCOMPARE((left ? w.main.jsonModel() : w.main.poiModel())->rowCount(), 0);
         QVERIFY(w.side(left).list()->isEmpty());
         QCOMPARE(w.side(left).isLoaded(), false);
         QCOMPARE((left ? w.main.lcJSON : w.main.lcPOI)->text(), u"0"_qs);
@@ -402,7 +404,7 @@ private slots:
     {
         Window w;
         w.openLeft(w.copy(u"dump.json"_qs, u"dump.json"_qs));
-        w.main.JsonModel()->setData(w.main.JsonModel()->index(1), Qt::Unchecked, Qt::CheckStateRole);
+        w.main.jsonModel()->setData(w.main.jsonModel()->index(1), Qt::Unchecked, Qt::CheckStateRole);
         w.dialogs.takeLog();
         w.dialogs.answerQuestion(true);
         w.dialogs.answerQuestion(true);
@@ -415,7 +417,7 @@ private slots:
         QCOMPARE(w.main.lcPOI->text(), u"2"_qs);
         QVERIFY(w.main.lSortPOIOrder->isChecked());
         QCOMPARE(w.main.POIs()->at(1), w.main.Dump()->at(2));
-        QCOMPARE(w.main.POIRows().detail(0, *w.main.POIs()), u"fav-1"_qs);
+        QCOMPARE(w.main.poiRows().detail(0, *w.main.POIs()), u"fav-1"_qs);
     }
 
     void copyDeclined_data()
@@ -494,12 +496,12 @@ private slots:
         }
         QCOMPARE(log, QStringList{u"save: Please select a filename to save the POIs"_qs});
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const TPOIList &list = *w.main.POIs();
-        const TPOIBounds bounds{-500000, 300000, -7, 100};
-        QCOMPARE(PoiBounds(list), bounds);
+        const PoiList &list = *w.main.POIs();
+        const PoiBounds bounds{-500000, 300000, -7, 100};
+        QCOMPARE(poiBounds(list), bounds);
         const QByteArray expected = name.endsWith(u"v2"_qs, Qt::CaseInsensitive)
-                                        ? FormatOV2(list, bounds, false)
-                                        : FormatGPX(target, list, bounds, WriteTime());
+                                        ? formatOv2(list, bounds, false)
+                                        : formatGpx(target, list, bounds, writeTime());
         QCOMPARE(file.readAll(), expected);
     }
 
@@ -542,13 +544,13 @@ private slots:
         w.main.bOpenClick();
         w.main.bPOIClick();
         QCOMPARE(w.dialogs.fileSpecs.size(), std::size_t(2));
-        const TFileDialogSetup &dump = w.dialogs.fileSpecs[0];
+        const FileDialogSetup &dump = w.dialogs.fileSpecs[0];
         // The original filters first, the formats added later after them.
         QCOMPARE(dump.filter, u"TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
                               "Garmin POI (.gpx)|*.gpx|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|"
                               "GeoJSON (.geojson)|*.geojson"_qs);
         QCOMPARE(dump.defaultSuffix, u"txt"_qs);
-        const TFileDialogSetup &poi = w.dialogs.fileSpecs[1];
+        const FileDialogSetup &poi = w.dialogs.fileSpecs[1];
         QCOMPARE(poi.filter, u"TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx|CSV (.csv)|*.csv|"
                              "KML (.kml, .kmz)|*.kml;*.kmz|GeoJSON (.geojson)|*.geojson"_qs);
         QCOMPARE(poi.defaultSuffix, u"ov2"_qs);
@@ -563,11 +565,11 @@ private slots:
         w.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
         QListView *view = w.main.lvJson;
-        const QRect row1 = view->visualRect(w.main.JsonModel()->index(1));
+        const QRect row1 = view->visualRect(w.main.jsonModel()->index(1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row1.center());
         QCOMPARE(checkMarks(w.left()), u"x-x"_qs);
         view->setFocus();
-        view->setCurrentIndex(w.main.JsonModel()->index(2));
+        view->setCurrentIndex(w.main.jsonModel()->index(2));
         QTest::keyClick(view, Qt::Key_Space);
         QCOMPARE(checkMarks(w.left()), u"x--"_qs);
         QTest::keyClick(view, Qt::Key_Space);

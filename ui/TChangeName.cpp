@@ -1,9 +1,9 @@
 #include "TChangeName.h"
 
 #include "ListCommands.h"
-#include "TBusyCursor.h"
+#include "BusyCursor.h"
 #include "TMain.h"
-#include "TRenamePreviewModel.h"
+#include "RenamePreviewModel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+using namespace quillmere;
 
 TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
 {
@@ -78,7 +80,7 @@ TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (main_->POIs()) {
-        preview_ = new TRenamePreviewModel(main_->POIRows(), *main_->POIs(), this);
+        preview_ = new RenamePreviewModel(main_->poiRows(), *main_->POIs(), this);
         mErg->setModel(preview_);
     }
 
@@ -111,8 +113,8 @@ void TChangeName::bOkClick()
 {
     if (!main_->POIs())
         return;
-    TBusyCursor busy;
-    RenameChecked(main_->POIRows(), *main_->POIs(), eTranslate->text());
+    BusyCursor busy;
+    renameChecked(main_->poiRows(), *main_->POIs(), eTranslate->text());
 }
 
 void TChangeName::changeEvent(QEvent *event)

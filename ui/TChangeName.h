@@ -8,7 +8,7 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class TMain;
-class TRenamePreviewModel;
+namespace quillmere { class RenamePreviewModel; }
 
 // The batch name change (ChangeName): a template in which "*" stands for a
 // POI's current name, a live preview of the new names of the checked POIs
@@ -44,5 +44,5 @@ private:
     // The checked rows in display order, collected once: the dialog is
     // modal, so they cannot change while it is open. A child of the dialog;
     // nullptr without a list.
-    TRenamePreviewModel *preview_ = nullptr;
+    quillmere::RenamePreviewModel *preview_ = nullptr;
 };

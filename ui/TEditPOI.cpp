@@ -1,12 +1,14 @@
 #include "TEditPOI.h"
 
 #include "TMain.h"
-#include "TNumberBox.h"
+#include "NumberBox.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using namespace quillmere;
 
 TEditPOI::TEditPOI(TMain *main) : QDialog(main)
 {
@@ -22,11 +24,11 @@ TEditPOI::TEditPOI(TMain *main) : QDialog(main)
     eName->setPlaceholderText(QStringLiteral("Name")); // a prompt, the same in every language
     Label2 = new QLabel(this);
     Label2->setGeometry(8, 32, 73, 17);
-    eLong = new TNumberBox(-180, 180, 5, this);
+    eLong = new NumberBox(-180, 180, 5, this);
     eLong->setGeometry(80, 32, 233, 22);
     Label3 = new QLabel(this);
     Label3->setGeometry(8, 56, 73, 17);
-    eLat = new TNumberBox(-90, 90, 5, this);
+    eLat = new NumberBox(-90, 90, 5, this);
     eLat->setGeometry(80, 56, 233, 22);
     Label4 = new QLabel(this);
     Label4->setGeometry(8, 80, 73, 17);

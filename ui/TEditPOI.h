@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TMain;
-class TNumberBox;
+namespace quillmere { class NumberBox; }
 
 // The single-POI edit dialog (EditPOI): name, longitude, latitude and ID of
 // one POI. Created once after the main window and reused; it only holds the
@@ -20,9 +20,9 @@ public:
     QLabel *Label1;
     QLineEdit *eName;
     QLabel *Label2;
-    TNumberBox *eLong;
+    quillmere::NumberBox *eLong;
     QLabel *Label3;
-    TNumberBox *eLat;
+    quillmere::NumberBox *eLat;
     QLabel *Label4;
     QLineEdit *eID;
     QPushButton *bOK;

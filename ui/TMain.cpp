@@ -3,16 +3,16 @@
 // TMainEdit.cpp.
 #include "TMain.h"
 
-#include "TAnchorPanel.h"
-#include "TButtonList.h"
+#include "AnchorPanel.h"
+#include "ButtonList.h"
 #include "TEditPOI.h"
-#include "TFilteredListView.h"
-#include "TListView.h"
-#include "TPathLabel.h"
-#include "TQtDialogs.h"
-#include "TRowDelegate.h"
-#include "TRowModel.h"
-#include "TSliderPanel.h"
+#include "FilteredListView.h"
+#include "CheckListView.h"
+#include "PathLabel.h"
+#include "QtDialogs.h"
+#include "RowDelegate.h"
+#include "RowModel.h"
+#include "SliderPanel.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -24,29 +24,31 @@
 #include <QScreen>
 #include <QSettings>
 
+using namespace quillmere;
+
 namespace {
 
 constexpr QSize kPanelDesign(345, 480);
 constexpr int kButtonW = 80;
 constexpr int kButtonH = 22;
 
-TListView *makeList(TAnchorPanel *panel, TRowModel *model, const char *name)
+CheckListView *makeList(AnchorPanel *panel, RowModel *model, const char *name)
 {
-    auto *view = new TFilteredListView;
+    auto *view = new FilteredListView;
     view->setObjectName(QLatin1String(name));
     view->setModel(model);
-    view->setItemDelegate(new TRowDelegate(view));
+    view->setItemDelegate(new RowDelegate(view));
     // A million rows scroll smoothly only when Qt need not measure each one.
     view->setUniformItemSizes(true);
     view->setAlternatingRowColors(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setTextElideMode(Qt::ElideRight);
-    panel->place(view, QRect(8, 71, kPanelDesign.width() - 16, kPanelDesign.height() - 142), TAnchorPanel::All);
+    panel->place(view, QRect(8, 71, kPanelDesign.width() - 16, kPanelDesign.height() - 142), AnchorPanel::All);
     return view;
 }
 
-QLabel *makeLabel(TAnchorPanel *panel, const QRect &design, Qt::Alignment align, int anchors, const char *name)
+QLabel *makeLabel(AnchorPanel *panel, const QRect &design, Qt::Alignment align, int anchors, const char *name)
 {
     auto *label = new QLabel;
     label->setObjectName(QLatin1String(name));
@@ -57,10 +59,10 @@ QLabel *makeLabel(TAnchorPanel *panel, const QRect &design, Qt::Alignment align,
 
 } // namespace
 
-TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
+TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
 {
     if (!dialogs) {
-        ownDialogs_ = std::make_unique<TQtDialogs>();
+        ownDialogs_ = std::make_unique<QtDialogs>();
         dialogs = ownDialogs_.get();
     }
     dialogs_ = dialogs;
@@ -74,29 +76,29 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
 
     mAbout = menuBar()->addMenu(QStringLiteral("About"));
     mAbout->setObjectName(QStringLiteral("mAbout"));
-    mInfo = mAbout->addAction(TButtonList::icon(TButtonList::Info), QStringLiteral("Info"), this, &TMain::mInfoClick);
-    mHelp = mAbout->addAction(TButtonList::icon(TButtonList::Help), QStringLiteral("Help"), this, &TMain::mHelpClick);
-    mNewVersion = mAbout->addAction(TButtonList::icon(TButtonList::NewVersion), QStringLiteral("Check for New Version"),
+    mInfo = mAbout->addAction(ButtonList::icon(ButtonList::Info), QStringLiteral("Info"), this, &TMain::mInfoClick);
+    mHelp = mAbout->addAction(ButtonList::icon(ButtonList::Help), QStringLiteral("Help"), this, &TMain::mHelpClick);
+    mNewVersion = mAbout->addAction(ButtonList::icon(ButtonList::NewVersion), QStringLiteral("Check for New Version"),
                                     this, &TMain::mNewVersionClick);
     mInfo->setObjectName(QStringLiteral("mInfo"));
     mHelp->setObjectName(QStringLiteral("mHelp"));
     mNewVersion->setObjectName(QStringLiteral("mNewVersion"));
 
-    jsonModel_ = std::make_unique<TRowModel>(dumpSide_);
-    poiModel_ = std::make_unique<TRowModel>(poiSide_);
+    jsonModel_ = std::make_unique<RowModel>(dumpSide_);
+    poiModel_ = std::make_unique<RowModel>(poiSide_);
 
-    pDump = new TAnchorPanel(kPanelDesign);
+    pDump = new AnchorPanel(kPanelDesign);
     pDump->setObjectName(QStringLiteral("pDump"));
-    pPOI = new TAnchorPanel(kPanelDesign);
+    pPOI = new AnchorPanel(kPanelDesign);
     pPOI->setObjectName(QStringLiteral("pPOI"));
     buildDumpPanel();
     buildPOIPanel();
-    pSlider = new TSliderPanel(pDump, pPOI, kPanelDesign.width());
+    pSlider = new SliderPanel(pDump, pPOI, kPanelDesign.width());
     pSlider->setObjectName(QStringLiteral("pSlider"));
     setCentralWidget(pSlider);
 
     // Client area 698 x 480 below the menu; never smaller than 640 x 320.
-    resize(2 * kPanelDesign.width() + TSliderPanel::BarWidth, kPanelDesign.height() + menuBar()->sizeHint().height());
+    resize(2 * kPanelDesign.width() + SliderPanel::BarWidth, kPanelDesign.height() + menuBar()->sizeHint().height());
     setMinimumSize(640, 320);
 
     setupDesktop();
@@ -106,15 +108,15 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent) : QMainWindow(parent)
 
 TMain::~TMain() = default;
 
-QPushButton *TMain::makeButton(TAnchorPanel *panel, int icon, const QRect &design, int anchors)
+QPushButton *TMain::makeButton(AnchorPanel *panel, int icon, const QRect &design, int anchors)
 {
     auto *b = new QPushButton;
-    b->setIcon(TButtonList::icon(icon));
-    b->setIconSize(QSize(TButtonList::Size, TButtonList::Size));
+    b->setIcon(ButtonList::icon(icon));
+    b->setIconSize(QSize(ButtonList::Size, ButtonList::Size));
     QRect r = design;
     if (r.width() == 0) {
         r.setSize(QSize(kButtonW, kButtonH));
-        anchors |= TAnchorPanel::FitText; // a button with text
+        anchors |= AnchorPanel::FitText; // a button with text
     }
     panel->place(b, r, anchors);
     return b;
@@ -122,20 +124,20 @@ QPushButton *TMain::makeButton(TAnchorPanel *panel, int icon, const QRect &desig
 
 void TMain::buildDumpPanel()
 {
-    using A = TAnchorPanel;
-    TAnchorPanel *p = pDump;
-    bOpen = makeButton(p, TButtonList::Open, QRect(8, 8, 0, 0), A::Left | A::Top);
-    lOpen = new TPathLabel;
+    using A = AnchorPanel;
+    AnchorPanel *p = pDump;
+    bOpen = makeButton(p, ButtonList::Open, QRect(8, 8, 0, 0), A::Left | A::Top);
+    lOpen = new PathLabel;
     p->place(lOpen, QRect(96, 8, 241, 17), A::Left | A::Top | A::Right);
     lSortJSON = makeLabel(p, QRect(8, 43, 73, 17), Qt::AlignRight, A::Left | A::Top, "lSortJSON");
-    bSortJSONOrder = makeButton(p, TButtonList::Appearance, QRect(88, 40, 0, 0), A::Left | A::Top);
-    bSortJSONName = makeButton(p, TButtonList::SortByName, QRect(176, 40, 0, 0), A::Left | A::Top);
+    bSortJSONOrder = makeButton(p, ButtonList::Appearance, QRect(88, 40, 0, 0), A::Left | A::Top);
+    bSortJSONName = makeButton(p, ButtonList::SortByName, QRect(176, 40, 0, 0), A::Left | A::Top);
     lcJSON = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcJSON");
     lvJson = makeList(p, jsonModel_.get(), "lvJson");
-    bAllJSON = makeButton(p, TButtonList::CheckAll, QRect(8, 416, 22, 22), A::Left | A::Bottom);
-    bNoneJSON = makeButton(p, TButtonList::CheckNone, QRect(36, 416, 22, 22), A::Left | A::Bottom);
-    bCompare = makeButton(p, TButtonList::Compare, QRect(257, 416, 0, 0), A::Right | A::Bottom);
-    bCopy = makeButton(p, TButtonList::Send, QRect(8, 448, 0, 0), A::Left | A::Bottom);
+    bAllJSON = makeButton(p, ButtonList::CheckAll, QRect(8, 416, 22, 22), A::Left | A::Bottom);
+    bNoneJSON = makeButton(p, ButtonList::CheckNone, QRect(36, 416, 22, 22), A::Left | A::Bottom);
+    bCompare = makeButton(p, ButtonList::Compare, QRect(257, 416, 0, 0), A::Right | A::Bottom);
+    bCopy = makeButton(p, ButtonList::Send, QRect(8, 448, 0, 0), A::Left | A::Bottom);
 
     const std::pair<QWidget *, const char *> names[] = {
         {bOpen, "bOpen"},           {lOpen, "lOpen"},       {bSortJSONOrder, "bSortJSONOrder"},
@@ -163,24 +165,24 @@ void TMain::buildDumpPanel()
 
 void TMain::buildPOIPanel()
 {
-    using A = TAnchorPanel;
-    TAnchorPanel *p = pPOI;
-    bPOI = makeButton(p, TButtonList::Open, QRect(9, 8, 0, 0), A::Left | A::Top);
-    lPOI = new TPathLabel;
+    using A = AnchorPanel;
+    AnchorPanel *p = pPOI;
+    bPOI = makeButton(p, ButtonList::Open, QRect(9, 8, 0, 0), A::Left | A::Top);
+    lPOI = new PathLabel;
     p->place(lPOI, QRect(96, 8, 241, 17), A::Left | A::Top | A::Right);
     lSortPOI = makeLabel(p, QRect(16, 43, 73, 17), Qt::AlignRight, A::Left | A::Top, "lSortPOI");
-    lSortPOIOrder = makeButton(p, TButtonList::Appearance, QRect(96, 40, 0, 0), A::Left | A::Top);
-    lSortPOIName = makeButton(p, TButtonList::SortByName, QRect(184, 40, 0, 0), A::Left | A::Top);
+    lSortPOIOrder = makeButton(p, ButtonList::Appearance, QRect(96, 40, 0, 0), A::Left | A::Top);
+    lSortPOIName = makeButton(p, ButtonList::SortByName, QRect(184, 40, 0, 0), A::Left | A::Top);
     lcPOI = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcPOI");
     lvPOI = makeList(p, poiModel_.get(), "lvPOI");
     // The right list only carries check marks: no row is ever selected.
     lvPOI->setSelectionMode(QAbstractItemView::NoSelection);
-    bAllPOI = makeButton(p, TButtonList::CheckAll, QRect(9, 416, 22, 22), A::Left | A::Bottom);
-    bNonePOI = makeButton(p, TButtonList::CheckNone, QRect(37, 416, 22, 22), A::Left | A::Bottom);
-    bClearPOI = makeButton(p, TButtonList::Clear, QRect(97, 416, 0, 0), A::Left | A::Bottom);
-    bDelete = makeButton(p, TButtonList::Delete, QRect(257, 416, 0, 0), A::Right | A::Bottom);
-    bSave = makeButton(p, TButtonList::Save, QRect(9, 448, 0, 0), A::Left | A::Bottom);
-    bEditPOI = makeButton(p, TButtonList::Edit, QRect(257, 448, 0, 0), A::Right | A::Bottom);
+    bAllPOI = makeButton(p, ButtonList::CheckAll, QRect(9, 416, 22, 22), A::Left | A::Bottom);
+    bNonePOI = makeButton(p, ButtonList::CheckNone, QRect(37, 416, 22, 22), A::Left | A::Bottom);
+    bClearPOI = makeButton(p, ButtonList::Clear, QRect(97, 416, 0, 0), A::Left | A::Bottom);
+    bDelete = makeButton(p, ButtonList::Delete, QRect(257, 416, 0, 0), A::Right | A::Bottom);
+    bSave = makeButton(p, ButtonList::Save, QRect(9, 448, 0, 0), A::Left | A::Bottom);
+    bEditPOI = makeButton(p, ButtonList::Edit, QRect(257, 448, 0, 0), A::Right | A::Bottom);
 
     const std::pair<QWidget *, const char *> names[] = {
         {bPOI, "bPOI"},         {lPOI, "lPOI"},         {lSortPOIOrder, "lSortPOIOrder"},
@@ -233,7 +235,7 @@ void TMain::retranslateUi()
     for (QPushButton *b : {bOpen, bPOI})
         b->setToolTip(tr("Right-click for recent files"));
     for (const quillmere::PoiSide *side : {&dumpSide_, &poiSide_}) {
-        FindField(*side)->setPlaceholderText(tr("Find"));
+        findField(*side)->setPlaceholderText(tr("Find"));
         updateShown(*side);
     }
     for (QPushButton *b : {bNoneJSON, bNonePOI}) {
@@ -295,20 +297,20 @@ void TMain::UpdateButtons()
 }
 
 namespace {
-void checkAll(TRowList &rows, bool on)
+void checkAll(RowList &rows, bool on)
 {
     rows.setAllChecked(on);
     rows.notifyDataChanged();
 }
 } // namespace
 
-void TMain::bAllJSONClick() { checkAll(JsonRows(), true); }
+void TMain::bAllJSONClick() { checkAll(jsonRows(), true); }
 
-void TMain::bNoneJSONClick() { checkAll(JsonRows(), false); }
+void TMain::bNoneJSONClick() { checkAll(jsonRows(), false); }
 
-void TMain::bAllPOIClick() { checkAll(POIRows(), true); }
+void TMain::bAllPOIClick() { checkAll(poiRows(), true); }
 
-void TMain::bNonePOIClick() { checkAll(POIRows(), false); }
+void TMain::bNonePOIClick() { checkAll(poiRows(), false); }
 
 TMain::SideControls TMain::controls(const quillmere::PoiSide &side) const
 {
@@ -323,13 +325,13 @@ void TMain::mHelpClick() { emit helpRequested(); }
 
 void TMain::mNewVersionClick() { emit newVersionRequested(); }
 
-void TMain::ShowError(const QString &message) { dialogs_->error(this, message); }
+void TMain::showError(const QString &message) { dialogs_->error(this, message); }
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         for (quillmere::PoiSide *side : {&dumpSide_, &poiSide_})
-            if (watched == FindField(*side))
+            if (watched == findField(*side))
                 model(*side)->prepareFilter();
     }
     if (event->type() == QEvent::KeyPress && (watched == lvJson || watched == lvPOI)) {

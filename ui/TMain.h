@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PoiSide.h"
-#include "TListView.h"
+#include "CheckListView.h"
 #include "TLang.h"
 #include "TOptions.h"
-#include "TRecentFiles.h"
+#include "RecentFiles.h"
 
 #include <QMainWindow>
 
@@ -17,12 +17,12 @@ class QLineEdit;
 class QMenu;
 class QSettings;
 class QPushButton;
-class TAnchorPanel;
-class TDialogs;
+namespace quillmere { class AnchorPanel; }
+namespace quillmere { class Dialogs; }
 class TEditPOI;
-class TPathLabel;
-class TRowModel;
-class TSliderPanel;
+namespace quillmere { class PathLabel; }
+namespace quillmere { class RowModel; }
+namespace quillmere { class SliderPanel; }
 
 // The main window: the favourites of a MyDrive dump in the left check-list
 // (lvJson over the side Dump), the POI file being edited in the right one
@@ -31,42 +31,42 @@ class TSliderPanel;
 // name; the state lives in the two sides.
 //
 // Every command handler catches what readers and writers throw and shows it
-// through ShowError: no exception crosses the Qt event loop.
+// through showError: no exception crosses the Qt event loop.
 class TMain : public QMainWindow {
     Q_OBJECT
 
 public:
     // `dialogs` answers message boxes and file dialogs; nullptr uses the
     // real Qt dialogs. The window does not own it.
-    explicit TMain(TDialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    explicit TMain(quillmere::Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~TMain() override;
     TMain(const TMain &) = delete;
     TMain &operator=(const TMain &) = delete;
 
     TLang &MyLang() { return myLang_; }
     QString Getressource(const QString &key) const { return myLang_.Getressource(key); }
-    TDialogs &Dialogs() const { return *dialogs_; }
+    quillmere::Dialogs &dialogs() const { return *dialogs_; }
 
     // The menu captions from the language table (keys, not control texts).
     void setMenuCaptions();
     // The general error handler: an error box with the message.
-    void ShowError(const QString &message);
+    void showError(const QString &message);
 
     QString VersionString;
     TOptions Options;
 
     // The two sides, and the window's names for their parts. A list may be
     // absent (nullptr); a side's rows' Tag is its sort mode.
-    quillmere::PoiSide &DumpSide() { return dumpSide_; }
-    quillmere::PoiSide &POISide() { return poiSide_; }
-    TPOIList *Dump() { return dumpSide_.list(); }
-    TPOIList *POIs() { return poiSide_.list(); }
-    TRowList &JsonRows() { return dumpSide_.rows(); }
-    TRowList &POIRows() { return poiSide_.rows(); }
+    quillmere::PoiSide &dumpSide() { return dumpSide_; }
+    quillmere::PoiSide &poiSide() { return poiSide_; }
+    quillmere::PoiList *Dump() { return dumpSide_.list(); }
+    quillmere::PoiList *POIs() { return poiSide_.list(); }
+    quillmere::RowList &jsonRows() { return dumpSide_.rows(); }
+    quillmere::RowList &poiRows() { return poiSide_.rows(); }
     bool DumpLoaded() const { return dumpSide_.isLoaded(); }
     bool POILoaded() const { return poiSide_.isLoaded(); }
-    TRowModel *JsonModel() const { return jsonModel_.get(); }
-    TRowModel *POIModel() const { return poiModel_.get(); }
+    quillmere::RowModel *jsonModel() const { return jsonModel_.get(); }
+    quillmere::RowModel *poiModel() const { return poiModel_.get(); }
 
     // Created by the start-up after the window; created on first use when
     // nobody did (tests). Owned by the window as its Qt child.
@@ -77,29 +77,29 @@ public:
     QAction *mHelp;
     QAction *mNewVersion;
 
-    TSliderPanel *pSlider;
-    TAnchorPanel *pDump;
-    TAnchorPanel *pPOI;
+    quillmere::SliderPanel *pSlider;
+    quillmere::AnchorPanel *pDump;
+    quillmere::AnchorPanel *pPOI;
 
     QPushButton *bOpen;
-    TPathLabel *lOpen;
+    quillmere::PathLabel *lOpen;
     QLabel *lSortJSON;
     QPushButton *bSortJSONOrder;
     QPushButton *bSortJSONName;
     QLabel *lcJSON;
-    TListView *lvJson;
+    quillmere::CheckListView *lvJson;
     QPushButton *bAllJSON;
     QPushButton *bNoneJSON;
     QPushButton *bCompare;
     QPushButton *bCopy;
 
     QPushButton *bPOI;
-    TPathLabel *lPOI;
+    quillmere::PathLabel *lPOI;
     QLabel *lSortPOI;
     QPushButton *lSortPOIOrder;
     QPushButton *lSortPOIName;
     QLabel *lcPOI;
-    TListView *lvPOI;
+    quillmere::CheckListView *lvPOI;
     QPushButton *bAllPOI;
     QPushButton *bNonePOI;
     QPushButton *bClearPOI;
@@ -119,18 +119,18 @@ public:
     // with an empty name in the platform's standard place. Without a call
     // nothing is kept between runs.
     void useSettings(const QString &file = QString());
-    const TRecentFiles &Recent() const { return recent_; }
+    const quillmere::RecentFiles &recent() const { return recent_; }
     // A new menu of a side's recent files (right-click on its Open button);
     // picking one opens it on that side. The caller owns the menu.
-    QMenu *RecentMenu(quillmere::PoiSide &side, QWidget *parent);
+    QMenu *recentMenu(quillmere::PoiSide &side, QWidget *parent);
 
     // The find field of a side's list and the label beside it ("12 of
     // 3,400 shown" while it filters).
-    QLineEdit *FindField(const quillmere::PoiSide &side) const;
-    QLabel *ShownLabel(const quillmere::PoiSide &side) const;
+    QLineEdit *findField(const quillmere::PoiSide &side) const;
+    QLabel *shownLabel(const quillmere::PoiSide &side) const;
     // A new context menu of a side's list: check or uncheck the rows shown,
     // and the recent files. The caller owns the menu.
-    QMenu *ListMenu(quillmere::PoiSide &side, QWidget *parent);
+    QMenu *listMenu(quillmere::PoiSide &side, QWidget *parent);
     void checkShown(quillmere::PoiSide &side, bool on);
 
 public slots:
@@ -170,7 +170,7 @@ private:
     void retranslateUi();
     // What an empty list says belongs in it, while its side holds no list.
     void updateEmptyHints();
-    QPushButton *makeButton(TAnchorPanel *panel, int icon, const QRect &design, int anchors);
+    QPushButton *makeButton(quillmere::AnchorPanel *panel, int icon, const QRect &design, int anchors);
 
     void EditCheckedPOIs();
 
@@ -183,7 +183,7 @@ private:
     void rememberFolder(const quillmere::PoiSide &side, const QString &path);
     // The preset of a side's file dialogs: its last folder, as "folder/".
     QString startFolder(const quillmere::PoiSide &side) const;
-    TRowModel *model(const quillmere::PoiSide &side) const
+    quillmere::RowModel *model(const quillmere::PoiSide &side) const
     {
         return isFavourites(side) ? jsonModel_.get() : poiModel_.get();
     }
@@ -192,16 +192,16 @@ private:
     // hides (they take part all the same). Save says how many rows it hides.
     void noticeHiddenChecked(const quillmere::PoiSide &side);
     void noticeHiddenSaved();
-    TRecentFiles::Side recentSide(const quillmere::PoiSide &side) const
+    quillmere::RecentFiles::Side recentSide(const quillmere::PoiSide &side) const
     {
-        return isFavourites(side) ? TRecentFiles::Favourites : TRecentFiles::Pois;
+        return isFavourites(side) ? quillmere::RecentFiles::Favourites : quillmere::RecentFiles::Pois;
     }
     void lvJsonKeyDown(int key, const QString &text);
     void lvPOIKeyDown(int key, const QString &text);
 
     // The controls that show one side.
     struct SideControls {
-        TPathLabel *path;
+        quillmere::PathLabel *path;
         QLabel *counter;
         QPushButton *byAppearance;
         QPushButton *byName;
@@ -231,13 +231,13 @@ private:
     // The sides outlive the models that observe them.
     quillmere::PoiSide dumpSide_;
     quillmere::PoiSide poiSide_;
-    std::unique_ptr<TRowModel> jsonModel_;
-    std::unique_ptr<TRowModel> poiModel_;
+    std::unique_ptr<quillmere::RowModel> jsonModel_;
+    std::unique_ptr<quillmere::RowModel> poiModel_;
 
     TLang myLang_;
-    std::unique_ptr<TDialogs> ownDialogs_;
-    TDialogs *dialogs_;
+    std::unique_ptr<quillmere::Dialogs> ownDialogs_;
+    quillmere::Dialogs *dialogs_;
     bool centred_ = false;
     std::unique_ptr<QSettings> settings_;
-    TRecentFiles recent_;
+    quillmere::RecentFiles recent_;
 };

@@ -1,6 +1,6 @@
 // The commands that move POIs between files and the two lists: open, compare,
 // copy and save. Each asks, calls the core and updates the labels; what a
-// reader or writer throws is caught at the handler and shown by ShowError.
+// reader or writer throws is caught at the handler and shown by showError.
 #include "TMain.h"
 
 #include "CompareLists.h"
@@ -9,10 +9,10 @@
 #include "PoiBounds.h"
 #include "PoiFormats.h"
 #include "QuillmereError.h"
-#include "TBusyCursor.h"
-#include "TDialogs.h"
-#include "TPathLabel.h"
-#include "TRowModel.h"
+#include "BusyCursor.h"
+#include "Dialogs.h"
+#include "PathLabel.h"
+#include "RowModel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,7 +28,7 @@ namespace {
 constexpr auto kMoreOpenFilters = "|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|GeoJSON (.geojson)|*.geojson";
 constexpr auto kMoreSaveFilters = "|CSV (.csv)|*.csv|KML (.kml)|*.kml|GeoJSON (.geojson)|*.geojson";
 
-TFileDialogSetup dumpOpenSpec()
+FileDialogSetup dumpOpenSpec()
 {
     return {QStringLiteral("Please select your mydrive backup file"),
             QStringLiteral("TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
@@ -37,14 +37,14 @@ TFileDialogSetup dumpOpenSpec()
             QStringLiteral("txt"), {}, {}};
 }
 
-TFileDialogSetup poiOpenSpec()
+FileDialogSetup poiOpenSpec()
 {
     return {QStringLiteral("Please select your poi file"),
             QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx") + QLatin1StringView(kMoreOpenFilters),
             QStringLiteral("ov2"), {}, {}};
 }
 
-TFileDialogSetup poiSaveSpec(const QString &preset)
+FileDialogSetup poiSaveSpec(const QString &preset)
 {
     // Qt's save dialog asks before overwriting and refuses missing folders.
     return {QStringLiteral("Please select a filename to save the POIs"),
@@ -59,11 +59,11 @@ void TMain::guarded(const std::function<void()> &command)
     try {
         command();
     } catch (const QuillmereError &e) {
-        ShowError(e.message());
+        showError(e.message());
     } catch (const std::bad_alloc &) {
-        ShowError(tr("There is not enough memory for this operation."));
+        showError(tr("There is not enough memory for this operation."));
     } catch (const std::exception &e) {
-        ShowError(QString::fromLocal8Bit(e.what()));
+        showError(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -86,7 +86,7 @@ void TMain::openSide(PoiSide &side)
 {
     if (!mayReplace(side))
         return;
-    TFileDialogSetup setup = isFavourites(side) ? dumpOpenSpec() : poiOpenSpec();
+    FileDialogSetup setup = isFavourites(side) ? dumpOpenSpec() : poiOpenSpec();
     setup.fileName = startFolder(side);
     const QString chosen = dialogs_->openFile(this, setup);
     if (chosen.isEmpty())
@@ -106,7 +106,7 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
 {
     const bool favourites = isFavourites(side);
     rememberFolder(side, chosen);
-    TPathLabel *label = controls(side).path;
+    PathLabel *label = controls(side).path;
     label->setText(chosen);
     side.fileName = label->text();
 
@@ -121,7 +121,7 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
         dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));
     } else {
         try {
-            TBusyCursor busy;
+            BusyCursor busy;
             result = loadFile(*format, side.fileName);
         } catch (...) {
             // The side stays empty: flag False, counter 0, the other side's
@@ -160,8 +160,8 @@ void TMain::setCounter(const PoiSide &side) { controls(side).counter->setText(QS
 
 void TMain::CompareLists()
 {
-    TBusyCursor busy;
-    ::CompareLists(JsonRows(), Dump(), POIRows(), POIs());
+    BusyCursor busy;
+    ::CompareLists(jsonRows(), Dump(), poiRows(), POIs());
 }
 
 void TMain::bCompareClick()
@@ -182,9 +182,9 @@ void TMain::bCopyClick()
             UpdateButtons();
         }
         {
-            TBusyCursor busy;
+            BusyCursor busy;
             // Before any dump is open the left list is empty: nothing to copy.
-            CopyChecked(JsonRows(), dumpSide_.records(), POIRows(), poiSide_.records());
+            copyChecked(jsonRows(), dumpSide_.records(), poiRows(), poiSide_.records());
         }
         setSortButtons(poiSide_, false);
         setCounter(poiSide_);
@@ -209,9 +209,9 @@ void TMain::bSaveClick()
             dialogs_->warning(this, Getressource(QStringLiteral("rsUnknownExt")));
             return;
         }
-        TBusyCursor busy;
+        BusyCursor busy;
         // The same clock rule as quillmere-cli: both write identical files.
-        format->write(chosen, *POIs(), {PoiBounds(*POIs()), Options.NoExtEntries, WriteTime(), &POIRows()});
+        format->write(chosen, *POIs(), {poiBounds(*POIs()), Options.NoExtEntries, writeTime(), &poiRows()});
         rememberFile(poiSide_, chosen);
     });
 }

@@ -4,11 +4,11 @@
 // kept between runs.
 #include "TMain.h"
 
-#include "TAnchorPanel.h"
-#include "TDialogs.h"
-#include "TFileDrop.h"
-#include "TFilteredListView.h"
-#include "TRowModel.h"
+#include "AnchorPanel.h"
+#include "Dialogs.h"
+#include "FileDrop.h"
+#include "FilteredListView.h"
+#include "RowModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,10 +24,10 @@ using namespace quillmere;
 
 void TMain::setupDesktop()
 {
-    auto *left = new TFileDrop([this](const QStringList &paths) { filesDropped(dumpSide_, paths); }, this);
+    auto *left = new FileDrop([this](const QStringList &paths) { filesDropped(dumpSide_, paths); }, this);
     left->watch(pDump);
     left->watch(lvJson->viewport());
-    auto *right = new TFileDrop([this](const QStringList &paths) { filesDropped(poiSide_, paths); }, this);
+    auto *right = new FileDrop([this](const QStringList &paths) { filesDropped(poiSide_, paths); }, this);
     right->watch(pPOI);
     right->watch(lvPOI->viewport());
 
@@ -36,23 +36,23 @@ void TMain::setupDesktop()
     for (auto [button, side] : {std::pair{bOpen, &dumpSide_}, std::pair{bPOI, &poiSide_}}) {
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, &QWidget::customContextMenuRequested, this, [this, button, side](const QPoint &at) {
-            std::unique_ptr<QMenu> menu(RecentMenu(*side, this));
+            std::unique_ptr<QMenu> menu(recentMenu(*side, this));
             menu->exec(button->mapToGlobal(at));
         });
     }
 
     // Find in a list: each keystroke filters the rows shown.
     for (PoiSide *side : {&dumpSide_, &poiSide_}) {
-        QLineEdit *find = FindField(*side);
+        QLineEdit *find = findField(*side);
         connect(find, &QLineEdit::textChanged, this, [this, side](const QString &text) {
             model(*side)->setFilterText(text);
         });
         find->installEventFilter(this);
         connect(model(*side), &QAbstractItemModel::modelReset, this, [this, side] { updateShown(*side); });
-        TListView *view = isFavourites(*side) ? lvJson : lvPOI;
+        CheckListView *view = isFavourites(*side) ? lvJson : lvPOI;
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, side, view](const QPoint &at) {
-            std::unique_ptr<QMenu> menu(ListMenu(*side, this));
+            std::unique_ptr<QMenu> menu(listMenu(*side, this));
             menu->exec(view->mapToGlobal(at));
         });
     }
@@ -61,42 +61,42 @@ void TMain::setupDesktop()
     auto *findKey = new QShortcut(QKeySequence::Find, this);
     connect(findKey, &QShortcut::activated, this, [this] {
         QWidget *focus = focusWidget();
-        QLineEdit *find = focus && pPOI->isAncestorOf(focus) ? FindField(poiSide_) : FindField(dumpSide_);
+        QLineEdit *find = focus && pPOI->isAncestorOf(focus) ? findField(poiSide_) : findField(dumpSide_);
         find->setFocus(Qt::ShortcutFocusReason);
         find->selectAll();
     });
 }
 
-QLineEdit *TMain::FindField(const PoiSide &side) const
+QLineEdit *TMain::findField(const PoiSide &side) const
 {
-    return static_cast<TFilteredListView *>(isFavourites(side) ? lvJson : lvPOI)->findField();
+    return static_cast<FilteredListView *>(isFavourites(side) ? lvJson : lvPOI)->findField();
 }
 
-QLabel *TMain::ShownLabel(const PoiSide &side) const
+QLabel *TMain::shownLabel(const PoiSide &side) const
 {
-    return static_cast<TFilteredListView *>(isFavourites(side) ? lvJson : lvPOI)->shownLabel();
+    return static_cast<FilteredListView *>(isFavourites(side) ? lvJson : lvPOI)->shownLabel();
 }
 
 void TMain::updateShown(const PoiSide &side)
 {
-    const TRowModel *m = model(side);
+    const RowModel *m = model(side);
     QString text;
     if (m->isFiltered()) {
         const QLocale locale(myLang_.Lang());
         text = tr("%1 of %2 shown").arg(locale.toString(m->rowCount()), locale.toString(side.rows().count()));
     }
-    ShownLabel(side)->setText(text);
+    shownLabel(side)->setText(text);
 }
 
 void TMain::checkShown(PoiSide &side, bool on)
 {
-    const TRowModel *m = model(side);
+    const RowModel *m = model(side);
     for (int row = 0; row < m->rowCount(); ++row)
         side.rows().setChecked(m->position(row), on);
     side.rows().notifyDataChanged();
 }
 
-QMenu *TMain::ListMenu(PoiSide &side, QWidget *parent)
+QMenu *TMain::listMenu(PoiSide &side, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     const bool usable = isFavourites(side) ? DumpLoaded() : POILoaded();
@@ -105,14 +105,14 @@ QMenu *TMain::ListMenu(PoiSide &side, QWidget *parent)
     check->setEnabled(usable);
     uncheck->setEnabled(usable);
     menu->addSeparator();
-    QMenu *recent = RecentMenu(side, menu);
+    QMenu *recent = recentMenu(side, menu);
     menu->addMenu(recent);
     return menu;
 }
 
 void TMain::noticeHiddenChecked(const PoiSide &side)
 {
-    const TRowModel *m = model(side);
+    const RowModel *m = model(side);
     if (!m->isFiltered())
         return;
     qsizetype shownChecked = 0;
@@ -155,7 +155,7 @@ void TMain::useSettings(const QString &file)
     else
         settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
     // A damaged or unreadable file reads as empty: the defaults.
-    recent_ = TRecentFiles();
+    recent_ = RecentFiles();
     if (settings_->status() == QSettings::NoError)
         recent_.load(*settings_);
 }
@@ -182,7 +182,7 @@ QString TMain::startFolder(const PoiSide &side) const
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-QMenu *TMain::RecentMenu(PoiSide &side, QWidget *parent)
+QMenu *TMain::recentMenu(PoiSide &side, QWidget *parent)
 {
     auto *menu = new QMenu(tr("Recent files"), parent);
     const QStringList files = recent_.files(recentSide(side));

@@ -5,18 +5,20 @@
 #include "AnsiCodec.h"
 #include "ListCommands.h"
 #include "PoiText.h"
-#include "TBusyCursor.h"
+#include "BusyCursor.h"
 #include "TChangeName.h"
-#include "TDialogs.h"
+#include "Dialogs.h"
 #include "TEditPOI.h"
-#include "TNumberBox.h"
-#include "TPathLabel.h"
-#include "TRowModel.h"
+#include "NumberBox.h"
+#include "PathLabel.h"
+#include "RowModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+
+using namespace quillmere;
 
 void TMain::bDeleteClick()
 {
@@ -25,8 +27,8 @@ void TMain::bDeleteClick()
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsDeletePOIs"))))
             return;
         if (POIs()) {
-            TBusyCursor busy;
-            DeleteChecked(POIRows(), *POIs());
+            BusyCursor busy;
+            deleteChecked(poiRows(), *POIs());
         }
         setCounter(poiSide_);
     });
@@ -47,13 +49,13 @@ void TMain::bClearPOIClick()
 
 void TMain::SortByName(quillmere::PoiSide &side)
 {
-    TBusyCursor busy;
+    BusyCursor busy;
     ::SortByName(side.rows(), side.records());
 }
 
 void TMain::SortByAppearance(quillmere::PoiSide &side)
 {
-    TBusyCursor busy;
+    BusyCursor busy;
     ::SortByAppearance(side.rows());
 }
 
@@ -86,7 +88,7 @@ void TMain::bEditPOIClick()
     guarded([this] {
         if (!POIs())
             return;
-        const qsizetype checked = POIRows().checkedCount();
+        const qsizetype checked = poiRows().checkedCount();
         if (checked >= 1)
             noticeHiddenChecked(poiSide_);
         if (checked == 1) {
@@ -102,13 +104,13 @@ void TMain::bEditPOIClick()
 
 void TMain::EditCheckedPOIs()
 {
-    const qsizetype pos = POIRows().firstChecked();
+    const qsizetype pos = poiRows().firstChecked();
     if (pos < 0 || !POIs())
         return;
-    const qsizetype tag = POIRows().tag(pos);
+    const qsizetype tag = poiRows().tag(pos);
     if (!EditPOI)
         EditPOI = new TEditPOI(this);
-    const TPOIRef r = POIs()->at(tag);
+    const PoiRef r = POIs()->at(tag);
     EditPOI->eName->setText(poi::trimmed(ansi::toUnicode(r.name)).toString());
     EditPOI->eLong->setValue(poi::toDegrees(r.lon));
     EditPOI->eLat->setValue(poi::toDegrees(r.lat));
@@ -119,7 +121,7 @@ void TMain::EditCheckedPOIs()
     EditPOI->eName->setFocus();
     if (dialogs_->execDialog(*EditPOI) != QDialog::Accepted)
         return;
-    TBusyCursor busy;
-    EditRecord(POIRows(), *POIs(), tag, EditPOI->eName->text(), EditPOI->eLong->value(), EditPOI->eLat->value(),
+    BusyCursor busy;
+    editRecord(poiRows(), *POIs(), tag, EditPOI->eName->text(), EditPOI->eLong->value(), EditPOI->eLat->value(),
                EditPOI->eID->text());
 }

@@ -12,38 +12,40 @@
 
 #include <vector>
 
+using namespace quillmere;
+
 namespace testsupport {
 
 using quillmere::LoadResult;
 using quillmere::PoiSide;
 
-QString describe(const TPOIData &poi) { return describe(TPOIRef{poi.name, poi.id, poi.lon, poi.lat}); }
+QString describe(const TPOIData &poi) { return describe(PoiRef{poi.name, poi.id, poi.lon, poi.lat}); }
 
-QString describe(const TPOIRef &poi)
+QString describe(const PoiRef &poi)
 {
     return ansi::toUnicode(poi.name) + u'|' + ansi::toUnicode(poi.id) + u'|' + QString::number(poi.lon) + u'|' +
            QString::number(poi.lat);
 }
 
-QStringList describe(const TPOIList &list)
+QStringList describe(const PoiList &list)
 {
     QStringList out;
-    for (const TPOIRef poi : list)
+    for (const PoiRef poi : list)
         out << describe(poi);
     return out;
 }
 
 QStringList describe(const LoadResult &result) { return describe(result.records); }
 
-QStringList recordNames(const TPOIList &list)
+QStringList recordNames(const PoiList &list)
 {
     QStringList out;
-    for (const TPOIRef poi : list)
+    for (const PoiRef poi : list)
         out << ansi::toUnicode(poi.name);
     return out;
 }
 
-QStringList rowTexts(const TRowList &rows, const TPOIList &list)
+QStringList rowTexts(const RowList &rows, const PoiList &list)
 {
     QStringList out;
     for (qsizetype i = 0; i < rows.count(); ++i)
@@ -55,7 +57,7 @@ QStringList rowTexts(const PoiSide &side) { return rowTexts(side.rows(), side.re
 
 QStringList rowTexts(const LoadResult &result) { return rowTexts(result.rows, result.records); }
 
-QString checkMarks(const TRowList &rows)
+QString checkMarks(const RowList &rows)
 {
     QString out;
     for (qsizetype i = 0; i < rows.count(); ++i)
@@ -65,7 +67,7 @@ QString checkMarks(const TRowList &rows)
 
 QString checkMarks(const PoiSide &side) { return checkMarks(side.rows()); }
 
-bool inFileOrder(const TRowList &rows, const TPOIList &list)
+bool inFileOrder(const RowList &rows, const PoiList &list)
 {
     if (rows.count() != list.count())
         return false;
@@ -77,7 +79,7 @@ bool inFileOrder(const TRowList &rows, const TPOIList &list)
 
 bool inFileOrder(const LoadResult &result) { return inFileOrder(result.rows, result.records); }
 
-bool rowsBound(const TRowList &rows, const TPOIList &list)
+bool rowsBound(const RowList &rows, const PoiList &list)
 {
     if (rows.count() != list.count())
         return false;
@@ -106,11 +108,11 @@ LoadResult resultOf(const QList<Poi> &pois)
 void writePois(const QString &fileName, const QList<Poi> &pois)
 {
     const LoadResult result = resultOf(pois);
-    const TPOIList &list = result.records;
+    const PoiList &list = result.records;
     if (const quillmere::PoiFormat *format = quillmere::formatForWriting(fileName))
-        format->write(fileName, list, {PoiBounds(list), false, WriteTime(), &result.rows});
+        format->write(fileName, list, {poiBounds(list), false, writeTime(), &result.rows});
     else
-        SaveOV2(fileName, list, PoiBounds(list), false);
+        SaveOV2(fileName, list, poiBounds(list), false);
 }
 
 QByteArray readFile(const QString &fileName)

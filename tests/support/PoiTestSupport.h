@@ -6,8 +6,8 @@
 
 #include "LoadResult.h"
 #include "PoiSide.h"
-#include "TPOIList.h"
-#include "TRowList.h"
+#include "PoiList.h"
+#include "RowList.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,31 +18,31 @@ namespace testsupport {
 
 // "name|id|lon|lat", name and ID decoded from the ANSI code page.
 QString describe(const TPOIData &poi);
-QString describe(const TPOIRef &poi);
+QString describe(const quillmere::PoiRef &poi);
 // One line per record, in list order.
-QStringList describe(const TPOIList &list);
+QStringList describe(const quillmere::PoiList &list);
 QStringList describe(const quillmere::LoadResult &result);
 
 // The records' names decoded, in list order.
-QStringList recordNames(const TPOIList &list);
+QStringList recordNames(const quillmere::PoiList &list);
 
 // What the rows show, in display order.
-QStringList rowTexts(const TRowList &rows, const TPOIList &list);
+QStringList rowTexts(const quillmere::RowList &rows, const quillmere::PoiList &list);
 QStringList rowTexts(const quillmere::PoiSide &side);
 QStringList rowTexts(const quillmere::LoadResult &result);
 // The check marks in display order: 'x' checked, '-' not.
-QString checkMarks(const TRowList &rows);
+QString checkMarks(const quillmere::RowList &rows);
 QString checkMarks(const quillmere::PoiSide &side);
 
 // Rows as a reader makes them: one per record, in file order (each row's
 // Tag its own position), every row checked.
-bool inFileOrder(const TRowList &rows, const TPOIList &list);
+bool inFileOrder(const quillmere::RowList &rows, const quillmere::PoiList &list);
 bool inFileOrder(const quillmere::LoadResult &result);
 
 // Rows still bound to their records after any command: the Tags are a
 // permutation of the record indexes, and every row's text converts to its
 // own record's name (a text kept beside a record follows that record).
-bool rowsBound(const TRowList &rows, const TPOIList &list);
+bool rowsBound(const quillmere::RowList &rows, const quillmere::PoiList &list);
 bool rowsBound(const quillmere::PoiSide &side);
 
 // A POI as a test writes it down: texts, coordinates in 0.00001 degree.

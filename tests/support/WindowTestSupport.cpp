@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+using namespace quillmere;
+
 namespace testsupport {
 
 namespace {
@@ -59,7 +61,7 @@ void Window::openPois(const QStringList &names)
 
 void Window::checkOnly(const QStringList &names)
 {
-    TRowList &rows = right().rows();
+    RowList &rows = right().rows();
     for (qsizetype i = 0; i < rows.count(); ++i)
         rows.setChecked(i, names.contains(rows.text(i, right().records())));
 }
@@ -70,7 +72,7 @@ void Window::deleteChecked()
     main.bDeleteClick();
 }
 
-void Window::edit(TScriptedDialogs::DialogHandler handler)
+void Window::edit(ScriptedDialogs::DialogHandler handler)
 {
     dialogs.answerDialog(std::move(handler));
     main.bEditPOIClick();

@@ -6,20 +6,20 @@
 
 #include "PoiTestSupport.h"
 #include "TMain.h"
-#include "TScriptedDialogs.h"
+#include "ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 
 namespace testsupport {
 
 struct Window {
-    TScriptedDialogs dialogs;
+    quillmere::ScriptedDialogs dialogs;
     TMain main{&dialogs};
     QTemporaryDir dir;
 
     // The left (favourites) and right (POI file) side of the window.
-    quillmere::PoiSide &left() { return main.DumpSide(); }
-    quillmere::PoiSide &right() { return main.POISide(); }
+    quillmere::PoiSide &left() { return main.dumpSide(); }
+    quillmere::PoiSide &right() { return main.poiSide(); }
     quillmere::PoiSide &side(bool isLeft) { return isLeft ? left() : right(); }
 
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -43,7 +43,7 @@ struct Window {
     // The delete command, its question answered Yes.
     void deleteChecked();
     // The edit command with one answer for the dialog it opens.
-    void edit(TScriptedDialogs::DialogHandler handler);
+    void edit(quillmere::ScriptedDialogs::DialogHandler handler);
 
     // "<kind>: <text of the language table's key>", as the dialogs log it.
     QString msg(const char *kind, const char *key) const;

@@ -1,0 +1,162 @@
+#include "Shell.h"
+
+#include "CompareVersions.h"
+#include "PoiFormats.h"
+#include "ProgramVersion.h"
+#include "QuillmereError.h"
+#include "Dialogs.h"
+#include "TEditPOI.h"
+#include "TLang.h"
+#include "TMain.h"
+#include "TReadme.h"
+#include "TSplash.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace quillmere {
+
+namespace {
+
+// The main window takes no input while the version request runs, but keeps
+// painting; undone however the request ends.
+class InputPause {
+public:
+    explicit InputPause(QWidget &window) : window_(window)
+    {
+        window_.setEnabled(false);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~InputPause()
+    {
+        QGuiApplication::restoreOverrideCursor();
+        window_.setEnabled(true);
+    }
+    InputPause(const InputPause &) = delete;
+    InputPause &operator=(const InputPause &) = delete;
+
+private:
+    QWidget &window_;
+};
+
+} // namespace
+
+Shell::Shell(TMain &main)
+    : QObject(&main), main_(main)
+{
+    connect(&main_, &TMain::infoRequested, this, &Shell::ShowSplash);
+    connect(&main_, &TMain::helpRequested, this, &Shell::ShowReadme);
+    connect(&main_, &TMain::newVersionRequested, this, &Shell::mNewVersionClick);
+}
+
+Shell::StartResult Shell::start(const QStringList &words, const QString &programDirectory,
+                                  const QString &systemLanguage)
+{
+    const StartResult result = FormCreate(words, programDirectory, systemLanguage);
+    if (!result.run)
+        return result;
+    if (!main_.EditPOI)
+        main_.EditPOI = new TEditPOI(&main_);
+    // The main window first, so that the info window is centred on the
+    // place where it really stands.
+    main_.show();
+    // Before the info window, which stays on top of any question or error.
+    openStartFiles(words);
+    ShowSplash();
+    return result;
+}
+
+void Shell::openStartFiles(const QStringList &words)
+{
+    using quillmere::ListSide;
+    QString left;
+    QString right;
+    for (const QString &word : words) {
+        const QFileInfo info(word);
+        if (!info.isFile())
+            continue;
+        // The full path, as the file dialog would give it.
+        const QString path = info.absoluteFilePath();
+        if (quillmere::formatForReading(path, ListSide::Pois)) {
+            if (right.isEmpty())
+                right = path;
+        } else if (quillmere::formatForReading(path, ListSide::Favourites)) {
+            if (left.isEmpty())
+                left = path;
+        }
+    }
+    if (!left.isEmpty())
+        main_.openFile(main_.dumpSide(), left);
+    if (!right.isEmpty())
+        main_.openFile(main_.poiSide(), right);
+}
+
+Shell::StartResult Shell::FormCreate(const QStringList &words, const QString &programDirectory,
+                                       const QString &systemLanguage)
+{
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].toLower() != QLatin1String("dump"))
+            continue;
+        // Words after "dump" are not looked at; "lang=" words before it
+        // cannot change the template, which is always English, only the
+        // language of the error box.
+        settleLanguage(words.first(i), systemLanguage);
+        try {
+            DumpLanguageTemplate(programDirectory);
+            return {false, 0};
+        } catch (const QuillmereError &error) {
+            // No window is shown: a box over the hidden main window would
+            // stand where that window was laid out, at the screen's corner.
+            main_.dialogs().error(nullptr, error.message());
+            return {false, 1};
+        }
+    }
+
+    settleLanguage(words, systemLanguage);
+    main_.dumpSide().setLoaded(false);
+    main_.poiSide().setLoaded(false);
+    main_.Options = TOptions{};
+    main_.setMenuCaptions();
+    main_.VersionString = programFileVersion();
+    return {};
+}
+
+void Shell::settleLanguage(const QStringList &words, const QString &systemLanguage)
+{
+    quillmere::settleLanguage(main_.MyLang(), words, systemLanguage);
+    translators_.install(main_.MyLang());
+}
+
+TSplash *Shell::ShowSplash()
+{
+    Splash = new TSplash(&main_, splashInterval);
+    Splash->setVersion(main_.VersionString);
+    Splash->show();
+    return Splash;
+}
+
+void Shell::ShowReadme()
+{
+    Readme = new TReadme(main_.Getressource(QStringLiteral("rsReadmeText")), &main_);
+    main_.dialogs().execDialog(*Readme);
+}
+
+void Shell::mNewVersionClick()
+{
+    if (myNet_.busy())
+        return;
+    VersionCheck::Answer answer;
+    {
+        InputPause pause(main_);
+        answer = myNet_.get(VersionCheck::versionFileUrl());
+    }
+    if (!answer.ok) {
+        main_.showError(answer.error);
+        return;
+    }
+    const bool newer = CompareVersions(main_.VersionString, answer.text, u'.') < 0;
+    main_.dialogs().information(
+        &main_, main_.Getressource(newer ? QStringLiteral("rsNewVersionAvailable") : QStringLiteral("rsAlreadyNewest")));
+}
+
+} // namespace quillmere

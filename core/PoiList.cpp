@@ -1,0 +1,116 @@
+#include "PoiList.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace quillmere {
+
+namespace {
+// The byte store is addressed with 32-bit offsets: 4 GiB of names and IDs,
+// some 80 million POIs, far beyond any file the readers accept.
+constexpr std::size_t kMaxStore = std::numeric_limits<quint32>::max();
+} // namespace
+
+quint32 PoiList::store(QByteArrayView name, QByteArrayView id)
+{
+    // Bytes of this very store would move when it grows: copy them first.
+    const auto inside = [this](QByteArrayView v) {
+        return !v.isEmpty() && !bytes_.empty() && v.data() >= bytes_.data() &&
+               v.data() < bytes_.data() + bytes_.size();
+    };
+    if (inside(name) || inside(id)) {
+        const QByteArray copy = name.toByteArray() + id.toByteArray();
+        return store(QByteArrayView(copy).first(name.size()), QByteArrayView(copy).sliced(name.size()));
+    }
+    const std::size_t size = std::size_t(name.size()) + std::size_t(id.size());
+    if (bytes_.size() + size > kMaxStore) {
+        compactIfWasteful();
+        if (bytes_.size() + size > kMaxStore)
+            throw std::bad_alloc();
+    }
+    const auto offset = quint32(bytes_.size());
+    // Growth by doubling, as a vector does, but without value-initialising
+    // first: insert copies straight in.
+    bytes_.insert(bytes_.end(), name.begin(), name.end());
+    bytes_.insert(bytes_.end(), id.begin(), id.end());
+    return offset;
+}
+
+qsizetype PoiList::append(QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
+{
+    const quint32 offset = store(name, id);
+    entries_.push_back({offset, quint32(name.size()), quint32(id.size()), lon, lat});
+    return qsizetype(entries_.size()) - 1;
+}
+
+void PoiList::reserve(qsizetype records, qsizetype bytes)
+{
+    entries_.reserve(entries_.size() + std::size_t(records));
+    if (bytes > 0)
+        bytes_.reserve(std::min(kMaxStore, bytes_.size() + std::size_t(bytes)));
+}
+
+void PoiList::set(qsizetype i, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
+{
+    Entry &e = entries_[std::size_t(i)];
+    const PoiRef old = at(i);
+    if (old.name == name && old.id == id) {
+        e.lon = lon;
+        e.lat = lat;
+        return;
+    }
+    garbage_ += std::size_t(e.nameSize) + e.idSize;
+    const quint32 offset = store(name, id);
+    Entry &now = entries_[std::size_t(i)];
+    now = {offset, quint32(name.size()), quint32(id.size()), lon, lat};
+    compactIfWasteful();
+}
+
+void PoiList::clearIds()
+{
+    for (Entry &e : entries_) {
+        garbage_ += e.idSize;
+        e.idSize = 0;
+    }
+    compactIfWasteful();
+}
+
+void PoiList::clear()
+{
+    entries_ = {};
+    bytes_ = {};
+    garbage_ = 0;
+}
+
+void PoiList::retain(const std::vector<bool> &keep)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (keep[i])
+            entries_[out++] = entries_[i];
+        else
+            garbage_ += std::size_t(entries_[i].nameSize) + entries_[i].idSize;
+    }
+    entries_.resize(out);
+    compactIfWasteful();
+}
+
+void PoiList::compactIfWasteful()
+{
+    // Half the store and at least 1 MiB: an edit or two never copies a list.
+    if (garbage_ < (std::size_t(1) << 20) || garbage_ * 2 < bytes_.size())
+        return;
+    std::vector<char> packed;
+    packed.reserve(bytes_.size() - garbage_);
+    for (Entry &e : entries_) {
+        const auto offset = quint32(packed.size());
+        const char *from = bytes_.data() + e.offset;
+        packed.insert(packed.end(), from, from + e.nameSize + e.idSize);
+        e.offset = offset;
+    }
+    bytes_ = std::move(packed);
+    garbage_ = 0;
+}
+
+} // namespace quillmere

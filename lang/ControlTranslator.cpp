@@ -1,0 +1,74 @@
+#include "ControlTranslator.h"
+
+#include "TLang.h"
+
+#include <optional>
+#include <string_view>
+
+namespace quillmere {
+
+namespace {
+
+// Qt writes the items of a text field's context menu in English; the table
+// has an entry for the one item whose German text it names.
+struct TextFieldMenuItem {
+    std::string_view qtSource;
+    QStringView key;
+};
+constexpr TextFieldMenuItem kTextFieldMenu[] = {{"Delete", u"Löschen"}};
+constexpr std::string_view kTextFieldMenuContexts[] = {"QLineEdit", "QWidgetTextControl"};
+
+// The program's classes: the window's own ("T" + a capital letter, e.g.
+// "TMain") and those of the quillmere namespace; Qt's contexts begin with
+// "Q" (or are plain words such as "CloseButton").
+bool isOwnClass(std::string_view context)
+{
+    return (context.size() >= 2 && context[0] == 'T' && context[1] >= 'A' && context[1] <= 'Z')
+        || context.starts_with("quillmere::");
+}
+
+// The table key that a text of `context` is looked up by; nothing when the
+// text does not take part in the control-text translation.
+std::optional<QString> controlTextKey(std::string_view context, std::string_view sourceText)
+{
+    if (isOwnClass(context))
+        return QString::fromUtf8(sourceText.data(), qsizetype(sourceText.size()));
+    for (const std::string_view menuContext : kTextFieldMenuContexts) {
+        if (context != menuContext)
+            continue;
+        for (const TextFieldMenuItem &item : kTextFieldMenu) {
+            if (item.qtSource == sourceText)
+                return item.key.toString();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ControlTranslator::ControlTranslator(const TLang &lang, QObject *parent)
+    : QTranslator(parent), lang_(lang)
+{
+}
+
+QString ControlTranslator::translate(const char *context, const char *sourceText, const char *, int) const
+{
+    if (!context || !sourceText || !*sourceText)
+        return {};
+    const std::optional<QString> key = controlTextKey(context, sourceText);
+    if (!key)
+        return {};
+    const std::optional<QString> value = lang_.controlTextEntry(*key);
+    if (!value)
+        return {};
+    if (value->isNull())
+        return QStringLiteral("");
+    return *value;
+}
+
+bool ControlTranslator::isEmpty() const
+{
+    return false;
+}
+
+} // namespace quillmere

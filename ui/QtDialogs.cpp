@@ -1,0 +1,112 @@
+#include "QtDialogs.h"
+
+#include "NormalCursor.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace quillmere {
+
+namespace {
+
+int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    // A command may ask while its busy cursor is up; the user must see the
+    // normal pointer over the box.
+    NormalCursor normal;
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+// Qt's save dialog takes a typed name in a folder that does not exist; the
+// name is then refused only when the file is written. This one says so at
+// once and stays open, as Qt's open dialog does.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo target(files.constFirst());
+            if (!target.absoluteDir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                                     "correct directory name was given.")
+                                         .arg(target.absolutePath()));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+QString runFileDialog(QWidget *parent, const FileDialogSetup &setup, QFileDialog::AcceptMode mode)
+{
+    NormalCursor normal;
+    FileDialog dialog(parent, setup.title, QString(), QtFileFilter(setup.filter));
+    dialog.setOptions(setup.options);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(setup.defaultSuffix);
+    if (!setup.fileName.isEmpty()) {
+        const QFileInfo preset(setup.fileName);
+        // The filter first: choosing a filter rewrites the suffix of the name
+        // in the dialog (DEVICE.OV2 would become DEVICE.ov2, another file on
+        // most file systems), so the name must come after it, exactly as given.
+        for (const QString &f : dialog.nameFilters())
+            if (f.contains(QStringLiteral("*.") + preset.suffix().toLower()))
+                dialog.selectNameFilter(f);
+        dialog.setDirectory(preset.absolutePath());
+        dialog.selectFile(preset.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool QtDialogs::question(QWidget *parent, const QString &text)
+{
+    return showBox(parent, QMessageBox::Question, tr("Bestätigen"), text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void QtDialogs::warning(QWidget *parent, const QString &text)
+{
+    showBox(parent, QMessageBox::Warning, tr("Warnung"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::information(QWidget *parent, const QString &text)
+{
+    showBox(parent, QMessageBox::Information, tr("Informationen"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::error(QWidget *parent, const QString &text)
+{
+    showBox(parent, QMessageBox::Critical, tr("Fehler"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString QtDialogs::openFile(QWidget *parent, const FileDialogSetup &setup)
+{
+    return runFileDialog(parent, setup, QFileDialog::AcceptOpen);
+}
+
+QString QtDialogs::saveFile(QWidget *parent, const FileDialogSetup &setup)
+{
+    return runFileDialog(parent, setup, QFileDialog::AcceptSave);
+}
+
+int QtDialogs::execDialog(QDialog &dialog)
+{
+    NormalCursor normal;
+    return dialog.exec();
+}
+
+} // namespace quillmere

@@ -9,19 +9,25 @@
 #include "PoiAppend.h"
 #include "PoiText.h"
 #include "QuillmereError.h"
+#include "XmlSplit.h"
 
 #include <QBuffer>
 #include <QFileDevice>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <expat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace quillmere {
 
@@ -231,6 +237,10 @@ public:
         static_cast<GpxHandler *>(self)->refuse(
             QCoreApplication::translate("Quillmere", "it declares an entity, which is not allowed"));
     }
+    static void XMLCALL onDoctype(void *self, const XML_Char *, const XML_Char *, const XML_Char *, int)
+    {
+        static_cast<GpxHandler *>(self)->sawDoctype_ = true;
+    }
     static void XMLCALL onSkippedEntity(void *self, const XML_Char *name, int)
     {
         static_cast<GpxHandler *>(self)->refuse(
@@ -238,18 +248,52 @@ public:
     }
 
     // After the whole document: the author mark decides whether the
-    // comments were IDs.
-    void finish()
+    // comments were IDs. `later` parsed the part from the split point on.
+    void finish(GpxHandler *later)
     {
-        if (!sameText(author_, "quillmere") && anyId_)
+        bool anyId = anyId_;
+        const std::string *author = haveAuthor_ ? &author_ : nullptr;
+        if (later) {
+            appendResult(result, std::move(later->result));
+            anyId = anyId || later->anyId_;
+            if (!author && later->haveAuthor_)
+                author = &later->author_;
+        }
+        if (anyId && !(author && sameText(*author, "quillmere")))
             quillmere::clearIds(result.rows, result.records);
     }
+
+    // Where the root's start tag lies in the parser's input; 0 and 0 until
+    // it has been seen.
+    XML_Index rootTagStart() const { return rootTagStart_; }
+    XML_Index rootTagEnd() const { return rootTagEnd_; }
+    bool sawDoctype() const { return sawDoctype_; }
+    // Stop at the start tag that begins at `offset` if it is a waypoint
+    // directly inside the root; go on otherwise.
+    void splitAt(XML_Index offset) { splitAt_ = offset; }
+    bool splitDecided() const { return splitDecided_; }
+    bool stoppedAtSplit() const { return stoppedAtSplit_; }
+    qint64 splitLine() const { return splitLine_; }
+    qint64 splitColumn() const { return splitColumn_; }
 
 private:
     void start(const XML_Char *name, const XML_Char **attributes)
     {
+        if (splitAt_ >= 0 && !splitDecided_ && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
+            splitDecided_ = true;
+            if (XML_GetCurrentByteIndex(parser_) == splitAt_ && depth_ == 1 && sameName(name, "wpt")) {
+                stoppedAtSplit_ = true;
+                splitLine_ = qint64(XML_GetCurrentLineNumber(parser_));
+                splitColumn_ = qint64(XML_GetCurrentColumnNumber(parser_));
+                XML_StopParser(parser_, XML_FALSE);
+                return;
+            }
+        }
         ++depth_;
-        if (depth_ == 2) {
+        if (depth_ == 1 && rootTagEnd_ == 0) {
+            rootTagStart_ = XML_GetCurrentByteIndex(parser_);
+            rootTagEnd_ = rootTagStart_ + XML_GetCurrentByteCount(parser_);
+        } else if (depth_ == 2) {
             if (sameName(name, "wpt")) {
                 inWaypoint_ = true;
                 haveName_ = haveCmt_ = false;
@@ -321,53 +365,141 @@ private:
     qint32 lon_ = 0;
     std::string *collecting_ = nullptr;
     int collectDepth_ = -1;
+    XML_Index rootTagStart_ = 0;
+    XML_Index rootTagEnd_ = 0;
+    bool sawDoctype_ = false;
+    XML_Index splitAt_ = -1;
+    bool splitDecided_ = false;
+    bool stoppedAtSplit_ = false;
+    qint64 splitLine_ = 0;
+    qint64 splitColumn_ = 0;
 };
 
 struct ParserFree {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
 
+// One expat parser and its handler over the UTF-8 text of a document.
+class GpxParse {
+public:
+    explicit GpxParse(const QString &fileName) : fileName_(fileName), parser_(XML_ParserCreate("UTF-8"))
+    {
+        if (!parser_)
+            throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
+        handler_.emplace(parser_.get());
+        XML_Parser parser = parser_.get();
+        XML_SetUserData(parser, &*handler_);
+        XML_SetElementHandler(parser, &GpxHandler::onStart, &GpxHandler::onEnd);
+        XML_SetCharacterDataHandler(parser, &GpxHandler::onText);
+        XML_SetEntityDeclHandler(parser, &GpxHandler::onEntityDeclaration);
+        XML_SetSkippedEntityHandler(parser, &GpxHandler::onSkippedEntity);
+        XML_SetStartDoctypeDeclHandler(parser, &GpxHandler::onDoctype);
+        XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    }
+
+    GpxHandler &handler() { return *handler_; }
+    XML_Parser parser() const { return parser_.get(); }
+
+    // Parses `text`; false when the document is malformed (see failure())
+    // or the handler stopped at the split point.
+    bool parse(QByteArrayView text, bool last)
+    {
+        // Expat counts in int: a chunk is far below that.
+        return XML_Parse(parser_.get(), text.data(), int(text.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+    }
+    // Reads `step` bytes or fewer from `in` straight into the parser's buffer
+    // and parses them; 0 at the end of the file, -1 as parse() returns false.
+    qsizetype parseFrom(QIODevice &in, qsizetype step)
+    {
+        void *buffer = XML_GetBuffer(parser_.get(), int(step));
+        if (!buffer)
+            throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
+        const qsizetype got = readSome(in, static_cast<char *>(buffer), step);
+        if (got == 0)
+            return 0;
+        return XML_ParseBuffer(parser_.get(), int(got), XML_FALSE) == XML_STATUS_OK ? got : -1;
+    }
+    XmlFailure failure() const
+    {
+        const GpxHandler &h = *handler_;
+        return {h.refusal.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_.get()))) : h.refusal,
+                qint64(XML_GetCurrentLineNumber(parser_.get())), qint64(XML_GetCurrentColumnNumber(parser_.get()))};
+    }
+    [[noreturn]] void fail() const { throwFailure(failure()); }
+    [[noreturn]] void throwFailure(const XmlFailure &f) const
+    {
+        throw QuillmereError(msg::notReadableXml(fileName_, f.reason, qsizetype(f.line), qsizetype(f.column) + 1));
+    }
+
+    qsizetype readSome(QIODevice &in, char *into, qsizetype max) const
+    {
+        const qint64 got = in.read(into, max);
+        if (got < 0)
+            throw QuillmereError(msg::cannotRead(fileName_, in.errorString()));
+        return qsizetype(got);
+    }
+    void checkDevice(QIODevice &in) const
+    {
+        if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
+            throw QuillmereError(msg::cannotRead(fileName_, file->errorString()));
+    }
+
+private:
+    QString fileName_;
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> parser_;
+    std::optional<GpxHandler> handler_;
+};
+
+// The second half of a file split in two: parsed on a thread of its own,
+// inside a copy of the root's start tag, from `split` to the end.
+struct SecondHalf {
+    std::optional<GpxParse> parse;
+    std::optional<XmlFailure> failure;
+    std::exception_ptr error;
+    std::atomic<bool> cancel = false;
+
+    void run(QIODevice &in, QByteArrayView rootTag, qsizetype step)
+    {
+        try {
+            GpxParse &p = *parse;
+            if (!p.parse(rootTag, false)) {
+                failure = p.failure();
+                return;
+            }
+            for (;;) {
+                if (cancel.load(std::memory_order_relaxed))
+                    return;
+                const qsizetype got = p.parseFrom(in, step);
+                if (got == 0)
+                    break;
+                if (got < 0) {
+                    failure = p.failure();
+                    return;
+                }
+            }
+            p.checkDevice(in);
+            if (!p.parse(QByteArrayView(), true))
+                failure = p.failure();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+};
+
 } // namespace
 
-LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes)
+LoadResult readGpxSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
+                        qint64 splitAt)
 {
-    std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> owner(XML_ParserCreate("UTF-8"));
-    if (!owner)
-        throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
-    XML_Parser parser = owner.get();
-    GpxHandler handler(parser);
-    XML_SetUserData(parser, &handler);
-    XML_SetElementHandler(parser, &GpxHandler::onStart, &GpxHandler::onEnd);
-    XML_SetCharacterDataHandler(parser, &GpxHandler::onText);
-    XML_SetEntityDeclHandler(parser, &GpxHandler::onEntityDeclaration);
-    XML_SetSkippedEntityHandler(parser, &GpxHandler::onSkippedEntity);
-    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
-
-    const auto fail = [&] {
-        const QString reason = handler.refusal.isEmpty()
-                                   ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser)))
-                                   : handler.refusal;
-        throw QuillmereError(msg::notReadableXml(fileName, reason, qsizetype(XML_GetCurrentLineNumber(parser)),
-                                                 qsizetype(XML_GetCurrentColumnNumber(parser)) + 1));
-    };
-    const auto parse = [&](QByteArrayView text, bool last) {
-        // Expat counts in int: a converted chunk is far below that.
-        if (XML_Parse(parser, text.data(), int(text.size()), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
-            fail();
-    };
-
+    GpxParse first(fileName);
+    GpxHandler &handler = first.handler();
     const qsizetype step = std::max<qsizetype>(chunkBytes, 1);
     Utf8Feed feed;
     // Hands expat the UTF-8 text of `bytes`, at most `step` bytes at a time.
     const auto feedBytes = [&](QByteArrayView bytes) {
         for (qsizetype at = 0; at < bytes.size(); at += step)
-            parse(feed.convert(bytes.sliced(at, std::min(step, bytes.size() - at))), false);
-    };
-    const auto readSome = [&](char *into, qsizetype max) {
-        const qint64 got = in.read(into, max);
-        if (got < 0)
-            throw QuillmereError(msg::cannotRead(fileName, in.errorString()));
-        return qsizetype(got);
+            if (!first.parse(feed.convert(bytes.sliced(at, std::min(step, bytes.size() - at))), false))
+                first.fail();
     };
 
     // The encoding is decided on the first bytes: enough of them to see a
@@ -376,44 +508,100 @@ LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chu
     QByteArray head(kHead, Qt::Uninitialized);
     qsizetype headSize = 0;
     while (headSize < kHead) {
-        const qsizetype got = readSome(head.data() + headSize, kHead - headSize);
+        const qsizetype got = first.readSome(in, head.data() + headSize, kHead - headSize);
         if (got == 0)
             break;
         headSize += got;
     }
     head.truncate(headSize);
-    feedBytes(QByteArrayView(head).sliced(feed.start(head)));
+    const qsizetype bom = feed.start(head);
+    feedBytes(QByteArrayView(head).sliced(bom));
 
-    if (feed.passesThrough()) {
-        // UTF-8 files, the usual case, are read straight into the parser's
-        // own buffer: no copy on the way.
-        for (;;) {
-            void *buffer = XML_GetBuffer(parser, int(step));
-            if (!buffer)
-                throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
-            const qsizetype got = readSome(static_cast<char *>(buffer), step);
-            if (got == 0)
-                break;
-            if (XML_ParseBuffer(parser, int(got), XML_FALSE) != XML_STATUS_OK)
-                fail();
-        }
-    } else {
+    if (!feed.passesThrough()) {
         QByteArray chunk(step, Qt::Uninitialized);
         for (;;) {
-            const qsizetype got = readSome(chunk.data(), chunk.size());
+            const qsizetype got = first.readSome(in, chunk.data(), chunk.size());
             if (got == 0)
                 break;
             feedBytes(QByteArrayView(chunk.constData(), got));
         }
+        first.checkDevice(in);
+        if (!first.parse(QByteArrayView(), true))
+            first.fail();
+        handler.finish(nullptr);
+        return std::move(handler.result);
     }
-    if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
-        throw QuillmereError(msg::cannotRead(fileName, file->errorString()));
-    parse(QByteArrayView(), true);
-    handler.finish();
+
+    // UTF-8 files, the usual case, are read straight into the parser's own
+    // buffer: no copy on the way. A large one is parsed in two halves at
+    // once when the root's start tag is known, whole and plain, there is no
+    // document type declaration, and a waypoint tag lies near the middle:
+    // the first parser checks that this tag really is a waypoint directly
+    // inside the root (not in a comment or a CDATA section); when it is not,
+    // the first parser reads on to the end and the second half is dropped.
+    // Either way the result, errors included, is that of one parser.
+    SecondHalf half;
+    std::thread thread;
+    QByteArray rootTag;
+    const auto stopSecondHalf = qScopeGuard([&] {
+        half.cancel = true;
+        if (thread.joinable())
+            thread.join();
+    });
+    if (second && splitAt > 0 && !handler.sawDoctype() && handler.rootTagEnd() > 0
+        && handler.rootTagEnd() <= headSize - bom) {
+        rootTag = QByteArray(head.constData() + bom + handler.rootTagStart(),
+                             handler.rootTagEnd() - handler.rootTagStart());
+        const bool plain = !rootTag.endsWith("/>") && isPlainPrefix(rootTag);
+        const qint64 split = plain ? findSplitTag(*second, bom + std::max<qint64>(splitAt, headSize), "wpt") : -1;
+        if (split > 0) {
+            half.parse.emplace(fileName);
+            handler.splitAt(split - bom);
+            thread = std::thread([&half, second, &rootTag, step] { half.run(*second, rootTag, step); });
+        }
+    }
+
+    for (;;) {
+        const qsizetype got = first.parseFrom(in, step);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (handler.stoppedAtSplit())
+                break;
+            first.fail();
+        }
+        if (handler.splitDecided() && !handler.stoppedAtSplit())
+            half.cancel = true;
+    }
+    if (!handler.stoppedAtSplit()) {
+        first.checkDevice(in);
+        if (!first.parse(QByteArrayView(), true))
+            first.fail();
+        handler.finish(nullptr);
+        return std::move(handler.result);
+    }
+
+    thread.join();
+    if (half.error)
+        std::rethrow_exception(half.error);
+    if (half.failure) {
+        first.throwFailure(failureAtSplit(*half.failure, handler.splitLine(), handler.splitColumn(), rootTag.size()));
+    }
+    GpxHandler &later = half.parse->handler();
+    handler.finish(&later);
     return std::move(handler.result);
 }
 
-LoadResult readGpx(QIODevice &in, const QString &fileName) { return readGpxInChunks(in, fileName, kChunkBytes); }
+LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes)
+{
+    return readGpxSplit(in, nullptr, fileName, chunkBytes, 0);
+}
+
+LoadResult readGpx(QIODevice &in, const QString &fileName)
+{
+    const std::unique_ptr<QIODevice> second = secondReader(in);
+    return readGpxSplit(in, second.get(), fileName, kChunkBytes, second ? in.size() / 2 : 0);
+}
 
 LoadResult readGpx(QByteArray data, const QString &fileNameForErrors)
 {

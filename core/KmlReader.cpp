@@ -7,15 +7,20 @@
 #include "PoiAppend.h"
 #include "PoiText.h"
 #include "QuillmereError.h"
+#include "XmlSplit.h"
 
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <expat.h>
 
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // expat parses a stream without building a tree: a million placemarks take
@@ -133,6 +138,31 @@ public:
         return std::move(result_);
     }
 
+    // ---- Splitting (see XmlSplit.h).
+    // The first parser remembers the elements around the first Placemark;
+    // once it has seen one, these are its ancestors' start tags, and how
+    // many bytes of the file come before the text the parser gets (a byte
+    // order mark). Nothing while the file is not UTF-8.
+    void rememberPlacemarkContext() { trackNames_ = true; }
+    std::optional<QByteArray> placemarkContext() const
+    {
+        if (!contextKnown_ || encoding_ != Encoding::Utf8)
+            return std::nullopt;
+        return context_;
+    }
+    qsizetype skippedBytes() const { return skipped_; }
+    // Stops at the Placemark tag that begins at `offset` of the parser's text
+    // if the elements around it are those of the context; reads on otherwise.
+    void splitAt(qint64 offset) { splitAt_ = offset; }
+    bool splitDecided() const { return splitDecided_; }
+    bool stoppedAtSplit() const { return stoppedAtSplit_; }
+    qint64 splitLine() const { return splitLine_; }
+    qint64 splitColumn() const { return splitColumn_; }
+    // The second parser reports a malformed text as an XmlFailure, for the
+    // first to place.
+    void throwRawFailures() { rawFailures_ = true; }
+    LoadResult &result() { return result_; }
+
 private:
     enum class Encoding { Unknown, Utf8, Ansi, Utf16 };
     // What an open element is to the reader.
@@ -153,6 +183,7 @@ private:
         if (head.startsWith("\xEF\xBB\xBF")) {
             encoding_ = Encoding::Utf8;
             skip = 3;
+            skipped_ = 3;
         } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
             encoding_ = Encoding::Utf16;
             utf16_ = QStringDecoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
@@ -204,12 +235,18 @@ private:
 
     void parse(QByteArrayView utf8, bool last)
     {
-        if (XML_Parse(parser_, utf8.data(), int(utf8.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK)
+        if (stoppedAtSplit_)
             return;
-        const QString reason =
-            failure_.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_))) : failure_;
-        throw QuillmereError(msg::notReadableXml(fileName_, reason, qsizetype(XML_GetCurrentLineNumber(parser_)),
-                                                 qsizetype(XML_GetCurrentColumnNumber(parser_)) + 1));
+        if (XML_Parse(parser_, utf8.data(), int(utf8.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK
+            || stoppedAtSplit_)
+            return;
+        XmlFailure failure{
+            failure_.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_))) : failure_,
+            qint64(XML_GetCurrentLineNumber(parser_)), qint64(XML_GetCurrentColumnNumber(parser_))};
+        if (rawFailures_)
+            throw failure;
+        throw QuillmereError(
+            msg::notReadableXml(fileName_, failure.reason, qsizetype(failure.line), qsizetype(failure.column) + 1));
     }
 
     void stop(const QString &reason)
@@ -221,9 +258,54 @@ private:
 
     static void onStart(void *self, const XML_Char *name, const XML_Char **attributes)
     {
-        static_cast<Parser *>(self)->startElement(localName(name), attributes);
+        auto *p = static_cast<Parser *>(self);
+        if (p->trackNames_ && !p->atSplit(name))
+            return;
+        p->startElement(localName(name), attributes);
     }
-    static void onEnd(void *self, const XML_Char *) { static_cast<Parser *>(self)->endElement(); }
+    static void onEnd(void *self, const XML_Char *)
+    {
+        auto *p = static_cast<Parser *>(self);
+        if (p->trackNames_)
+            --p->depth_;
+        p->endElement();
+    }
+
+    // Keeps the names of the open elements while the split is undecided;
+    // false when the parser stopped at the split point.
+    bool atSplit(const XML_Char *name)
+    {
+        if (splitAt_ >= 0 && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
+            trackNames_ = false;
+            splitDecided_ = true;
+            if (XML_GetCurrentByteIndex(parser_) == splitAt_ && localName(name) == "Placemark"
+                && placemarks_.empty() && failure_.isEmpty() && context_ == openTags()) {
+                stoppedAtSplit_ = true;
+                splitLine_ = qint64(XML_GetCurrentLineNumber(parser_));
+                splitColumn_ = qint64(XML_GetCurrentColumnNumber(parser_));
+                XML_StopParser(parser_, XML_FALSE);
+                return false;
+            }
+            return true;
+        }
+        if (names_.size() <= depth_)
+            names_.resize(depth_ + 1);
+        names_[depth_].assign(name);
+        if (!contextKnown_ && localName(name) == "Placemark") {
+            context_ = openTags();
+            contextKnown_ = true;
+        }
+        ++depth_;
+        return true;
+    }
+    // The start tags, without attributes, of the elements open now.
+    QByteArray openTags() const
+    {
+        QByteArray tags;
+        for (std::size_t i = 0; i < depth_; ++i)
+            tags += '<' + QByteArray::fromStdString(names_[i]) + '>';
+        return tags;
+    }
     static void onText(void *self, const XML_Char *text, int length)
     {
         static_cast<Parser *>(self)->text(std::string_view(text, std::size_t(length)));
@@ -331,6 +413,19 @@ private:
     std::vector<Kind> open_;
     std::vector<Placemark> placemarks_;
     LoadResult result_;
+    qsizetype skipped_ = 0;
+    bool rawFailures_ = false;
+    // Splitting.
+    bool trackNames_ = false;
+    std::vector<std::string> names_;
+    std::size_t depth_ = 0;
+    bool contextKnown_ = false;
+    QByteArray context_;
+    qint64 splitAt_ = -1;
+    bool splitDecided_ = false;
+    bool stoppedAtSplit_ = false;
+    qint64 splitLine_ = 0;
+    qint64 splitColumn_ = 0;
 };
 
 KmlStream::KmlStream(const QString &fileNameForErrors) : parser_(std::make_unique<Parser>(fileNameForErrors)) {}
@@ -345,18 +440,101 @@ LoadResult readKml(QByteArrayView data, const QString &fileNameForErrors)
     return stream.finish();
 }
 
-LoadResult readKml(QIODevice &in, const QString &fileName)
+LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
+                        qint64 splitAt)
 {
-    KmlStream stream(fileName);
-    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
-    qsizetype total = 0;
+    KmlStream::Parser first(fileName);
+    if (second && splitAt > 0 && in.size() <= kMaxKmlSize)
+        first.rememberPlacemarkContext();
+    else
+        second = nullptr;
+
+    // The second half: its own parser on its own thread, from the split
+    // point on, after copies of the tags around the first Placemark.
+    struct SecondHalf {
+        std::optional<KmlStream::Parser> parser;
+        QByteArray prefix;
+        LoadResult result;
+        std::optional<XmlFailure> failure;
+        std::exception_ptr error;
+        std::atomic<bool> cancel = false;
+    } half;
+    std::thread thread;
+    const auto stopSecondHalf = qScopeGuard([&] {
+        half.cancel = true;
+        if (thread.joinable())
+            thread.join();
+    });
+    bool splitTried = false;
+    const auto startSecondHalf = [&](qint64 parsed) {
+        const std::optional<QByteArray> context = first.placemarkContext();
+        if (!context)
+            return;
+        splitTried = true;
+        if (!isPlainPrefix(*context))
+            return;
+        const qint64 split = findSplitTag(*second, std::max(splitAt, parsed), "Placemark");
+        if (split < 0)
+            return;
+        half.prefix = *context;
+        half.parser.emplace(fileName);
+        half.parser->throwRawFailures();
+        first.splitAt(split - first.skippedBytes());
+        thread = std::thread([&half, second, chunkBytes, fileName] {
+            try {
+                KmlStream::Parser &p = *half.parser;
+                p.feed(half.prefix);
+                QByteArray buffer(chunkBytes, Qt::Uninitialized);
+                while (!half.cancel.load(std::memory_order_relaxed)) {
+                    const qsizetype got = readChunk(*second, fileName, buffer.data(), buffer.size());
+                    if (got == 0) {
+                        half.result = p.finish();
+                        break;
+                    }
+                    p.feed(QByteArrayView(buffer.constData(), got));
+                }
+            } catch (const XmlFailure &f) {
+                half.failure = f;
+            } catch (...) {
+                half.error = std::current_exception();
+            }
+        });
+    };
+
+    QByteArray buffer(chunkBytes, Qt::Uninitialized);
+    qint64 total = 0;
     while (const qsizetype got = readChunk(in, fileName, buffer.data(), buffer.size())) {
         total += got;
         if (total > kMaxKmlSize)
             throw QuillmereError(msg::fileTooLarge(fileName, kMaxKmlSize));
-        stream.feed(QByteArrayView(buffer.constData(), got));
+        first.feed(QByteArrayView(buffer.constData(), got));
+        if (first.stoppedAtSplit())
+            break;
+        if (second && !splitTried)
+            startSecondHalf(total);
+        if (first.splitDecided())
+            half.cancel = true;
     }
-    return stream.finish();
+    if (!first.stoppedAtSplit())
+        return first.finish();
+
+    thread.join();
+    if (half.error)
+        std::rethrow_exception(half.error);
+    if (half.failure) {
+        const XmlFailure f =
+            failureAtSplit(*half.failure, first.splitLine(), first.splitColumn(), half.prefix.size());
+        throw QuillmereError(msg::notReadableXml(fileName, f.reason, qsizetype(f.line), qsizetype(f.column) + 1));
+    }
+    LoadResult result = std::move(first.result());
+    appendResult(result, std::move(half.result));
+    return result;
+}
+
+LoadResult readKml(QIODevice &in, const QString &fileName)
+{
+    const std::unique_ptr<QIODevice> second = secondReader(in);
+    return readKmlSplit(in, second.get(), fileName, qsizetype(1) << 20, second ? in.size() / 2 : 0);
 }
 
 } // namespace quillmere

@@ -66,6 +66,30 @@ void appendUtf8Poi(RowList &rows, PoiList &list, QByteArrayView name, QByteArray
     appendPoi(rows, list, textOfUtf8(name), textOfUtf8(id), lon, lat);
 }
 
+void appendResult(LoadResult &into, LoadResult &&later)
+{
+    PoiList &records = into.records;
+    RowList &rows = into.rows;
+    records.reserve(later.records.count(), later.records.storeBytes());
+    rows.reserve(rows.count() + later.records.count());
+    for (qsizetype i = 0; i < later.records.count(); ++i) {
+        const PoiRef poi = later.records.at(i);
+        const qsizetype tag = records.append(poi.name, poi.id, poi.lon, poi.lat);
+        const bool checked = later.rows.isRecordChecked(i);
+        if (later.rows.hasOwnTexts(i))
+            rows.appendRow(tag, checked, later.rows.textOfRecord(i, later.records),
+                           later.rows.detailOfRecord(i, later.records), records.at(tag));
+        else
+            rows.appendPlainRow(tag, checked);
+    }
+    later.records.clear();
+    later.rows.clear();
+    into.usable = into.usable && later.usable;
+    into.damaged = into.damaged || later.damaged;
+    into.skippedEntries += later.skippedEntries;
+    into.skippedWithoutCoordinates += later.skippedWithoutCoordinates;
+}
+
 void clearIds(RowList &rows, PoiList &list)
 {
     list.clearIds();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadResult.h"
 #include "PoiList.h"
 #include "RowList.h"
 
@@ -26,6 +27,10 @@ void appendUtf8Poi(RowList &rows, PoiList &list, QByteArrayView name, QByteArray
 // is taken as it is (for dump entries whose Detail is an untrimmed key).
 void appendRowAndRecord(RowList &rows, PoiList &list, const QString &text, const QString &detail, TPOIData record,
                         bool checked = true);
+
+// Appends what a reader found in a later part of the same file: records,
+// rows (check marks and own texts kept) and counts.
+void appendResult(LoadResult &into, LoadResult &&later);
 
 // Drops every ID: the records' and what their rows show (a GPX file turns
 // out not to be one of ours only at its end).

@@ -4,7 +4,9 @@
 // The reader hands the parser the file a chunk at a time, and where the
 // chunks end must not matter: each input is read as the program reads it
 // (1 MiB chunks, so whole) and a byte at a time, and both must give the same
-// outcome, records and rows.
+// outcome, records and rows. Large files are parsed in two halves at once:
+// split near the middle, the outcome must be the same again, down to the
+// line and column of an error.
 #include "FuzzSupport.h"
 #include "GpxFile.h"
 #include "QuillmereError.h"
@@ -20,6 +22,7 @@ namespace {
 
 struct Outcome {
     bool rejected = false;
+    QString error;
     RowList rows;
     PoiList list;
 };
@@ -35,6 +38,7 @@ Outcome read(Parse &&parse)
     } catch (const QuillmereError &e) {
         fuzz::check(!e.message().isEmpty(), "GPX error without a message");
         out.rejected = true;
+        out.error = e.message();
         return out;
     }
     fuzz::checkLoaded(out.rows, out.list);
@@ -64,5 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return quillmere::readGpxInChunks(buffer, name, 1);
     });
     checkSame(usual, tiny, "GPX read a byte at a time differs from the usual read");
+    const Outcome split = read([&] {
+        QByteArray copy = bytes;
+        QBuffer first(&copy);
+        QBuffer second(&copy);
+        first.open(QIODevice::ReadOnly);
+        second.open(QIODevice::ReadOnly);
+        return quillmere::readGpxSplit(first, &second, name, 64, copy.size() / 2);
+    });
+    checkSame(usual, split, "GPX read in two halves differs from the usual read");
+    fuzz::check(usual.error == split.error, "GPX read in two halves fails elsewhere than the usual read");
     return 0;
 }

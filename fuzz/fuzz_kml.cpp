@@ -1,11 +1,15 @@
 // The KML reader on arbitrary bytes: malformed or hostile XML may only end
 // in a QuillmereError; nothing may crash, hang, expand entities or read
 // files. The reader streams, so the input is read whole and again in pieces
-// whose size the first byte chooses: both must give the same outcome. What
-// was read, written by the KML writer, reads back the same.
+// whose size the first byte chooses: both must give the same outcome, as
+// must a read split in two halves parsed at once (down to the line and
+// column of an error). What was read, written by the KML writer, reads back
+// the same.
 #include "FuzzSupport.h"
 #include "KmlFile.h"
 #include "QuillmereError.h"
+
+#include <QBuffer>
 
 #include <algorithm>
 #include <cstddef>
@@ -17,12 +21,14 @@ using namespace quillmere;
 namespace {
 
 template <class Read>
-std::optional<quillmere::LoadResult> attempt(Read &&read)
+std::optional<quillmere::LoadResult> attempt(Read &&read, QString *error = nullptr)
 {
     try {
         return read();
     } catch (const QuillmereError &e) {
         fuzz::check(!e.message().isEmpty(), "KML error without a message");
+        if (error)
+            *error = e.message();
         return std::nullopt;
     }
 }
@@ -33,7 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString name = QStringLiteral("fuzz.kml");
-    const auto whole = attempt([&] { return quillmere::readKml(bytes, name); });
+    QString wholeError;
+    const auto whole = attempt([&] { return quillmere::readKml(bytes, name); }, &wholeError);
+    QString splitError;
+    const auto split = attempt(
+        [&] {
+            QByteArray copy = bytes.toByteArray();
+            QBuffer first(&copy);
+            QBuffer second(&copy);
+            first.open(QIODevice::ReadOnly);
+            second.open(QIODevice::ReadOnly);
+            return quillmere::readKmlSplit(first, &second, name, 64, copy.size() / 2);
+        },
+        &splitError);
+    fuzz::check(wholeError == splitError, "KML read in two halves fails elsewhere than the whole read");
     const qsizetype piece = size > 0 ? qsizetype(data[0] % 64) + 1 : 1;
     const auto pieces = attempt([&] {
         quillmere::KmlStream stream(name);
@@ -48,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::check(fuzz::sameReading(whole->rows, whole->records, pieces->rows, pieces->records) &&
                     whole->skippedWithoutCoordinates == pieces->skippedWithoutCoordinates,
                 "KML read in pieces differs from the whole read");
+    fuzz::check(fuzz::sameReading(whole->rows, whole->records, split->rows, split->records) &&
+                    whole->skippedWithoutCoordinates == split->skippedWithoutCoordinates,
+                "KML read in two halves differs from the whole read");
 
     const QByteArray written = quillmere::formatKml(name, whole->records, &whole->rows);
     const quillmere::LoadResult back = quillmere::readKml(written, name);

@@ -1,6 +1,8 @@
 // The GPX reader hands the file to the XML parser a chunk at a time: where
 // the chunks end must change nothing, and text that is not well-formed XML
 // anywhere must fail the whole read with the file's name, line and column.
+// Large files are parsed in two halves at once, split at a waypoint tag:
+// where the split falls must change nothing either, errors included.
 #include "GpxFile.h"
 #include "PoiTestSupport.h"
 #include "QuillmereError.h"
@@ -34,6 +36,35 @@ LoadResult readInChunks(QByteArray xml, qsizetype chunk, const QString &name = Q
     QBuffer buffer(&xml);
     buffer.open(QIODevice::ReadOnly);
     return readGpxInChunks(buffer, name, chunk);
+}
+
+LoadResult readSplit(QByteArray xml, qint64 splitAt)
+{
+    QBuffer first(&xml);
+    QBuffer second(&xml);
+    first.open(QIODevice::ReadOnly);
+    second.open(QIODevice::ReadOnly);
+    return readGpxSplit(first, &second, QStringLiteral("t.gpx"), 4096, splitAt);
+}
+
+// What a read gives: records and row texts, or the error message.
+template <class Read>
+QStringList outcome(Read &&read)
+{
+    try {
+        const LoadResult r = read();
+        return describe(r) + rowTexts(r);
+    } catch (const QuillmereError &e) {
+        return {e.message()};
+    }
+}
+
+// A document whose waypoints begin past the first kilobyte, which the
+// reader parses before it splits (the root's start tag must lie in it).
+QByteArray padded(const QByteArray &children, const QByteArray &root = "<gpx version=\"1.0\">")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root + "<!--" + QByteArray(1100, '.') + "-->\n" +
+           children + "</gpx>\n";
 }
 
 } // namespace
@@ -150,6 +181,49 @@ private slots:
                 QVERIFY2(e.message().contains(u'(' + where + u')'), qPrintable(e.message()));
             }
         }
+    }
+
+    void splitAnywhereChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        const QByteArray many = manyWaypoints(60);
+        const QByteArray half = manyWaypoints(30);
+        QTest::newRow("waypoints") << padded(many);
+        QTest::newRow("waypoint tags in a comment, CDATA and a track")
+            << padded(half + "<!-- <wpt lat=\"9\" lon=\"9\"> -->\n<![CDATA[<wpt lat=\"8\">]]>\n"
+                      "<trk><trkseg><wpt lat=\"7\" lon=\"7\"><name>T</name></wpt></trkseg></trk>\n" + half);
+        QTest::newRow("the mark after the split") << padded(many + "<author>Quillmere</author>\n");
+        QTest::newRow("no mark: comments are no IDs") << padded(many);
+        QTest::newRow("the mark before the split") << padded("<author>quillmere</author>\n" + many);
+        QTest::newRow("names the code page lacks")
+            << padded(half + "<wpt lat=\"1\" lon=\"2\"><name>\xC5\x81\xC3\xB3" "d\xC5\xBA</name><cmt>\xE2\x82\xAC</cmt></wpt>\n" + half);
+        QTest::newRow("tab and namespaces in the root tag")
+            << padded(many, "<gpx\txmlns=\"http://www.topografix.com/GPX/1/0\" xmlns:q=\"urn:q\" version=\"1.0\">");
+        QTest::newRow("line break in the root tag: no split")
+            << padded(many, "<gpx version=\"1.0\"\n creator=\"x\">");
+        QTest::newRow("upper-case waypoint tags") << padded(QByteArray(many).replace("wpt", "WPT"));
+        QTest::newRow("mismatched end tag after the middle")
+            << padded(half + half + "<wpt><name>x</nam></wpt>\n" + half);
+        QTest::newRow("duplicated attribute in a waypoint tag")
+            << padded(half + "<wpt lat=\"1\" lat=\"2\"/>\n" + half);
+        QTest::newRow("bad byte in a name") << padded(half + half + "<wpt><name>Caf\xE9</name></wpt>\n");
+        QTest::newRow("unclosed root") << padded(many).chopped(7);
+        QTest::newRow("text after the root") << padded(many) + "tail";
+        QTest::newRow("DOCTYPE inside the root") << padded(many + "<!DOCTYPE x>");
+        QTest::newRow("entity declared before the root")
+            << "<!DOCTYPE gpx [<!ENTITY e \"x\">]>" + padded(many);
+    }
+    void splitAnywhereChangesNothing()
+    {
+        QFETCH(QByteArray, xml);
+        const QStringList sequential = outcome([&] { return readInChunks(xml, qsizetype(1) << 20); });
+        int splits = 0;
+        for (qsizetype at = xml.indexOf("<wpt"); at >= 0; at = xml.indexOf("<wpt", at + 1)) {
+            QCOMPARE(outcome([&] { return readSplit(xml, at); }), sequential);
+            ++splits;
+        }
+        QCOMPARE(outcome([&] { return readSplit(xml, xml.size() - 3); }), sequential);
+        QVERIFY(splits > 0 || xml.contains("WPT"));
     }
 };
 

@@ -1,6 +1,8 @@
 // KML and KMZ files: placemarks as Google Earth, GPSBabel and hand-written
 // files hold them, the errors of malformed or hostile documents and
-// archives, the written document to the byte, and write-then-read.
+// archives, the written document to the byte, and write-then-read. Large
+// files are parsed in two halves at once: where the split falls must
+// change nothing.
 #include "KmlFile.h"
 #include "PoiTestSupport.h"
 #include "QuillmereError.h"
@@ -52,6 +54,31 @@ QByteArray kml(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>" +
            body + "</Document></kml>\n";
+}
+
+// What reading gives: records, row texts and the skipped count, or the
+// error message.
+QStringList outcome(const std::function<LoadResult()> &read)
+{
+    try {
+        const LoadResult r = read();
+        return describe(r) + rowTexts(r) + QStringList{QString::number(r.skippedWithoutCoordinates)};
+    } catch (const QuillmereError &e) {
+        return {e.message()};
+    }
+}
+
+QByteArray manyPlacemarks(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out += i % 7 == 3 ? "<Placemark><name>no point " + n + "</name></Placemark>\n"
+                          : "<Placemark><name>P" + n + "</name><ExtendedData><Data name=\"id\"><value>id" + n +
+                                "</value></Data></ExtendedData><Point><coordinates>" + n + ".5," + n +
+                                ".25</coordinates></Point></Placemark>\n";
+    }
+    return out;
 }
 
 LoadResult goldenList()
@@ -196,6 +223,46 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
         QCOMPARE(errorOf([&] { readKml(text, u"t.kml"_qs); }), message);
+    }
+
+    void splitAnywhereChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray many = manyPlacemarks(60);
+        const QByteArray half = manyPlacemarks(30);
+        QTest::newRow("placemarks") << kml(many);
+        QTest::newRow("placemarks in folders")
+            << kml("<Folder><name>A</name>" + half + "</Folder>\n<Folder>" + half + "<Folder>" + half +
+                   "</Folder></Folder>");
+        QTest::newRow("placemark tags in a comment and CDATA")
+            << kml(half + "<!-- <Placemark> -->\n<![CDATA[<Placemark>]]>\n" + half);
+        QTest::newRow("a placemark in a placemark") << kml(half + "<Placemark>" + half + "</Placemark>\n" + half);
+        QTest::newRow("names the code page lacks")
+            << kml(half + placemark("\xD0\x9C\xD0\xB8\xD1\x80", "1,2") + "\n" + half);
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + kml(many);
+        QTest::newRow("mismatched tag after the middle") << kml(half + half + "<Placemark><name>x</nam>\n" + half);
+        QTest::newRow("undeclared entity after the middle") << kml(half + half + placemark("&x;", "1,2"));
+        QTest::newRow("error on the split tag's line") << kml(half + "<Placemark a=\"1\" a=\"2\">\n" + half);
+        QTest::newRow("cut off") << kml(many).chopped(20);
+        QTest::newRow("text after the root") << kml(many) + "tail";
+        QByteArray deep;
+        for (int i = 0; i < kMaxKmlDepth; ++i)
+            deep += "<Folder>";
+        QTest::newRow("nesting too deep after the middle") << kml(many + deep);
+    }
+    void splitAnywhereChangesNothing()
+    {
+        QFETCH(QByteArray, text);
+        const QStringList sequential = outcome([&] { return readKml(text, u"t.kml"_qs); });
+        const auto split = [&](qint64 at) {
+            QBuffer first(&text);
+            QBuffer second(&text);
+            first.open(QIODevice::ReadOnly);
+            second.open(QIODevice::ReadOnly);
+            return readKmlSplit(first, &second, u"t.kml"_qs, 64, at);
+        };
+        for (qsizetype at = text.indexOf("<Placemark"); at >= 0; at = text.indexOf("<Placemark", at + 1))
+            QCOMPARE(outcome([&] { return split(at); }), sequential);
     }
 
     // The first entry whose name ends in .kml is the document, wherever it

@@ -7,7 +7,87 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
 namespace quillmere {
+
+namespace {
+
+// Writes a file's chunks on a thread of its own while the producer formats
+// the next one, so that the kernel's copying into the page cache overlaps
+// the formatting. Each chunk is copied first: the producer reuses its
+// buffer at once. One chunk waits at most; a failed write fails every later
+// call.
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(QIODevice &device) : device_(device), thread_([this] { run(); }) {}
+    ~BackgroundWriter() { finish(); }
+    BackgroundWriter(const BackgroundWriter &) = delete;
+    BackgroundWriter &operator=(const BackgroundWriter &) = delete;
+
+    bool write(QByteArrayView chunk)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !hasPending_ || failed_; });
+        if (failed_)
+            return false;
+        pending_.resize(chunk.size());
+        std::memcpy(pending_.data(), chunk.data(), std::size_t(chunk.size()));
+        hasPending_ = true;
+        changed_.notify_all();
+        return true;
+    }
+
+    // Waits until every chunk is written; false if one failed.
+    bool finish()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return !failed_;
+    }
+
+private:
+    void run()
+    {
+        QByteArray writing;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return hasPending_ || done_; });
+            if (!hasPending_)
+                return;
+            std::swap(writing, pending_);
+            hasPending_ = false;
+            changed_.notify_all();
+            lock.unlock();
+            const bool ok = writeAll(device_, writing);
+            lock.lock();
+            if (!ok) {
+                failed_ = true;
+                changed_.notify_all();
+                return;
+            }
+        }
+    }
+
+    QIODevice &device_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QByteArray pending_;
+    bool hasPending_ = false;
+    bool done_ = false;
+    bool failed_ = false;
+    std::thread thread_;
+};
+
+} // namespace
 
 bool writeAll(QIODevice &device, QByteArrayView data)
 {
@@ -40,8 +120,17 @@ void writeFileAtomically(const QString &fileName, const std::function<bool(const
         throw QuillmereError(
             QCoreApplication::translate("Quillmere", "Cannot create \"%1\": %2").arg(fileName, file.errorString()));
     // An exception from `produce` leaves through QSaveFile's destructor,
-    // which removes the temporary file.
-    if (!produce([&](QByteArrayView chunk) { return writeAll(file, chunk); }) || !file.commit()) {
+    // which removes the temporary file (after the writer's, which waits for
+    // its last chunk).
+    bool written = false;
+    if (std::thread::hardware_concurrency() > 1) {
+        BackgroundWriter writer(file);
+        written = produce([&](QByteArrayView chunk) { return writer.write(chunk); });
+        written = writer.finish() && written;
+    } else {
+        written = produce([&](QByteArrayView chunk) { return writeAll(file, chunk); });
+    }
+    if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw QuillmereError(quillmere::msg::cannotWrite(fileName, reason));

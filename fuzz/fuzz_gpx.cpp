@@ -68,15 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return quillmere::readGpxInChunks(buffer, name, 1);
     });
     checkSame(usual, tiny, "GPX read a byte at a time differs from the usual read");
-    const Outcome split = read([&] {
-        QByteArray copy = bytes;
-        QBuffer first(&copy);
-        QBuffer second(&copy);
-        first.open(QIODevice::ReadOnly);
-        second.open(QIODevice::ReadOnly);
-        return quillmere::readGpxSplit(first, &second, name, 64, copy.size() / 2);
-    });
+    // The same chunks, one parser and two: expat's choice among several
+    // faults of a malformed text may depend on the chunks, not on the split.
+    const auto chunked = [&](bool twoHalves) {
+        return read([&] {
+            QByteArray copy = bytes;
+            QBuffer first(&copy);
+            QBuffer second(&copy);
+            first.open(QIODevice::ReadOnly);
+            second.open(QIODevice::ReadOnly);
+            return quillmere::readGpxSplit(first, twoHalves ? &second : nullptr, name, 64,
+                                           twoHalves ? copy.size() / 2 : 0);
+        });
+    };
+    const Outcome single = chunked(false);
+    const Outcome split = chunked(true);
     checkSame(usual, split, "GPX read in two halves differs from the usual read");
-    fuzz::check(usual.error == split.error, "GPX read in two halves fails elsewhere than the usual read");
+    fuzz::check(single.error == split.error, "GPX read in two halves fails elsewhere than one parser");
     return 0;
 }

@@ -39,20 +39,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString name = QStringLiteral("fuzz.kml");
-    QString wholeError;
-    const auto whole = attempt([&] { return quillmere::readKml(bytes, name); }, &wholeError);
+    const auto whole = attempt([&] { return quillmere::readKml(bytes, name); });
+    // The same chunks, one parser and two: expat's choice among several
+    // faults of a malformed text may depend on the chunks, not on the split.
+    const auto chunked = [&](bool twoHalves, QString *error) {
+        return attempt(
+            [&] {
+                QByteArray copy = bytes.toByteArray();
+                QBuffer first(&copy);
+                QBuffer second(&copy);
+                first.open(QIODevice::ReadOnly);
+                second.open(QIODevice::ReadOnly);
+                return quillmere::readKmlSplit(first, twoHalves ? &second : nullptr, name, 64,
+                                               twoHalves ? copy.size() / 2 : 0);
+            },
+            error);
+    };
+    QString singleError;
     QString splitError;
-    const auto split = attempt(
-        [&] {
-            QByteArray copy = bytes.toByteArray();
-            QBuffer first(&copy);
-            QBuffer second(&copy);
-            first.open(QIODevice::ReadOnly);
-            second.open(QIODevice::ReadOnly);
-            return quillmere::readKmlSplit(first, &second, name, 64, copy.size() / 2);
-        },
-        &splitError);
-    fuzz::check(wholeError == splitError, "KML read in two halves fails elsewhere than the whole read");
+    chunked(false, &singleError);
+    const auto split = chunked(true, &splitError);
+    fuzz::check(singleError == splitError, "KML read in two halves fails elsewhere than one parser");
+    fuzz::check(whole.has_value() == split.has_value(), "KML read in two halves fails where the whole read did not");
     const qsizetype piece = size > 0 ? qsizetype(data[0] % 64) + 1 : 1;
     const auto pieces = attempt([&] {
         quillmere::KmlStream stream(name);

@@ -18,13 +18,13 @@ struct TextFieldMenuItem {
 constexpr TextFieldMenuItem kTextFieldMenu[] = {{"Delete", u"Löschen"}};
 constexpr std::string_view kTextFieldMenuContexts[] = {"QLineEdit", "QWidgetTextControl"};
 
-// The program's classes: the window's own ("T" + a capital letter, e.g.
-// "TMain") and those of the quillmere namespace; Qt's contexts begin with
-// "Q" (or are plain words such as "CloseButton").
+// The window's classes that the language table covers are named "T" + a
+// capital letter ("TMain", "TEditPOI"); Qt's contexts begin with "Q" (or are
+// plain words such as "CloseButton"), the program's other classes with
+// "quillmere::", and their texts are its own.
 bool isOwnClass(std::string_view context)
 {
-    return (context.size() >= 2 && context[0] == 'T' && context[1] >= 'A' && context[1] <= 'Z')
-        || context.starts_with("quillmere::");
+    return context.size() >= 2 && context[0] == 'T' && context[1] >= 'A' && context[1] <= 'Z';
 }
 
 // The table key that a text of `context` is looked up by; nothing when the

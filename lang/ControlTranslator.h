@@ -8,9 +8,8 @@ namespace quillmere {
 
 // Attaches the control-text translation to Qt. Installed on the application,
 // it answers for the texts that take part in the control-text translation:
-//   - the tr() texts of the program's own classes (contexts named like them:
-//     "TMain", "TEditPOI", or in the quillmere namespace; the message-box
-//     titles come from "quillmere::QtDialogs"),
+//   - the tr() texts of the window's classes (contexts named like them:
+//     "TMain", "TEditPOI", "TChangeName"),
 //   - the delete item of Qt's context menu of text fields (contexts
 //     "QLineEdit" and "QWidgetTextControl"), which the table keys by the
 //     platform's German text "Löschen".

@@ -1,7 +1,9 @@
 // bench_window: drives the real main window (offscreen platform) with
 // generated files and measures what a user waits for: opening a POI file of
 // N POIs until the list is painted, compare, copy, scrolling, sorting,
-// deleting and the batch rename (every tenth row checked, then every row).
+// deleting and the batch rename (every tenth row checked, then every row),
+// undoing and redoing the delete, and what the progress reports of a read
+// cost.
 // Each figure is wall time of one run, from the command until the window
 // (or the rename dialog) has repainted.
 //
@@ -13,12 +15,17 @@
 
 #include "Ov2File.h"
 #include "PoiBounds.h"
+#include "PoiFormats.h"
 #include "TChangeName.h"
 #include "TMain.h"
 #include "RowModel.h"
 #include "ScriptedDialogs.h"
+#include "WorkProgress.h"
+#include "WorkProgressBar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -109,6 +116,38 @@ RenameFigures batchRename(TMain &main, ScriptedDialogs &dialogs)
     });
     main.bEditPOIClick();
     return f;
+}
+
+// Reading a file as the window does (through ProgressFile, a listener
+// hearing every report) against the OV2 reader on a plain QFile, in turns,
+// 15 runs each: CPU time of the thread, least and median.
+void readingWithProgress(const QString &file)
+{
+    std::vector<double> plain, heard;
+    qsizetype records = 0;
+    qint64 reports = 0;
+    constexpr int kRuns = 15;
+    const quillmere::PoiFormat &ov2 = *quillmere::formatForReading(file, quillmere::ListSide::Pois);
+    for (int run = 0; run < kRuns; ++run) {
+        double c0 = bench::threadCpu();
+        {
+            QFile in(file);
+            in.open(QIODevice::ReadOnly);
+            records = quillmere::readOv2(in, file).records.count();
+        }
+        plain.push_back(bench::threadCpu() - c0);
+        c0 = bench::threadCpu();
+        {
+            quillmere::WorkProgress listening([&](qint64, qint64) { ++reports; });
+            records = quillmere::loadFile(ov2, file).records.count();
+        }
+        heard.push_back(bench::threadCpu() - c0);
+    }
+    std::printf("read OV2 of %lld POIs, CPU least / median of %d: plain QFile %.4f / %.4f s, with progress "
+                "reports %.4f / %.4f s (%lld reports a read)\n",
+                static_cast<long long>(records), kRuns, *std::min_element(plain.begin(), plain.end()),
+                bench::median(plain), *std::min_element(heard.begin(), heard.end()), bench::median(heard),
+                static_cast<long long>(reports / kRuns));
 }
 
 void reportRename(const RenameFigures &f)
@@ -228,8 +267,29 @@ int main(int argc, char *argv[])
     char label[96];
     std::snprintf(label, sizeof label, "delete %lld scattered checked rows", static_cast<long long>(toDelete));
     report(label, timed(main, [&] { main.bDeleteClick(); }));
+    const qsizetype left = main.poiRows().count();
+    report("undo the delete (records back in their places)", timed(main, [&] { main.mUndo->trigger(); }));
+    const qsizetype back = main.poiRows().count();
+    report("redo the delete", timed(main, [&] { main.mRedo->trigger(); }));
+    if (left + toDelete != back || main.poiRows().count() != left)
+        std::fprintf(stderr, "bench_window: undo and redo of the delete left %lld and %lld rows\n",
+                     static_cast<long long>(back), static_cast<long long>(main.poiRows().count()));
 
-    std::printf("peak memory: %.0f MiB before the window, %.0f MiB with N POIs on each side, %.0f MiB at the end\n",
-                rssBefore / 1024.0, rssBoth / 1024.0, bench::peakRssKib() / 1024.0);
+    const long rssSteps = bench::peakRssKib();
+
+    // The progress bar: reading with reports, and opening with the bar shown
+    // from the start (it repaints every 50 ms) against the bar's usual delay.
+    readingWithProgress(rightFile);
+    dialogs.answerQuestion(true);
+    dialogs.answerFile(rightFile);
+    report("open OV2 on the right again, bar after 500 ms", timed(main, [&] { main.bPOIClick(); }));
+    main.progressBar().setDelay(0);
+    dialogs.answerQuestion(true);
+    dialogs.answerFile(rightFile);
+    report("the same, the bar shown from the start", timed(main, [&] { main.bPOIClick(); }));
+
+    std::printf("peak memory: %.0f MiB before the window, %.0f MiB with N POIs on each side, %.0f MiB after the "
+                "delete, its undo and redo (every step kept), %.0f MiB at the end (two more opens kept)\n",
+                rssBefore / 1024.0, rssBoth / 1024.0, rssSteps / 1024.0, bench::peakRssKib() / 1024.0);
     return dialogs.unanswered == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "QuillmereError.h"
+#include "WorkProgress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -121,14 +122,27 @@ void writeFileAtomically(const QString &fileName, const std::function<bool(const
             QCoreApplication::translate("Quillmere", "Cannot create \"%1\": %2").arg(fileName, file.errorString()));
     // An exception from `produce` leaves through QSaveFile's destructor,
     // which removes the temporary file (after the writer's, which waits for
-    // its last chunk).
+    // its last chunk). The size of the file is not known before it is
+    // written: the progress is the bytes handed on so far, of an unknown
+    // total, reported on the calling thread.
+    qint64 handedOn = 0;
+    const auto report = [&](QByteArrayView chunk) {
+        handedOn += chunk.size();
+        WorkProgress::report(handedOn, 0);
+    };
     bool written = false;
     if (std::thread::hardware_concurrency() > 1) {
         BackgroundWriter writer(file);
-        written = produce([&](QByteArrayView chunk) { return writer.write(chunk); });
+        written = produce([&](QByteArrayView chunk) {
+            report(chunk);
+            return writer.write(chunk);
+        });
         written = writer.finish() && written;
     } else {
-        written = produce([&](QByteArrayView chunk) { return writeAll(file, chunk); });
+        written = produce([&](QByteArrayView chunk) {
+            report(chunk);
+            return writeAll(file, chunk);
+        });
     }
     if (!written || !file.commit()) {
         const QString reason = file.errorString();

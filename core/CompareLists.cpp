@@ -1,5 +1,7 @@
 #include "CompareLists.h"
 
+#include "WorkProgress.h"
+
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -99,12 +101,17 @@ private:
 // `to`, first by ID (when it has one), else by name, and on a find unchecks
 // itself and that partner. Only `to` is indexed, so the two passes need one
 // side's tables at a time.
+// `doneBefore` and `total` place the pass in the whole compare for the
+// progress reports.
 void comparePass(const PoiList &from, const Hashes &fromHashes, RowList &fromRows, const PoiList &to,
-                 const Hashes &toHashes, RowList &toRows)
+                 const Hashes &toHashes, RowList &toRows, qint64 doneBefore, qint64 total)
 {
+    using quillmere::WorkProgress;
     const FirstIndex byId(to, true, toHashes.id);
     const FirstIndex byName(to, false, toHashes.name);
     for (qsizetype i = 0; i < from.count(); ++i) {
+        if (i % WorkProgress::RecordsPerReport == 0)
+            WorkProgress::report(doneBefore + i, total);
         const PoiRef p = from.at(i);
         qsizetype partner = -1;
         if (!p.id.isEmpty())
@@ -127,8 +134,9 @@ void CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiRows, cons
     if (dump && pois) {
         const Hashes dumpHashes(*dump);
         const Hashes poiHashes(*pois);
-        comparePass(*pois, poiHashes, poiRows, *dump, dumpHashes, dumpRows);
-        comparePass(*dump, dumpHashes, dumpRows, *pois, poiHashes, poiRows);
+        const qint64 total = qint64(pois->count()) + dump->count();
+        comparePass(*pois, poiHashes, poiRows, *dump, dumpHashes, dumpRows, 0, total);
+        comparePass(*dump, dumpHashes, dumpRows, *pois, poiHashes, poiRows, pois->count(), total);
     }
     poiRows.notifyDataChanged();
     dumpRows.notifyDataChanged();

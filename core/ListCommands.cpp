@@ -3,6 +3,7 @@
 #include "AnsiCodec.h"
 #include "PoiAppend.h"
 #include "PoiText.h"
+#include "WorkProgress.h"
 
 #include <algorithm>
 #include <array>
@@ -138,7 +139,10 @@ void renameChecked(RowList &rows, PoiList &list, QStringView templ)
 {
     {
         RowUpdate update(rows);
+        using quillmere::WorkProgress;
         for (qsizetype pos = 0; pos < rows.count(); ++pos) {
+            if (pos % WorkProgress::RecordsPerReport == 0)
+                WorkProgress::report(pos, rows.count());
             if (!rows.checked(pos))
                 continue;
             const qsizetype tag = rows.tag(pos);

@@ -7,6 +7,7 @@
 #include "KmlFile.h"
 #include "Messages.h"
 #include "Ov2File.h"
+#include "ProgressFile.h"
 #include "QuillmereError.h"
 
 #include <QFile>
@@ -116,7 +117,8 @@ QString writableExtensions()
 
 LoadResult loadFile(const PoiFormat &format, const QString &fileName)
 {
-    QFile file(fileName);
+    // Reports the bytes read, for a window's progress bar.
+    ProgressFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw QuillmereError(msg::cannotOpen(fileName, file.errorString()));
     return format.read(file, fileName);

@@ -20,6 +20,9 @@ struct FileDialogSetup {
     QString fileName; // preset: a full path or empty
 };
 
+// The answers to "save the changes?" before the window closes.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // The message boxes and file dialogs of the window. Commands ask through
 // this interface so that tests can answer without a modal loop; the
 // program uses QtDialogs. Questions have Yes and No with Yes the default,
@@ -36,6 +39,9 @@ public:
     // The chosen file's full path, empty when cancelled.
     virtual QString openFile(QWidget *parent, const FileDialogSetup &setup) = 0;
     virtual QString saveFile(QWidget *parent, const FileDialogSetup &setup) = 0;
+    // Asks whether to save changes first: Save (the default), Discard or
+    // Cancel (also Escape and closing the box).
+    virtual quillmere::SaveAnswer askToSave(QWidget *parent, const QString &text) = 0;
     // Runs one of the window's own modal dialogs (the POI edit and the batch
     // rename) and returns its result code.
     virtual int execDialog(QDialog &dialog) = 0;

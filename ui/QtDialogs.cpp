@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "SaveChangesBox.h"
 #include "NormalCursor.h"
 
 #include <QDialog>
@@ -101,6 +102,12 @@ QString QtDialogs::openFile(QWidget *parent, const FileDialogSetup &setup)
 QString QtDialogs::saveFile(QWidget *parent, const FileDialogSetup &setup)
 {
     return runFileDialog(parent, setup, QFileDialog::AcceptSave);
+}
+
+quillmere::SaveAnswer QtDialogs::askToSave(QWidget *parent, const QString &text)
+{
+    NormalCursor normal;
+    return quillmere::SaveChangesBox::ask(parent, tr("Bestätigen"), text);
 }
 
 int QtDialogs::execDialog(QDialog &dialog)

@@ -19,6 +19,7 @@ public:
     void error(QWidget *parent, const QString &text) override;
     QString openFile(QWidget *parent, const FileDialogSetup &setup) override;
     QString saveFile(QWidget *parent, const FileDialogSetup &setup) override;
+    quillmere::SaveAnswer askToSave(QWidget *parent, const QString &text) override;
     int execDialog(QDialog &dialog) override;
 };
 

@@ -49,6 +49,18 @@ QString ScriptedDialogs::saveFile(QWidget *, const FileDialogSetup &setup)
     return nextFile(setup);
 }
 
+quillmere::SaveAnswer ScriptedDialogs::askToSave(QWidget *, const QString &text)
+{
+    log << QStringLiteral("save changes: ") + text;
+    if (saveAnswers_.empty()) {
+        ++unanswered;
+        return quillmere::SaveAnswer::Cancel;
+    }
+    const quillmere::SaveAnswer answer = saveAnswers_.front();
+    saveAnswers_.pop_front();
+    return answer;
+}
+
 int ScriptedDialogs::execDialog(QDialog &dialog)
 {
     log << QStringLiteral("dialog: ") + QString::fromLatin1(dialog.metaObject()->className());

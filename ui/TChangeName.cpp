@@ -1,6 +1,5 @@
 #include "TChangeName.h"
 
-#include "ListCommands.h"
 #include "BusyCursor.h"
 #include "TMain.h"
 #include "RenamePreviewModel.h"
@@ -111,10 +110,8 @@ void TChangeName::eTranslateChange()
 
 void TChangeName::bOkClick()
 {
-    if (!main_->POIs())
-        return;
     BusyCursor busy;
-    renameChecked(main_->poiRows(), *main_->POIs(), eTranslate->text());
+    main_->renameCheckedPois(eTranslate->text());
 }
 
 void TChangeName::changeEvent(QEvent *event)

@@ -102,6 +102,7 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     setMinimumSize(640, 320);
 
     setupDesktop();
+    setupUndo();
     retranslateUi();
     setMenuCaptions();
 }
@@ -245,6 +246,7 @@ void TMain::retranslateUi()
     pDump->relayout();
     pPOI->relayout();
     updateEmptyHints();
+    retranslateUndo();
 }
 
 void TMain::updateEmptyHints()

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "PoiSide.h"
+#include "SideView.h"
 #include "CheckListView.h"
 #include "TLang.h"
 #include "TOptions.h"
 #include "RecentFiles.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QUndoStack>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
+class QLocale;
 class QLineEdit;
 
 class QMenu;
@@ -23,6 +27,9 @@ class TEditPOI;
 namespace quillmere { class PathLabel; }
 namespace quillmere { class RowModel; }
 namespace quillmere { class SliderPanel; }
+namespace quillmere {
+class WorkProgressBar;
+}
 
 // The main window: the favourites of a MyDrive dump in the left check-list
 // (lvJson over the side Dump), the POI file being edited in the right one
@@ -72,6 +79,10 @@ public:
     // nobody did (tests). Owned by the window as its Qt child.
     TEditPOI *EditPOI = nullptr;
 
+    // The Edit menu (undo and redo) stands before the About menu.
+    QMenu *mEdit;
+    QAction *mUndo;
+    QAction *mRedo;
     QMenu *mAbout;
     QAction *mInfo;
     QAction *mHelp;
@@ -133,6 +144,17 @@ public:
     QMenu *listMenu(quillmere::PoiSide &side, QWidget *parent);
     void checkShown(quillmere::PoiSide &side, bool on);
 
+    // Every change of a list is one step here: copy, edit, batch rename,
+    // delete, clear and the opening of a file that replaced a list.
+    QUndoStack &undoStack() { return undoStack_; }
+    // Whether the POI list differs from the file it was read from or last
+    // saved to (closing then asks to save it).
+    bool poisModified() const;
+    // The batch name change's OK: renames the checked POIs, one step.
+    void renameCheckedPois(const QString &templ);
+    // The bar that shows how far a long command has come.
+    quillmere::WorkProgressBar &progressBar() const { return *workProgress_; }
+
 public slots:
     void bOpenClick();
     void bPOIClick();
@@ -161,6 +183,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -228,6 +251,31 @@ private:
     // Runs a command; what it throws reaches the general error handler.
     void guarded(const std::function<void()> &command);
 
+    // Undo and redo (TMainUndo.cpp). A step keeps the views of the sides it
+    // changes at both its ends, and the moves between them; records only
+    // where it must.
+    struct StepEnds {
+        bool left = false;
+        bool right = false;
+        quillmere::SideView views[2]; // left, right
+        quint64 generation = 0;       // of the POI list's content
+    };
+    void setupUndo();
+    void retranslateUndo();
+    StepEnds stepStart(bool left, bool right);
+    // Records the change made since `before` as a step: `back` undoes the
+    // change of the records, `forth` makes it again from the records and
+    // rows as they were before; the views are put back around them.
+    void pushStep(const QString &text, StepEnds before, std::function<void()> back, std::function<void()> forth,
+                  bool changesPois);
+    void putEnds(const StepEnds &ends);
+    void takeStep(const StepEnds &from, const StepEnds &to, const std::function<void()> &move);
+    quillmere::SideView viewOf(const quillmere::PoiSide &side);
+    void putView(quillmere::PoiSide &side, const quillmere::SideView &view);
+    // The POI list now matches the file it was read from or saved to.
+    void markPoisSaved() { savedGeneration_.insert(poiSide_.fileName, poiGeneration_); }
+    QLocale langLocale() const;
+
     // The sides outlive the models that observe them.
     quillmere::PoiSide dumpSide_;
     quillmere::PoiSide poiSide_;
@@ -240,4 +288,14 @@ private:
     bool centred_ = false;
     std::unique_ptr<QSettings> settings_;
     quillmere::RecentFiles recent_;
+
+    QUndoStack undoStack_;
+    // The last order taken of each side, shared by the views that have it.
+    std::shared_ptr<const std::vector<qint32>> lastOrder_[2];
+    // The POI list's content: a new generation for each change; the file
+    // each path holds, as a generation.
+    quint64 poiGeneration_ = 0;
+    quint64 nextGeneration_ = 1;
+    QHash<QString, quint64> savedGeneration_;
+    quillmere::WorkProgressBar *workProgress_ = nullptr;
 };

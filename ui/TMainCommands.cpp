@@ -5,19 +5,25 @@
 
 #include "CompareLists.h"
 #include "GpxFile.h"
+#include "KeptRecords.h"
 #include "ListCommands.h"
+#include "LongWork.h"
 #include "PoiBounds.h"
 #include "PoiFormats.h"
 #include "QuillmereError.h"
+#include "SideContent.h"
 #include "BusyCursor.h"
 #include "Dialogs.h"
 #include "PathLabel.h"
 #include "RowModel.h"
+#include "UndoTexts.h"
+#include "WorkProgressBar.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <new>
+#include <optional>
 
 using namespace quillmere;
 
@@ -52,10 +58,30 @@ FileDialogSetup poiSaveSpec(const QString &preset)
             QStringLiteral("ov2"), {}, preset};
 }
 
+// Removes the records from `count` on, and their rows: the copies that a
+// copy appended.
+void dropRecordsFrom(PoiSide &side, qsizetype count)
+{
+    const auto n = std::size_t(side.records().count());
+    std::vector<bool> remove(n, false);
+    std::vector<bool> keep(n, true);
+    for (std::size_t tag = std::size_t(count); tag < n; ++tag) {
+        remove[tag] = true;
+        keep[tag] = false;
+    }
+    side.rows().removeRecords(remove);
+    side.records().retain(keep);
+}
+
 } // namespace
 
 void TMain::guarded(const std::function<void()> &command)
 {
+    // While long work repaints its progress, no key or click arrives, but a
+    // timer may fire (a dropped file opens from one): no second command
+    // starts in the middle of the first.
+    if (workProgress_->isRepainting())
+        return;
     try {
         command();
     } catch (const QuillmereError &e) {
@@ -105,6 +131,17 @@ void TMain::openFile(PoiSide &side, const QString &path)
 void TMain::openPath(PoiSide &side, const QString &chosen)
 {
     const bool favourites = isFavourites(side);
+    // The open replaces this side's list and compares anew: one step over
+    // both sides. The replaced list is kept whole, as it is gone otherwise.
+    StepEnds before = stepStart(true, true);
+    auto replaced = std::make_shared<SideContent>();
+    const auto recordStep = [&] {
+        const auto swap = [replaced, &side] { replaced->swapWith(side); };
+        pushStep(UndoTexts::open(chosen), std::move(before), swap, swap, !favourites);
+        if (!favourites)
+            markPoisSaved();
+    };
+
     rememberFolder(side, chosen);
     PathLabel *label = controls(side).path;
     label->setText(chosen);
@@ -116,10 +153,13 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
     result.usable = false;
     // The old list goes before anything is said or read, so no warning
     // shows beside a list that is about to go.
+    replaced->swapWith(side);
     side.replace(LoadResult(result));
+    std::optional<LongWork> work;
     if (!format) {
         dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));
     } else {
+        work.emplace(*workProgress_, tr("Opening… %p%"));
         try {
             BusyCursor busy;
             result = loadFile(*format, side.fileName);
@@ -127,12 +167,16 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
             // The side stays empty: flag False, counter 0, the other side's
             // marks compared against nothing.
             sideReplaced(side);
+            work.reset();
+            recordStep();
             throw;
         }
         side.replace(std::move(result));
         rememberFile(side, side.fileName);
     }
     sideReplaced(side);
+    work.reset();
+    recordStep();
     if (result.damaged)
         dialogs_->warning(this, Getressource(QStringLiteral("rsDamaged")));
     if (result.skippedWithoutCoordinates > 0)
@@ -161,6 +205,7 @@ void TMain::setCounter(const PoiSide &side) { controls(side).counter->setText(QS
 void TMain::CompareLists()
 {
     BusyCursor busy;
+    LongWork work(*workProgress_, tr("Comparing… %p%"));
     ::CompareLists(jsonRows(), Dump(), poiRows(), POIs());
 }
 
@@ -175,19 +220,39 @@ void TMain::bCopyClick()
         noticeHiddenChecked(dumpSide_);
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsCopyPOIs"))))
             return;
-        if (!POIs()) {
-            if (!dialogs_->question(this, Getressource(QStringLiteral("rsCreatePOI"))))
-                return;
+        const bool create = !POIs();
+        if (create && !dialogs_->question(this, Getressource(QStringLiteral("rsCreatePOI"))))
+            return;
+        // Copy unchecks the left rows it copies: one step over both sides.
+        StepEnds before = stepStart(true, true);
+        if (create) {
             poiSide_.createEmpty();
             UpdateButtons();
         }
-        {
+        const qsizetype had = poiSide_.records().count();
+        const auto copy = [this] {
             BusyCursor busy;
             // Before any dump is open the left list is empty: nothing to copy.
-            copyChecked(jsonRows(), dumpSide_.records(), poiRows(), poiSide_.records());
-        }
+            return copyChecked(jsonRows(), dumpSide_.records(), poiRows(), poiSide_.records());
+        };
+        const qsizetype copied = copy();
         setSortButtons(poiSide_, false);
         setCounter(poiSide_);
+        if (!create && copied == 0)
+            return;
+        pushStep(
+            copied == 0 ? UndoTexts::newList() : UndoTexts::copy(copied, langLocale()), std::move(before),
+            [this, had, create] {
+                dropRecordsFrom(poiSide_, had);
+                if (create)
+                    poiSide_.drop();
+            },
+            [this, create, copy] {
+                if (create)
+                    poiSide_.createEmpty();
+                copy();
+            },
+            true);
     });
 }
 
@@ -209,9 +274,13 @@ void TMain::bSaveClick()
             dialogs_->warning(this, Getressource(QStringLiteral("rsUnknownExt")));
             return;
         }
-        BusyCursor busy;
-        // The same clock rule as quillmere-cli: both write identical files.
-        format->write(chosen, *POIs(), {poiBounds(*POIs()), Options.NoExtEntries, writeTime(), &poiRows()});
+        {
+            BusyCursor busy;
+            LongWork work(*workProgress_, tr("Saving…"));
+            // The same clock rule as quillmere-cli: both write identical files.
+            format->write(chosen, *POIs(), {poiBounds(*POIs()), Options.NoExtEntries, writeTime(), &poiRows()});
+        }
+        markPoisSaved();
         rememberFile(poiSide_, chosen);
     });
 }

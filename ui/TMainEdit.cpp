@@ -3,8 +3,10 @@
 #include "TMain.h"
 
 #include "AnsiCodec.h"
+#include "KeptRecords.h"
 #include "ListCommands.h"
 #include "PoiText.h"
+#include "SideContent.h"
 #include "BusyCursor.h"
 #include "TChangeName.h"
 #include "Dialogs.h"
@@ -12,11 +14,14 @@
 #include "NumberBox.h"
 #include "PathLabel.h"
 #include "RowModel.h"
+#include "UndoTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+
+#include <memory>
 
 using namespace quillmere;
 
@@ -26,9 +31,18 @@ void TMain::bDeleteClick()
         noticeHiddenChecked(poiSide_);
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsDeletePOIs"))))
             return;
-        if (POIs()) {
+        if (POIs() && poiRows().checkedCount() > 0) {
             BusyCursor busy;
+            // The step keeps the deleted records and their places only.
+            StepEnds before = stepStart(false, true);
+            using quillmere::KeptRecords;
+            auto removed =
+                std::make_shared<const KeptRecords>(KeptRecords::of(poiSide_, KeptRecords::checkedTags(poiRows())));
             deleteChecked(poiRows(), *POIs());
+            pushStep(
+                quillmere::UndoTexts::remove(removed->count(), langLocale()), std::move(before),
+                [this, removed] { removed->insertBack(poiSide_); },
+                [this] { deleteChecked(poiRows(), *POIs()); }, true);
         }
         setCounter(poiSide_);
     });
@@ -39,11 +53,19 @@ void TMain::bClearPOIClick()
     guarded([this] {
         if (!dialogs_->question(this, Getressource(QStringLiteral("rsClearPOIs"))))
             return;
-        poiSide_.drop();
+        const bool hadList = POIs() != nullptr;
+        StepEnds before = stepStart(false, true);
+        // The cleared list is kept whole, to come back on undo.
+        auto cleared = std::make_shared<quillmere::SideContent>();
+        cleared->swapWith(poiSide_);
         lPOI->setText(QString());
         poiSide_.fileName.clear();
         setCounter(poiSide_);
         UpdateButtons();
+        if (hadList) {
+            const auto swap = [this, cleared] { cleared->swapWith(poiSide_); };
+            pushStep(quillmere::UndoTexts::clear(), std::move(before), swap, swap, true);
+        }
     });
 }
 
@@ -122,6 +144,19 @@ void TMain::EditCheckedPOIs()
     if (dialogs_->execDialog(*EditPOI) != QDialog::Accepted)
         return;
     BusyCursor busy;
-    editRecord(poiRows(), *POIs(), tag, EditPOI->eName->text(), EditPOI->eLong->value(), EditPOI->eLat->value(),
-               EditPOI->eID->text());
+    StepEnds before = stepStart(false, true);
+    auto old = std::make_shared<const quillmere::KeptRecords>(quillmere::KeptRecords::of(poiSide_, {qint32(tag)}));
+    const TPOIData was = POIs()->at(tag).toData();
+    const QString wasText = poiRows().textOfRecord(tag, *POIs());
+    const QString wasDetail = poiRows().detailOfRecord(tag, *POIs());
+    const auto edit = [this, tag, name = EditPOI->eName->text(), lon = EditPOI->eLong->value(),
+                       lat = EditPOI->eLat->value(), id = EditPOI->eID->text()] {
+        editRecord(poiRows(), *POIs(), tag, name, lon, lat, id);
+    };
+    edit();
+    // OK without a change is no step.
+    if (POIs()->at(tag) == was && poiRows().textOfRecord(tag, *POIs()) == wasText &&
+        poiRows().detailOfRecord(tag, *POIs()) == wasDetail)
+        return;
+    pushStep(quillmere::UndoTexts::edit(), std::move(before), [this, old] { old->putBack(poiSide_); }, edit, true);
 }

@@ -1,0 +1,22 @@
+#include "WorkProgress.h"
+
+namespace quillmere {
+
+namespace {
+thread_local WorkProgress *innermost = nullptr;
+}
+
+WorkProgress::WorkProgress(Listener listener) : listener_(std::move(listener)), outer_(innermost)
+{
+    innermost = this;
+}
+
+WorkProgress::~WorkProgress() { innermost = outer_; }
+
+void WorkProgress::report(qint64 done, qint64 total)
+{
+    if (innermost && innermost->listener_)
+        innermost->listener_(done, total);
+}
+
+} // namespace quillmere

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace quillmere {
+
+// Long work (reading a file, comparing, renaming, writing) says now and then,
+// a chunk at a time, how far it has come. Whoever started it on the same
+// thread may listen, as the window does to show a progress bar; with nobody
+// listening a report costs one test. Listeners nest: the innermost one hears.
+class WorkProgress {
+public:
+    // `done` of `total` units; a total of 0 or less means "unknown".
+    using Listener = std::function<void(qint64 done, qint64 total)>;
+
+    // Listens on this thread while the object lives.
+    explicit WorkProgress(Listener listener);
+    ~WorkProgress();
+    WorkProgress(const WorkProgress &) = delete;
+    WorkProgress &operator=(const WorkProgress &) = delete;
+
+    static void report(qint64 done, qint64 total);
+
+    // How many units of work pass between two reports of a loop over
+    // records: rare enough to cost nothing, often enough for a smooth bar.
+    static constexpr qint64 RecordsPerReport = qint64(1) << 16;
+
+private:
+    Listener listener_;
+    WorkProgress *outer_;
+};
+
+} // namespace quillmere

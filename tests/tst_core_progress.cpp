@@ -1,0 +1,168 @@
+// Progress reports of long work: reading a file (whatever the reader), the
+// compare, the batch rename and writing, and listeners that nest.
+#include "AtomicWrite.h"
+#include "CompareLists.h"
+#include "ListCommands.h"
+#include "PoiFormats.h"
+#include "PoiTestSupport.h"
+#include "WorkProgress.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <utility>
+#include <vector>
+
+using namespace quillmere;
+
+using namespace testsupport;
+using quillmere::WorkProgress;
+
+namespace {
+
+using Reports = std::vector<std::pair<qint64, qint64>>;
+
+// Listens while it lives and keeps every report.
+struct Recorder {
+    Reports reports;
+    WorkProgress listening{[this](qint64 done, qint64 total) { reports.emplace_back(done, total); }};
+};
+
+bool rising(const Reports &reports)
+{
+    for (std::size_t i = 1; i < reports.size(); ++i)
+        if (reports[i].first < reports[i - 1].first || reports[i].second != reports[0].second)
+            return false;
+    return true;
+}
+
+QList<Poi> manyPois(int n)
+{
+    QList<Poi> pois;
+    for (int i = 0; i < n; ++i)
+        pois.push_back({QStringLiteral("A rather long name for point number %1").arg(i), QStringLiteral("id-%1").arg(i),
+                        i * 10, -i * 10});
+    return pois;
+}
+
+PoiList recordsNamed(int n, const QString &prefix)
+{
+    PoiList list;
+    for (int i = 0; i < n; ++i)
+        list.append(QStringLiteral("%1 %2").arg(prefix).arg(i).toLatin1(), QByteArray(), i, i);
+    return list;
+}
+
+} // namespace
+
+class TestProgress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reading_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"pois.ov2", "pois.gpx", "pois.csv", "pois.kml", "pois.geojson"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    // Every reader reports the bytes read of the file's size, at least once
+    // a MiB, up to the whole file; and reads the same as without a listener.
+    void reading()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        writePois(file, manyPois(40000));
+        const qint64 size = QFileInfo(file).size();
+        QVERIFY2(size > 2 << 20, qPrintable(QString::number(size)));
+        const QStringList unheard = describe(loadPath(file).records);
+
+        Recorder recorder;
+        const quillmere::PoiFormat *format = quillmere::formatForReading(file, quillmere::ListSide::Favourites);
+        QVERIFY(format);
+        const QStringList heard = describe(quillmere::loadFile(*format, file).records);
+        QCOMPARE(heard, unheard);
+        QCOMPARE(heard.size(), 40000);
+        const Reports &r = recorder.reports;
+        QVERIFY(qint64(r.size()) >= size >> 20);
+        QVERIFY(rising(r));
+        QCOMPARE(r.back(), std::make_pair(size, size));
+    }
+
+    // Compare reports its two passes as one piece of work: records of both
+    // lists done, of both lists' count.
+    void compare()
+    {
+        const PoiList left = recordsNamed(150000, u"L"_qs);
+        const PoiList right = recordsNamed(100000, u"L"_qs);
+        quillmere::LoadResult l = resultOf({}), r = resultOf({});
+        for (qsizetype i = 0; i < left.count(); ++i)
+            l.rows.appendPlainRow(i, true);
+        for (qsizetype i = 0; i < right.count(); ++i)
+            r.rows.appendPlainRow(i, true);
+        Recorder recorder;
+        CompareLists(l.rows, &left, r.rows, &right);
+        const Reports &reports = recorder.reports;
+        QVERIFY(rising(reports));
+        QCOMPARE(reports.front(), std::make_pair(qint64(0), qint64(250000)));
+        QVERIFY(reports.size() >= 250000 / WorkProgress::RecordsPerReport);
+        QVERIFY(reports.back().first < 250000);
+        QCOMPARE(l.rows.checkedCount(), 50000); // the work itself is unchanged
+    }
+
+    void rename()
+    {
+        PoiList list = recordsNamed(140000, u"N"_qs);
+        RowList rows;
+        for (qsizetype i = 0; i < list.count(); ++i)
+            rows.appendPlainRow(i, true);
+        Recorder recorder;
+        renameChecked(rows, list, u"* x"_qs);
+        QVERIFY(rising(recorder.reports));
+        QCOMPARE(recorder.reports.size(), std::size_t(3)); // rows 0, 65536, 131072
+        QCOMPARE(recorder.reports.back(), std::make_pair(2 * WorkProgress::RecordsPerReport, qint64(140000)));
+        QCOMPARE(list.at(139999).name, QByteArrayView("N 139999 x"));
+    }
+
+    // A file's size is not known before it is written: bytes of an unknown
+    // total, up to the file's size.
+    void writing()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"out.bin"_qs);
+        Recorder recorder;
+        writeFileAtomically(file, [](const ChunkSink &sink) {
+            const QByteArray chunk(1000, 'x');
+            for (int i = 0; i < 5; ++i)
+                if (!sink(chunk))
+                    return false;
+            return true;
+        });
+        QCOMPARE(recorder.reports, (Reports{{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}, {5000, 0}}));
+        QCOMPARE(QFileInfo(file).size(), 5000);
+    }
+
+    // The innermost listener hears; when it goes, the one around it again;
+    // with none, reports go nowhere.
+    void listenersNest()
+    {
+        WorkProgress::report(1, 1);
+        Reports outer, inner;
+        {
+            WorkProgress listening([&](qint64 d, qint64 t) { outer.emplace_back(d, t); });
+            WorkProgress::report(1, 10);
+            {
+                WorkProgress inside([&](qint64 d, qint64 t) { inner.emplace_back(d, t); });
+                WorkProgress::report(2, 10);
+            }
+            WorkProgress::report(3, 10);
+        }
+        WorkProgress::report(4, 10);
+        QCOMPARE(outer, (Reports{{1, 10}, {3, 10}}));
+        QCOMPARE(inner, (Reports{{2, 10}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgress)
+#include "tst_core_progress.moc"

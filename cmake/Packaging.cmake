@@ -75,6 +75,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/copy
   DESTINATION ${QUILLMERE_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/LICENSE
   DESTINATION ${QUILLMERE_DOC_DIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/map/LICENSE
+  DESTINATION ${QUILLMERE_DOC_DIR}/map)
 if(QUILLMERE_GZIP)
   set(_changelog ${_generated}/changelog.gz)
   add_custom_command(OUTPUT ${_changelog}

@@ -16,6 +16,8 @@ namespace quillmere {
 class PoiSide {
 public:
     PoiSide() = default;
+    // Its observers hear that the rows go.
+    ~PoiSide() { rows_.detachObservers(); }
     PoiSide(const PoiSide &) = delete;
     PoiSide &operator=(const PoiSide &) = delete;
 
@@ -49,7 +51,8 @@ public:
     // No list at all: no records, no rows, not loaded.
     void drop();
 
-    void setObserver(RowObserver *observer) { rows_.setObserver(observer); }
+    void addObserver(RowObserver *observer) { rows_.addObserver(observer); }
+    void removeObserver(RowObserver *observer) { rows_.removeObserver(observer); }
 
 private:
     PoiList records_;

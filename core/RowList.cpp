@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quillmere {
 
@@ -166,21 +167,49 @@ void RowList::removeRecords(const std::vector<bool> &removeByTag)
 
 void RowList::beginUpdate()
 {
-    if (updateDepth_++ == 0 && observer_)
-        observer_->rowsAboutToReset();
+    if (updateDepth_++ == 0)
+        for (RowObserver *o : observers_)
+            o->rowsAboutToReset();
 }
 
 void RowList::endUpdate()
 {
     Q_ASSERT(updateDepth_ > 0);
-    if (updateDepth_ > 0 && --updateDepth_ == 0 && observer_)
-        observer_->rowsReset();
+    if (updateDepth_ > 0 && --updateDepth_ == 0)
+        for (RowObserver *o : observers_)
+            o->rowsReset();
 }
 
 void RowList::notifyDataChanged()
 {
-    if (updateDepth_ == 0 && observer_)
-        observer_->rowDataChanged();
+    if (updateDepth_ == 0)
+        for (RowObserver *o : observers_)
+            o->rowDataChanged();
+}
+
+void RowList::notifyRowChecked(qsizetype tag)
+{
+    if (updateDepth_ == 0)
+        for (RowObserver *o : observers_)
+            o->rowChecked(tag);
+}
+
+void RowList::addObserver(RowObserver *observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void RowList::removeObserver(RowObserver *observer)
+{
+    std::erase(observers_, observer);
+}
+
+void RowList::detachObservers()
+{
+    const std::vector<RowObserver *> gone = std::exchange(observers_, {});
+    for (RowObserver *o : gone)
+        o->rowsGone();
 }
 
 } // namespace quillmere

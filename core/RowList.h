@@ -9,15 +9,19 @@
 namespace quillmere {
 
 // Receives the changes of a RowList; the window's list model adapts them to
-// Qt's model signals. A reset brackets structural changes (rows added,
-// removed or moved); dataChanged reports check marks or texts changed
-// outside a batch update.
+// Qt's model signals, the map redraws. A reset brackets structural changes
+// (rows added, removed or moved); dataChanged reports check marks or texts
+// changed outside a batch update; rowChecked one check mark that a view set
+// (the view that set it knows already, so the default ignores it).
+// rowsGone: the rows are being destroyed, forget them.
 class RowObserver {
 public:
     virtual ~RowObserver() = default;
     virtual void rowsAboutToReset() = 0;
     virtual void rowsReset() = 0;
     virtual void rowDataChanged() = 0;
+    virtual void rowChecked(qsizetype /*tag*/) {}
+    virtual void rowsGone() {}
 };
 
 // The rows of one check-list view, as plain data. A row shows its record's
@@ -110,7 +114,15 @@ public:
     bool inUpdate() const { return updateDepth_ > 0; }
     // Reports check or text changes made outside a batch update.
     void notifyDataChanged();
-    void setObserver(RowObserver *observer) { observer_ = observer; }
+    // Reports the one check mark of record `tag`, changed outside a batch
+    // update.
+    void notifyRowChecked(qsizetype tag);
+    // Several observers may watch the rows (the list's model, the map);
+    // each is told in the order it was added.
+    void addObserver(RowObserver *observer);
+    void removeObserver(RowObserver *observer);
+    // Tells every observer that the rows go away, and forgets them.
+    void detachObservers();
 
 private:
     // Turns rows that are only counted into stored ones.
@@ -126,7 +138,7 @@ private:
     std::vector<QString> textOverride_;
     std::vector<QString> detailOverride_;
     int updateDepth_ = 0;
-    RowObserver *observer_ = nullptr;
+    std::vector<RowObserver *> observers_;
 };
 
 // RAII form of beginUpdate/endUpdate.

@@ -1,5 +1,6 @@
 #include "OwnTextTranslator.h"
 
+#include "MapTexts.h"
 #include "OwnTexts.h"
 
 #include <string_view>
@@ -32,14 +33,16 @@ QString OwnTextTranslator::translate(const char *context, const char *sourceText
         return {};
     const std::string_view wantedContext(context);
     const std::string_view wantedSource(sourceText);
-    for (const OwnText &entry : ownTexts()) {
-        if (entry.context != wantedContext || entry.english != wantedSource)
-            continue;
-        const std::u16string_view text = textIn(entry, language_);
-        if (text.empty())
-            return {};
-        return QString::fromUtf16(text.data(), qsizetype(text.size()));
-    }
+    // The general table, then the map's.
+    for (const std::span<const OwnText> table : {ownTexts(), MapTexts()})
+        for (const OwnText &entry : table) {
+            if (entry.context != wantedContext || entry.english != wantedSource)
+                continue;
+            const std::u16string_view text = textIn(entry, language_);
+            if (text.empty())
+                return {};
+            return QString::fromUtf16(text.data(), qsizetype(text.size()));
+        }
     return {};
 }
 

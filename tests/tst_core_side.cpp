@@ -21,8 +21,8 @@ namespace {
 // "about to reset" and the new ones when told "reset".
 class Recorder : public RowObserver {
 public:
-    explicit Recorder(PoiSide &side) : side_(side) { side_.setObserver(this); }
-    ~Recorder() override { side_.setObserver(nullptr); }
+    explicit Recorder(PoiSide &side) : side_(side) { side_.addObserver(this); }
+    ~Recorder() override { side_.removeObserver(this); }
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
 

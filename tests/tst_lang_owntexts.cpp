@@ -1,6 +1,7 @@
 // The program's own texts beyond the built-in language table, and the
 // translators the window installs for its language: Qt's own translations,
 // the own texts, and the table's control texts in front of both.
+#include "MapTexts.h"
 #include "OwnTexts.h"
 #include "TLang.h"
 #include "OwnTextTranslator.h"
@@ -42,6 +43,15 @@ QStringList placeholders(const QString &text)
 
 const char kCannotOpen[] = "Cannot open \"%1\": %2";
 
+// The general table and the map's: one set of keys between them.
+QList<OwnText> allOwnTexts()
+{
+    QList<OwnText> all;
+    for (const std::span<const OwnText> table : {ownTexts(), MapTexts()})
+        all.append(QList<OwnText>(table.begin(), table.end()));
+    return all;
+}
+
 } // namespace
 
 class TestLangOwnTexts : public QObject {
@@ -54,7 +64,7 @@ private slots:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("german");
         QTest::addColumn<QString>("french");
-        for (const OwnText &entry : ownTexts()) {
+        for (const OwnText &entry : allOwnTexts()) {
             const QString english = fromUtf8(entry.english);
             QTest::addRow("%s: %s", entry.context.data(), qPrintable(english))
                 << fromUtf8(entry.context) << english << fromUtf16(entry.german) << fromUtf16(entry.french);
@@ -75,10 +85,33 @@ private slots:
         QCOMPARE(placeholders(french), placeholders(english));
     }
 
+    // Each of the map's texts is the source of a tr() call in its class's
+    // file (ui/MapView.cpp for "quillmere::MapView"): a text changed on one
+    // side only would stay English without a word.
+    void mapTextsUsed_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("english");
+        for (const OwnText &entry : MapTexts()) {
+            const QString english = fromUtf8(entry.english);
+            QTest::addRow("%s: %s", entry.context.data(), qPrintable(english)) << fromUtf8(entry.context) << english;
+        }
+    }
+    void mapTextsUsed()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, english);
+        QVERIFY(context.startsWith(u"quillmere::"));
+        QFile source(QStringLiteral(QUILLMERE_TEST_DATA "/../../ui/") + context.mid(11) + u".cpp"_qs);
+        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+        const QString text = QString::fromUtf8(source.readAll()).remove(QRegularExpression(QStringLiteral("\"\\s*\n\\s*\"")));
+        QVERIFY2(text.contains(u"tr(\""_qs + english + u"\")"_qs), qPrintable(english));
+    }
+
     void eachKeyOnce()
     {
         QSet<QString> seen;
-        for (const OwnText &entry : ownTexts()) {
+        for (const OwnText &entry : allOwnTexts()) {
             const QString key = fromUtf8(entry.context) + u'\n' + fromUtf8(entry.english);
             QVERIFY2(!seen.contains(key), qPrintable(key));
             seen.insert(key);
@@ -106,6 +139,12 @@ private slots:
                                        << QString::fromUtf8(kCannotOpen);
         QTest::newRow("other text") << "de" << QByteArray("Quillmere") << QByteArray("Cannot open")
                                     << QStringLiteral("Cannot open");
+        QTest::newRow("map menu de") << "de" << QByteArray("quillmere::MapIntegration") << QByteArray("&View")
+                                     << QStringLiteral("&Ansicht");
+        QTest::newRow("map legend fr") << "fr" << QByteArray("quillmere::MapView")
+                                       << QByteArray("Favourites (backup)") << QStringLiteral("Favoris (sauvegarde)");
+        QTest::newRow("map text, other class") << "de" << QByteArray("TMain") << QByteArray("&View")
+                                               << QStringLiteral("&View");
         QTest::newRow("hint of the window") << "fr" << QByteArray("TMain")
                                             << QByteArray("Open your MyDrive backup (.json, .gz)")
                                             << QStringLiteral("Ouvrez votre sauvegarde MyDrive (.json, .gz)");

@@ -4,6 +4,7 @@
 #include "TChangeName.h"
 #include "TEditPOI.h"
 #include "TMain.h"
+#include "MapIntegration.h"
 #include "NumberBox.h"
 #include "PathLabel.h"
 #include "QtDialogs.h"
@@ -369,8 +370,10 @@ private slots:
         WindowTranslators translators;
         speak(w, translators, lang);
 
+        // Edit, the map's View, and About last.
         QCOMPARE(w.main.menuBar()->actions(),
-                 (QList<QAction *>{w.main.mEdit->menuAction(), w.main.mAbout->menuAction()}));
+                 (QList<QAction *>{w.main.mEdit->menuAction(), installMap(w.main)->viewMenu()->menuAction(),
+                                   w.main.mAbout->menuAction()}));
         QCOMPARE(w.main.mEdit->actions(), (QList<QAction *>{w.main.mUndo, w.main.mRedo}));
         QCOMPARE(w.main.mEdit->title(), menu);
         QCOMPARE(w.main.mUndo->text(), undo);

@@ -4,10 +4,10 @@ namespace quillmere {
 
 RowModel::RowModel(quillmere::PoiSide &side, QObject *parent) : QAbstractListModel(parent), side_(side)
 {
-    side_.setObserver(this);
+    side_.addObserver(this);
 }
 
-RowModel::~RowModel() { side_.setObserver(nullptr); }
+RowModel::~RowModel() { side_.removeObserver(this); }
 
 int RowModel::rowCount(const QModelIndex &parent) const
 {
@@ -40,7 +40,10 @@ bool RowModel::setData(const QModelIndex &index, const QVariant &value, int role
 {
     if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount())
         return false;
-    side_.rows().setChecked(position(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
+    RowList &rows = side_.rows();
+    const qsizetype pos = position(index.row());
+    rows.setChecked(pos, value.value<Qt::CheckState>() == Qt::Checked);
+    rows.notifyRowChecked(rows.tag(pos));
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

@@ -3,6 +3,8 @@
 // TMainEdit.cpp.
 #include "TMain.h"
 
+#include "MapIntegration.h"
+
 #include "AnchorPanel.h"
 #include "ButtonList.h"
 #include "TEditPOI.h"
@@ -105,6 +107,7 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     setupUndo();
     retranslateUi();
     setMenuCaptions();
+    installMap(*this);
 }
 
 TMain::~TMain() = default;

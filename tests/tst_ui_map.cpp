@@ -1,0 +1,397 @@
+// The map window over the main window's two sides: its place in the menus,
+// the two colours and the emphasis of checked points in what it paints,
+// following the lists' changes, and the mouse: click to a row, rubber band,
+// wheel, the nearby search.
+#include "MapIntegration.h"
+#include "MapWindow.h"
+#include "RowModel.h"
+#include "WindowTranslators.h"
+#include "WebMercator.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+using namespace quillmere;
+using namespace testsupport;
+
+namespace {
+
+// Favourites in Berlin, Paris and Rome; the POI file has Paris (same ID)
+// and Madrid. After a compare the checked favourites are Berlin and Rome,
+// the checked POI is Madrid.
+const QList<Poi> kFavourites = {{u"Berlin"_qs, u"b1"_qs, 1340500, 5252000},
+                                {u"Paris"_qs, u"p1"_qs, 235220, 4885660},
+                                {u"Rome"_qs, u"r1"_qs, 1249640, 4190280}};
+const QList<Poi> kPois = {{u"Paris POI"_qs, u"p1"_qs, 235300, 4885700}, {u"Madrid"_qs, u"m1"_qs, -370380, 4041680}};
+
+struct MapFixture {
+    Window w;
+    MapIntegration *map = installMap(w.main);
+    MapWindow *window = nullptr;
+
+    MapFixture()
+    {
+        w.left().replace(resultOf(kFavourites));
+        w.right().replace(resultOf(kPois));
+        w.main.CompareLists();
+        window = map->showMap();
+        window->resize(900, 650);
+        QCoreApplication::processEvents();
+        window->view()->fitAll();
+    }
+    MapView &view() { return *window->view(); }
+    QPoint pixelOf(MapView::Side side, qsizetype tag)
+    {
+        const PointGrid::Point p = window->layer(side).grid().point(tag);
+        return view().viewport().toPixel(p.x, p.y).toPoint();
+    }
+};
+
+// Pixels of exactly `colour` within 10 pixels of `at`.
+int pixelsNear(const QImage &image, QPoint at, const QColor &colour)
+{
+    const QRgb wanted = colour.rgb();
+    int n = 0;
+    const QImage img = image.copy(QRect(at - QPoint(10, 10), QSize(21, 21))).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            n += (line[x] | 0xff000000) == (wanted | 0xff000000);
+    }
+    return n;
+}
+
+} // namespace
+
+class TestUiMap : public QObject {
+    Q_OBJECT
+
+private:
+    // Settings of this test's own, in a folder of its own: tests run side
+    // by side.
+    QTemporaryDir settingsDir_;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    }
+    void init() { QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Quillmere"_qs, u"Quillmere"_qs).clear(); }
+
+    // "View" stands before "About", which stays last; Ctrl+M opens the map.
+    void menuPlacement()
+    {
+        Window w;
+        MapIntegration *map = installMap(w.main);
+        const QList<QAction *> menus = w.main.menuBar()->actions();
+        QCOMPARE(menus.last(), w.main.mAbout->menuAction());
+        const qsizetype view = menus.indexOf(map->viewMenu()->menuAction());
+        QCOMPARE(view, menus.indexOf(w.main.mAbout->menuAction()) - 1);
+        QCOMPARE(map->mapAction()->shortcut(), QKeySequence(u"Ctrl+M"_qs));
+        QCOMPARE(map->viewMenu()->title(), u"&View"_qs);
+        QVERIFY(!map->mapWindow());
+        map->mapAction()->trigger();
+        QVERIFY(map->mapWindow() && map->mapWindow()->isVisible());
+    }
+
+    void translated_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("fitAll");
+        QTest::newRow("en") << "en" << "&View" << "&Map" << "Fit all";
+        QTest::newRow("de") << "de" << "&Ansicht" << "&Karte" << "Alles zeigen";
+        QTest::newRow("fr") << "fr" << "&Affichage" << "&Carte" << "Tout afficher";
+    }
+    // The menu and the map window follow a change of language.
+    void translated()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(QString, fitAll);
+        WindowTranslators translators; // outlives the window
+        MapFixture f;
+        settleLanguage(f.w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+        translators.install(f.w.main.MyLang());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(f.map->viewMenu()->title(), menu);
+        QCOMPARE(f.map->mapAction()->text(), item);
+        QCOMPARE(f.window->fitAllAction()->text(), fitAll);
+        // About is still last.
+        QCOMPARE(f.w.main.menuBar()->actions().last(), f.w.main.mAbout->menuAction());
+    }
+
+    // The two colours on screen where the points are (the legend shows
+    // them too, so look around each point only): the checked favourites
+    // (Berlin, Rome) and the checked POI (Madrid) in full colour; the
+    // matched Paris pair pale, the POI drawn over the favourite.
+    void twoColours()
+    {
+        MapFixture f;
+        const QColor orange = MapView::colour(MapView::Favourites), blue = MapView::colour(MapView::PoiFile);
+        const QImage image = f.view().grab().toImage();
+        QVERIFY(pixelsNear(image, f.pixelOf(MapView::Favourites, 0), orange) > 10);
+        QVERIFY(pixelsNear(image, f.pixelOf(MapView::Favourites, 2), orange) > 10);
+        QVERIFY(pixelsNear(image, f.pixelOf(MapView::PoiFile, 1), blue) > 10);
+        QCOMPARE(pixelsNear(image, f.pixelOf(MapView::PoiFile, 1), orange), 0);
+        QVERIFY(pixelsNear(image, f.pixelOf(MapView::PoiFile, 0), paleColour(blue)) > 5);
+        QCOMPARE(pixelsNear(image, f.pixelOf(MapView::PoiFile, 0), blue), 0);
+        // Checked ones are larger than unchecked ones.
+        QVERIFY(pixelsNear(image, f.pixelOf(MapView::PoiFile, 1), blue)
+                > pixelsNear(image, f.pixelOf(MapView::PoiFile, 0), paleColour(blue)));
+    }
+
+    // Every change of a list reaches the map: a check mark set in the
+    // list, check all / none, a new list, a dropped list.
+    void followsTheLists()
+    {
+        MapFixture f;
+        const QColor orange = MapView::colour(MapView::Favourites), blue = MapView::colour(MapView::PoiFile);
+        const QPoint madrid = f.pixelOf(MapView::PoiFile, 1), berlin = f.pixelOf(MapView::Favourites, 0);
+        auto shown = [&](QPoint at, const QColor &c) { return pixelsNear(f.view().grab().toImage(), at, c) > 0; };
+        QVERIFY(shown(madrid, blue));
+        // One row unchecked through the list's model (a click on its box).
+        RowModel *pois = f.w.main.poiModel();
+        QVERIFY(pois->setData(pois->index(1), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(!shown(madrid, blue));
+        QVERIFY(shown(madrid, paleColour(blue)));
+        f.w.main.bAllPOIClick();
+        QVERIFY(shown(madrid, blue));
+        f.w.main.bNoneJSONClick();
+        QVERIFY(!shown(berlin, orange));
+        QVERIFY(shown(berlin, paleColour(orange)));
+        f.w.left().replace(resultOf({{u"Oslo"_qs, {}, 1075220, 5991390}}));
+        QCOMPARE(f.window->layer(MapView::Favourites).grid().count(), 1);
+        QVERIFY(!shown(berlin, paleColour(orange)));
+        f.w.right().drop();
+        QCOMPARE(f.window->layer(MapView::PoiFile).grid().count(), 0);
+        QVERIFY(!shown(madrid, blue) && !shown(madrid, paleColour(blue)));
+    }
+
+    // Sorting moves rows only: the grid stays. An edit that moves a place
+    // makes a new one, with the place where it went.
+    void newGridOnlyWhenPlacesChange()
+    {
+        MapFixture f;
+        MapLayer &pois = f.window->layer(MapView::PoiFile);
+        const int made = pois.gridsMade();
+        f.w.main.lSortPOINameClick();
+        f.view().grab();
+        QCOMPARE(pois.gridsMade(), made);
+        {
+            RowUpdate update(f.w.right().rows());
+            f.w.right().records().set(1, "Madrid", "m1", 1000000, 5000000);
+        }
+        f.view().grab();
+        QCOMPARE(pois.gridsMade(), made + 1);
+        QCOMPARE(pois.grid().point(1).x, mercator::xFromLongitude(10.0));
+    }
+
+    // Painted in the middle of a batch update (records half changed), the
+    // side shows no points rather than stale ones; afterwards the new ones.
+    void paintDuringBatchUpdate()
+    {
+        MapFixture f;
+        const QPoint berlin = f.pixelOf(MapView::Favourites, 0);
+        const QColor orange = MapView::colour(MapView::Favourites);
+        {
+            RowUpdate update(f.w.left().rows());
+            f.w.left().records().clear();
+            QCOMPARE(pixelsNear(f.view().grab().toImage(), berlin, orange), 0);
+            QCOMPARE(f.view().pointAt(berlin).side, -1);
+            f.w.left().records().append("Berlin again", "", 1340500, 5252000);
+            f.w.left().rows().clear();
+            f.w.left().rows().appendPlainRow(0, true);
+        }
+        QVERIFY(pixelsNear(f.view().grab().toImage(), berlin, orange) > 10);
+    }
+
+    void hitTest_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<int>("hitSide");
+        QTest::addColumn<int>("hitTag");
+        QTest::newRow("on Berlin") << 0 << 0 << QPoint(0, 0) << 0 << 0;
+        QTest::newRow("near Rome") << 0 << 2 << QPoint(3, -3) << 0 << 2;
+        QTest::newRow("on Madrid") << 1 << 1 << QPoint(1, 0) << 1 << 1;
+        QTest::newRow("beside Madrid") << 1 << 1 << QPoint(30, 0) << -1 << -1;
+    }
+    void hitTest()
+    {
+        QFETCH(int, side);
+        QFETCH(int, tag);
+        QFETCH(QPoint, offset);
+        QFETCH(int, hitSide);
+        QFETCH(int, hitTag);
+        MapFixture f;
+        const MapView::Hit hit = f.view().pointAt(f.pixelOf(MapView::Side(side), tag) + offset);
+        QCOMPARE(hit.side, hitSide);
+        QCOMPARE(hit.tag, qsizetype(hitTag));
+    }
+
+    // Hovering a point names it: its row's text and ID.
+    void toolTip_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("favourite") << 0 << 2 << u"Rome\nr1"_qs;
+        QTest::newRow("POI") << 1 << 1 << u"Madrid\nm1"_qs;
+    }
+    void toolTip()
+    {
+        QFETCH(int, side);
+        QFETCH(int, tag);
+        QFETCH(QString, shown);
+        MapFixture f;
+        const QPoint at = f.pixelOf(MapView::Side(side), tag);
+        QHelpEvent help(QEvent::ToolTip, at, f.view().mapToGlobal(at));
+        QCoreApplication::sendEvent(&f.view(), &help);
+        QCOMPARE(QToolTip::text(), shown);
+        QHelpEvent nothing(QEvent::ToolTip, QPoint(5, 5), f.view().mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&f.view(), &nothing);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // The window keeps its size for the next run.
+    void geometryKept()
+    {
+        {
+            MapFixture f;
+            f.window->resize(640, 480);
+            f.window->close();
+        }
+        Window w;
+        QCOMPARE(installMap(w.main)->showMap()->size(), QSize(640, 480));
+    }
+
+    // A click on a point scrolls its row into view and flashes it.
+    void clickShowsTheRow()
+    {
+        MapFixture f;
+        QSignalSpy clicked(f.window, &MapWindow::rowRequested);
+        QTest::mouseClick(&f.view(), Qt::LeftButton, {}, f.pixelOf(MapView::Favourites, 2));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked[0][0].toInt(), int(MapView::Favourites));
+        QCOMPARE(clicked[0][1].value<qsizetype>(), qsizetype(2));
+        QVERIFY(f.w.main.lvJson->viewport()->findChild<QWidget *>(u"mapRowFlash"_qs));
+        // Hidden by the list's filter: a note on the map instead.
+        f.w.main.poiModel()->setFilterText(u"Paris"_qs);
+        QVERIFY(!f.map->showRow(MapView::PoiFile, 1));
+        QVERIFY(!f.window->statusBar()->currentMessage().isEmpty());
+        QVERIFY(f.map->showRow(MapView::PoiFile, 0));
+    }
+
+    // Shift+drag checks the points inside on the side of the tool bar.
+    void rubberBand()
+    {
+        MapFixture f;
+        f.w.main.bNoneJSONClick();
+        f.w.main.bNonePOIClick();
+        f.window->setChosenSide(MapView::PoiFile);
+        // Around Paris: the POI there is checked, the favourite beside it
+        // and everything else stays unchecked.
+        const QPoint paris = f.pixelOf(MapView::PoiFile, 0);
+        QTest::mousePress(&f.view(), Qt::LeftButton, Qt::ShiftModifier, paris - QPoint(20, 20));
+        QTest::mouseMove(&f.view(), paris);
+        QTest::mouseRelease(&f.view(), Qt::LeftButton, Qt::ShiftModifier, paris + QPoint(20, 20));
+        QCOMPARE(checkMarks(f.w.right()), u"x-"_qs);
+        QCOMPARE(checkMarks(f.w.left()), u"---"_qs);
+        QCOMPARE(f.w.main.poiModel()->index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    // The wheel zooms around the cursor: the place under it stays there.
+    void wheelAroundCursor()
+    {
+        MapFixture f;
+        const QPoint at = f.pixelOf(MapView::Favourites, 0);
+        const double zoom = f.view().viewport().zoom();
+        QWheelEvent wheel(at, f.view().mapToGlobal(at), {}, {0, 240}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&f.view(), &wheel);
+        QCOMPARE(f.view().viewport().zoom(), zoom + 1);
+        QVERIFY((f.pixelOf(MapView::Favourites, 0) - at).manhattanLength() <= 1);
+        // Home fits all again.
+        QTest::keyClick(&f.view(), Qt::Key_Home);
+        QCOMPARE(f.view().viewport().zoom(), zoom);
+    }
+
+    // Each list's context menu leads with "Show on map", then the window's
+    // own entries; choosing it centres the map on the row.
+    void contextMenu()
+    {
+        MapFixture f;
+        f.window->view()->setView(0.5, 0.5, 2);
+        QStringList items;
+        QTimer::singleShot(0, this, [&items] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *a : menu->actions())
+                items << a->text();
+            menu->actions().constFirst()->trigger();
+            menu->close();
+        });
+        CheckListView *list = f.w.main.lvPOI;
+        emit list->customContextMenuRequested(list->visualRect(f.w.main.poiModel()->index(1)).center());
+        QCOMPARE(items.value(0), u"Show on map"_qs);
+        QCOMPARE(items.value(2), u"Check shown"_qs);
+        const PointGrid::Point madrid = f.window->layer(MapView::PoiFile).grid().point(1);
+        QCOMPARE(f.view().viewport().centreX, madrid.x);
+        QCOMPARE(f.view().viewport().centreY, madrid.y);
+    }
+
+    // A double-click on a row centres the map on it.
+    void doubleClickOnRow()
+    {
+        MapFixture f;
+        CheckListView *list = f.w.main.lvJson;
+        emit list->doubleClicked(f.w.main.jsonModel()->index(2));
+        const PointGrid::Point rome = f.window->layer(MapView::Favourites).grid().point(2);
+        QCOMPARE(f.view().viewport().centreX, rome.x);
+        QCOMPARE(f.view().viewport().centreY, rome.y);
+    }
+
+    // The nearby search checks exactly the near ones on the chosen side.
+    void nearbySearch()
+    {
+        MapFixture f;
+        f.w.right().replace(resultOf({{u"A"_qs, {}, 1000000, 5000000},
+                                      {u"B"_qs, {}, 1000000, 5000020},
+                                      {u"C"_qs, {}, 1100000, 5000000}}));
+        f.window->setChosenSide(MapView::PoiFile);
+        QCOMPARE(f.window->findNearby(25), qsizetype(2));
+        QCOMPARE(checkMarks(f.w.right()), u"xx-"_qs);
+        QCOMPARE(f.window->findNearby(10), qsizetype(0));
+        QCOMPARE(checkMarks(f.w.right()), u"---"_qs);
+        QCOMPARE(checkMarks(f.w.left()), u"x-x"_qs); // the other side untouched
+    }
+
+    // The main window may go while its map is open.
+    void windowGoesFirst()
+    {
+        auto w = std::make_unique<Window>();
+        MapIntegration *map = installMap(w->main);
+        QPointer<MapWindow> window = map->showMap();
+        w->left().replace(resultOf(kFavourites));
+        w.reset();
+        QVERIFY(!window);
+    }
+};
+
+QTEST_MAIN(TestUiMap)
+#include "tst_ui_map.moc"

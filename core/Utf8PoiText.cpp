@@ -79,10 +79,14 @@ std::string_view Utf8PoiTexts::text(qsizetype tag, bool name, std::string &buffe
         return buffer;
     }
     const auto p = list_.at(tag);
-    if (name)
-        appendAnsiAsUtf8(buffer, p.name.data(), p.name.size());
-    else
-        appendAnsiAsUtf8(buffer, p.id.data(), p.id.size());
+    const QByteArrayView bytes = name ? p.name : p.id;
+    // Plain ASCII, the usual text, is the same in UTF-8: no copy.
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    if (any < 0x80)
+        return std::string_view(bytes.data(), std::size_t(bytes.size()));
+    appendAnsiAsUtf8(buffer, bytes.data(), bytes.size());
     return buffer;
 }
 

@@ -21,7 +21,8 @@ class Utf8PoiTexts {
 public:
     Utf8PoiTexts(const PoiList &list, const RowList *rows) : list_(list), rows_(rows) {}
 
-    // Views valid until the next call for the same field.
+    // Views valid until the next call for the same field or a change of
+    // the list.
     std::string_view name(qsizetype tag) { return text(tag, true, name_); }
     std::string_view id(qsizetype tag) { return text(tag, false, id_); }
 

@@ -1,15 +1,20 @@
 #include "CsvFile.h"
 
 #include "AtomicWrite.h"
+#include "OutputBuffer.h"
 #include "Utf8PoiText.h"
 
-#include <string>
+#include <cstring>
+#include <string_view>
 
 namespace quillmere {
 
 namespace {
 
-void appendField(std::string &out, std::string_view text)
+// Writes a field at `out`, in quotes with doubled quotes when it holds a
+// comma, a quote or a line break; `out` has room for twice the text and
+// two quotes.
+char *putField(char *out, std::string_view text)
 {
     // One pass over the text: find_first_of would search the set per byte.
     bool quote = false;
@@ -19,51 +24,58 @@ void appendField(std::string &out, std::string_view text)
             break;
         }
     if (!quote) {
-        out.append(text);
-        return;
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
     }
-    out.push_back('"');
+    *out++ = '"';
     for (const char c : text) {
         if (c == '"')
-            out.push_back('"');
-        out.push_back(c);
+            *out++ = '"';
+        *out++ = c;
     }
-    out.push_back('"');
+    *out++ = '"';
+    return out;
 }
 
 // The whole file through `flush`, a chunk at a time; false when it failed.
 template <class Flush>
-bool formatCsv(const PoiList &list, const RowList *rows, std::string &out, Flush &&flush)
+bool formatCsv(const PoiList &list, const RowList *rows, OutputBuffer &out, Flush &&flush)
 {
-    out.append("\xEF\xBB\xBFname,latitude,longitude,id\r\n");
+    out.put("\xEF\xBB\xBFname,latitude,longitude,id\r\n");
     Utf8PoiTexts texts(list, rows);
     for (qsizetype i = 0; i < list.count(); ++i) {
         const auto p = list.at(i);
-        appendField(out, texts.name(i));
-        out.push_back(',');
-        appendDegrees5(out, p.lat);
-        out.push_back(',');
-        appendDegrees5(out, p.lon);
-        out.push_back(',');
-        appendField(out, texts.id(i));
-        out.append("\r\n");
-        if (out.size() >= kWriteChunkBytes) {
-            if (!flush(out))
+        const std::string_view name = texts.name(i);
+        const std::string_view id = texts.id(i);
+        // Room for the worst case: every byte a doubled quote.
+        char *const start = out.room(2 * qsizetype(name.size() + id.size()) + 4 + 2 * kMaxDegrees5 + 5);
+        char *q = putField(start, name);
+        *q++ = ',';
+        q = putDegrees5(q, p.lat);
+        *q++ = ',';
+        q = putDegrees5(q, p.lon);
+        *q++ = ',';
+        q = putField(q, id);
+        *q++ = '\r';
+        *q++ = '\n';
+        out.advance(q - start);
+        if (out.size() >= qsizetype(kWriteChunkBytes)) {
+            if (!flush(out.view()))
                 return false;
             out.clear();
         }
     }
-    return flush(out);
+    return flush(out.view());
 }
 
 } // namespace
 
 QByteArray formatCsv(const PoiList &list, const RowList *rows)
 {
+    OutputBuffer out(qsizetype(kWriteChunkBytes) + 4096);
     QByteArray bytes;
-    std::string out;
-    formatCsv(list, rows, out, [&](const std::string &chunk) {
-        bytes.append(chunk.data(), qsizetype(chunk.size()));
+    formatCsv(list, rows, out, [&](QByteArrayView chunk) {
+        bytes.append(chunk);
         return true;
     });
     return bytes;
@@ -72,11 +84,8 @@ QByteArray formatCsv(const PoiList &list, const RowList *rows)
 void writeCsv(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
     writeFileAtomically(fileName, [&](const ChunkSink &sink) {
-        std::string out;
-        out.reserve(kWriteChunkBytes + 4096);
-        return formatCsv(list, options.rows, out, [&](const std::string &chunk) {
-            return sink(QByteArrayView(chunk.data(), qsizetype(chunk.size())));
-        });
+        OutputBuffer out(qsizetype(kWriteChunkBytes) + 4096);
+        return formatCsv(list, options.rows, out, [&](QByteArrayView chunk) { return sink(chunk); });
     });
 }
 

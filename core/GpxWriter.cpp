@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "AtomicWrite.h"
+#include "OutputBuffer.h"
 #include "QuillmereConfig.h"
 
 #include <QCoreApplication>
@@ -25,47 +26,12 @@ namespace {
 constexpr const char *kNamespace = "http://www.topografix.com/GPX/1/0";
 constexpr const char *kCreator = "Quillmere - see https://" QUILLMERE_WEB_HOST "/software/quillmere.html";
 
-// A growing output buffer written through a raw pointer: appending a
-// million waypoints must not pay for a capacity check per character.
-class Buffer {
-public:
-    explicit Buffer(qsizetype capacity) : bytes_(capacity, Qt::Uninitialized) {}
-
-    char *room(qsizetype n)
-    {
-        if (used_ + n > bytes_.size())
-            bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
-        return bytes_.data() + used_;
-    }
-    void advance(qsizetype n) { used_ += n; }
-    // Takes back what was written after `size`.
-    void truncate(qsizetype size) { used_ = std::min(used_, size); }
-    void put(const char *s, qsizetype n)
-    {
-        std::memcpy(room(n), s, std::size_t(n));
-        used_ += n;
-    }
-    void put(QByteArrayView s) { put(s.data(), s.size()); }
-    qsizetype size() const { return used_; }
-    QByteArrayView view() const { return QByteArrayView(bytes_.constData(), used_); }
-    void clear() { used_ = 0; }
-    QByteArray take()
-    {
-        bytes_.truncate(used_);
-        return std::move(bytes_);
-    }
-
-private:
-    QByteArray bytes_;
-    qsizetype used_ = 0;
-};
-
 // Escapes UTF-8 text for an element or attribute value. Characters that XML
 // 1.0 forbids (controls other than tab, LF and CR, and U+FFFE/U+FFFF) are
 // dropped: written as references or as they are, they would make the file
 // unreadable for every XML parser, ours included, and a name can lose a
 // stray control character without harm.
-void putEscapedUtf8(Buffer &out, QByteArrayView text)
+void putEscapedUtf8(OutputBuffer &out, QByteArrayView text)
 {
     char *p = out.room(text.size() * 6);
     char *const start = p;
@@ -109,7 +75,7 @@ const std::array<AnsiEntry, 256> &ansiTable()
         std::array<AnsiEntry, 256> t{};
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
-            Buffer one(8);
+            OutputBuffer one(8);
             putEscapedUtf8(one, ansi::toUnicode(QByteArrayView(&byte, 1)).toUtf8());
             const QByteArray bytes = one.take();
             std::memcpy(t[std::size_t(b)].bytes, bytes.constData(), std::size_t(bytes.size()));
@@ -120,7 +86,7 @@ const std::array<AnsiEntry, 256> &ansiTable()
     return table;
 }
 
-void putEscapedAnsi(Buffer &out, QByteArrayView text)
+void putEscapedAnsi(OutputBuffer &out, QByteArrayView text)
 {
     const auto &table = ansiTable();
     char *p = out.room(text.size() * 6);
@@ -135,7 +101,7 @@ void putEscapedAnsi(Buffer &out, QByteArrayView text)
 
 // `indent` blanks, then <tag>text</tag> or <tag/> when the escaped text is empty.
 template <class PutText>
-void putTextElement(Buffer &out, const char *indent, const char *tag, PutText &&putText)
+void putTextElement(OutputBuffer &out, const char *indent, const char *tag, PutText &&putText)
 {
     out.put(indent);
     out.put("<");
@@ -222,7 +188,7 @@ int formatCoordinate(char *buf, qint32 units)
     return int(p - buf);
 }
 
-void putAttribute(Buffer &out, const char *name, qint32 units)
+void putAttribute(OutputBuffer &out, const char *name, qint32 units)
 {
     char value[32];
     const int n = formatCoordinate(value, units);
@@ -302,7 +268,7 @@ constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 // The whole document into `out`; with a sink, `out` is handed over and
 // reused whenever it holds a chunk's worth. False when the sink failed.
 bool formatGpxInto(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time,
-               Buffer &out, const ChunkSink &flush)
+               OutputBuffer &out, const ChunkSink &flush)
 {
     out.put("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
     out.put("<gpx xmlns=\"");
@@ -349,7 +315,7 @@ QByteArray formatGpx(const QString &fileName, const PoiList &list, const PoiBoun
     qsizetype estimate = 1024;
     for (const PoiRef poi : list)
         estimate += 110 + poi.name.size() + poi.id.size();
-    Buffer out(estimate);
+    OutputBuffer out(estimate);
     formatGpxInto(fileName, list, bounds, time, out, {});
     return out.take();
 }
@@ -357,7 +323,7 @@ QByteArray formatGpx(const QString &fileName, const PoiList &list, const PoiBoun
 void SaveGPX(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time)
 {
     writeFileAtomically(fileName, [&](const ChunkSink &sink) {
-        Buffer out(kChunkBytes + (qsizetype(64) << 10));
+        OutputBuffer out(kChunkBytes + (qsizetype(64) << 10));
         return formatGpxInto(fileName, list, bounds, time, out, sink);
     });
 }

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string>
 
 namespace quillmere {
@@ -16,6 +17,15 @@ namespace {
 // dropped, as the GPX writer does: no parser would read them back.
 void appendEscaped(std::string &out, std::string_view text)
 {
+    // Most texts need nothing of this: one check, one copy.
+    const bool plain = std::none_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == 0xEF;
+    });
+    if (plain) {
+        out.append(text);
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {

@@ -48,7 +48,7 @@ void appendAnsiAsUtf8(std::string &out, const char *data, qsizetype size)
     out.resize(std::size_t(p - out.data()));
 }
 
-void appendDegrees5(std::string &out, qint32 units)
+char *putDegrees5(char *out, qint32 units)
 {
     char buf[16];
     char *p = buf + sizeof buf;
@@ -66,7 +66,15 @@ void appendDegrees5(std::string &out, qint32 units)
     } while (magnitude > 0);
     if (value < 0)
         *--p = '-';
-    out.append(p, std::size_t(buf + sizeof buf - p));
+    const std::size_t n = std::size_t(buf + sizeof buf - p);
+    std::memcpy(out, p, n);
+    return out + n;
+}
+
+void appendDegrees5(std::string &out, qint32 units)
+{
+    char buf[kMaxDegrees5];
+    out.append(buf, std::size_t(putDegrees5(buf, units) - buf));
 }
 
 std::string_view Utf8PoiTexts::text(qsizetype tag, bool name, std::string &buffer)

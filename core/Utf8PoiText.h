@@ -41,6 +41,10 @@ void appendAnsiAsUtf8(std::string &out, const char *data, qsizetype size);
 // Appends units of 0.00001 degree as degrees with exactly 5 decimals:
 // 1337770 -> "13.37770", -12574 -> "-0.12574". Exact: no floating point.
 void appendDegrees5(std::string &out, qint32 units);
+// The same written at `out`, which has room for kMaxDegrees5 bytes; returns
+// the end of what was written.
+constexpr int kMaxDegrees5 = 16;
+char *putDegrees5(char *out, qint32 units);
 
 // Bytes a writer collects before it hands them to the file.
 constexpr std::size_t kWriteChunkBytes = std::size_t(1) << 20;

@@ -541,6 +541,7 @@ LoadResult readGpxSplit(QIODevice &in, QIODevice *second, const QString &fileNam
     // the first parser reads on to the end and the second half is dropped.
     // Either way the result, errors included, is that of one parser.
     SecondHalf half;
+    std::optional<BothHalvesProgress> halves;
     std::thread thread;
     QByteArray rootTag;
     const auto stopSecondHalf = qScopeGuard([&] {
@@ -556,6 +557,7 @@ LoadResult readGpxSplit(QIODevice &in, QIODevice *second, const QString &fileNam
         const qint64 split = plain ? findSplitTag(*second, bom + std::max<qint64>(splitAt, headSize), "wpt") : -1;
         if (split > 0) {
             half.parse.emplace(fileName);
+            halves.emplace(split, second->size());
             handler.splitAt(split - bom);
             thread = std::thread([&half, second, &rootTag, step] { half.run(*second, rootTag, step); });
         }

@@ -459,6 +459,7 @@ LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileNam
         std::exception_ptr error;
         std::atomic<bool> cancel = false;
     } half;
+    std::optional<BothHalvesProgress> halves;
     std::thread thread;
     const auto stopSecondHalf = qScopeGuard([&] {
         half.cancel = true;
@@ -478,6 +479,7 @@ LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileNam
             return;
         half.prefix = *context;
         half.parser.emplace(fileName);
+        halves.emplace(split, second->size());
         half.parser->throwRawFailures();
         first.splitAt(split - first.skippedBytes());
         thread = std::thread([&half, second, chunkBytes, fileName] {

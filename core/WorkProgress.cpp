@@ -19,4 +19,10 @@ void WorkProgress::report(qint64 done, qint64 total)
         innermost->listener_(done, total);
 }
 
+void WorkProgress::passOn(qint64 done, qint64 total) const
+{
+    if (outer_ && outer_->listener_)
+        outer_->listener_(done, total);
+}
+
 } // namespace quillmere

@@ -22,6 +22,9 @@ public:
     WorkProgress &operator=(const WorkProgress &) = delete;
 
     static void report(qint64 done, qint64 total);
+    // Hands a report on to the listener this one hides, if any: a listener
+    // that rescales another's work calls it.
+    void passOn(qint64 done, qint64 total) const;
 
     // How many units of work pass between two reports of a loop over
     // records: rare enough to cost nothing, often enough for a smooth bar.

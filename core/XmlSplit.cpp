@@ -44,6 +44,13 @@ std::unique_ptr<QIODevice> secondReader(QIODevice &in)
     return other;
 }
 
+BothHalvesProgress::BothHalvesProgress(qint64 split, qint64 total)
+    : progress_([this, split, total](qint64 done, qint64) {
+          progress_.passOn(split > 0 ? std::min(total, done * total / split) : done, total);
+      })
+{
+}
+
 bool isPlainPrefix(QByteArrayView tags)
 {
     return std::all_of(tags.begin(), tags.end(),

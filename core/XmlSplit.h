@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include "WorkProgress.h"
+
 #include <memory>
 
 // Large XML files (GPX, KML) are parsed in two halves at once: a second
@@ -38,6 +40,17 @@ qint64 findSplitTag(QIODevice &second, qint64 from, QByteArrayView name);
 // Another reader over the bytes of `in` when it is a file large enough to
 // split and the machine has a second core; nullptr otherwise.
 std::unique_ptr<QIODevice> secondReader(QIODevice &in);
+
+// While the first parser reads up to `split` of `total` bytes, the second
+// reads the rest at about the same pace: while this lives, the first's
+// reports of bytes read (by the file it reads) stand for both halves.
+class BothHalvesProgress {
+public:
+    BothHalvesProgress(qint64 split, qint64 total);
+
+private:
+    WorkProgress progress_;
+};
 
 // Whether copied tags can stand in for the text before the split point
 // without moving any line or column: printable ASCII (and tabs) only.

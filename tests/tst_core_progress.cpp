@@ -2,9 +2,12 @@
 // compare, the batch rename and writing, and listeners that nest.
 #include "AtomicWrite.h"
 #include "CompareLists.h"
+#include "GpxFile.h"
+#include "KmlFile.h"
 #include "ListCommands.h"
 #include "PoiFormats.h"
 #include "PoiTestSupport.h"
+#include "ProgressFile.h"
 #include "WorkProgress.h"
 
 #include <QFile>
@@ -86,6 +89,37 @@ private slots:
         QCOMPARE(heard.size(), 40000);
         const Reports &r = recorder.reports;
         QVERIFY(qint64(r.size()) >= size >> 20);
+        QVERIFY(rising(r));
+        QCOMPARE(r.back(), std::make_pair(size, size));
+    }
+
+    // A large GPX or KML file is read in two halves at once; the first
+    // half's bytes stand for both, so the bar still runs up to the end.
+    void readingInTwoHalves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("GPX") << QStringLiteral("pois.gpx");
+        QTest::newRow("KML") << QStringLiteral("pois.kml");
+    }
+    void readingInTwoHalves()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        writePois(file, manyPois(40000));
+        const qint64 size = QFileInfo(file).size();
+        const QStringList unheard = describe(loadPath(file).records);
+
+        Recorder recorder;
+        ProgressFile first(file);
+        QFile second(file);
+        QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        const qsizetype chunk = qsizetype(64) << 10;
+        const LoadResult read = name.endsWith(u".gpx") ? readGpxSplit(first, &second, file, chunk, size / 2)
+                                                       : readKmlSplit(first, &second, file, chunk, size / 2);
+        QCOMPARE(describe(read.records), unheard);
+        const Reports &r = recorder.reports;
+        QVERIFY(r.size() >= 10);
         QVERIFY(rising(r));
         QCOMPARE(r.back(), std::make_pair(size, size));
     }

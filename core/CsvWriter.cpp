@@ -24,7 +24,8 @@ char *putField(char *out, std::string_view text)
             break;
         }
     if (!quote) {
-        std::memcpy(out, text.data(), text.size());
+        if (!text.empty()) // an empty view may have no data pointer at all
+            std::memcpy(out, text.data(), text.size());
         return out + text.size();
     }
     *out++ = '"';

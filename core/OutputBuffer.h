@@ -25,6 +25,8 @@ public:
     void truncate(qsizetype size) { used_ = std::min(used_, size); }
     void put(const char *s, qsizetype n)
     {
+        if (n == 0) // `s` may then be null, which memcpy does not allow
+            return;
         std::memcpy(room(n), s, std::size_t(n));
         used_ += n;
     }

@@ -166,6 +166,14 @@ private slots:
         QVERIFY(formatCsv(list.records).contains("\r\n??????,55.75583,37.61756,ru-1\r\n"));
     }
 
+    // A list whose names and IDs are all empty holds no text bytes at all.
+    void writesRecordsWithoutText()
+    {
+        PoiList list;
+        list.append(QByteArrayView(), QByteArrayView(), 100000, -200000);
+        QCOMPARE(formatCsv(list), QByteArray("\xEF\xBB\xBFname,latitude,longitude,id\r\n,-2.00000,1.00000,\r\n"));
+    }
+
     void roundTrip()
     {
         const LoadResult list = resultOf({{u"=1+2"_qs, u"x;y"_qs, 18000000, 9000000},

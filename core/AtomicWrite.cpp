@@ -10,6 +10,10 @@
 
 #include <condition_variable>
 #include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 #include <mutex>
 #include <thread>
 
@@ -17,14 +21,32 @@ namespace quillmere {
 
 namespace {
 
+// Asks the kernel to start writing `length` bytes at `offset` of the file
+// to disk now, without waiting for them: the flush before the rename then
+// finds most of the file on disk already.
+void startWriteback(int handle, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    if (handle >= 0 && length > 0)
+        ::sync_file_range(handle, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
 // Writes a file's chunks on a thread of its own while the producer formats
 // the next one, so that the kernel's copying into the page cache overlaps
-// the formatting. Each chunk is copied first: the producer reuses its
-// buffer at once. One chunk waits at most; a failed write fails every later
-// call.
+// the formatting, and starts each chunk's way to disk. Each chunk is copied
+// first: the producer reuses its buffer at once. One chunk waits at most; a
+// failed write fails every later call.
 class BackgroundWriter {
 public:
-    explicit BackgroundWriter(QIODevice &device) : device_(device), thread_([this] { run(); }) {}
+    BackgroundWriter(QIODevice &device, int handle)
+        : device_(device), handle_(handle), thread_([this] { run(); })
+    {
+    }
     ~BackgroundWriter() { finish(); }
     BackgroundWriter(const BackgroundWriter &) = delete;
     BackgroundWriter &operator=(const BackgroundWriter &) = delete;
@@ -69,6 +91,10 @@ private:
             changed_.notify_all();
             lock.unlock();
             const bool ok = writeAll(device_, writing);
+            if (ok) {
+                startWriteback(handle_, offset_, writing.size());
+                offset_ += writing.size();
+            }
             lock.lock();
             if (!ok) {
                 failed_ = true;
@@ -79,6 +105,8 @@ private:
     }
 
     QIODevice &device_;
+    int handle_;
+    qint64 offset_ = 0; // where the next chunk goes
     std::mutex mutex_;
     std::condition_variable changed_;
     QByteArray pending_;
@@ -132,7 +160,7 @@ void writeFileAtomically(const QString &fileName, const std::function<bool(const
     };
     bool written = false;
     if (std::thread::hardware_concurrency() > 1) {
-        BackgroundWriter writer(file);
+        BackgroundWriter writer(file, file.handle());
         written = produce([&](QByteArrayView chunk) {
             report(chunk);
             return writer.write(chunk);

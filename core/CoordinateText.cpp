@@ -2,9 +2,45 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace quillmere {
+
+bool shortDecimal(std::string_view text, bool commaDecimal, double &out)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the mark; -1 before the mark
+    for (; p < end; ++p) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+        if (digit < 10) {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + digit;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (fraction < 0 && (*p == '.' || (commaDecimal && *p == ','))) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = double(digits) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+    out = negative ? -value : value;
+    return true;
+}
 
 bool parseDegrees(std::string_view text, bool commaDecimal, double &out)
 {
@@ -17,6 +53,8 @@ bool parseDegrees(std::string_view text, bool commaDecimal, double &out)
     // Real coordinates are short: longer text is no coordinate.
     if (text.empty() || text.size() > 64)
         return false;
+    if (shortDecimal(text, commaDecimal, out))
+        return true;
     char buf[64];
     std::size_t n = 0, i = 0;
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };

@@ -5,6 +5,7 @@
 #include "GpxFile.h"
 
 #include "AnsiCodec.h"
+#include "CoordinateText.h"
 #include "Messages.h"
 #include "PoiAppend.h"
 #include "PoiText.h"
@@ -147,6 +148,12 @@ qint32 readCoordinate(const char *raw)
 {
     if (!raw)
         return 0;
+    const char *digits = raw;
+    while (*digits == ' ')
+        ++digits;
+    double shortValue = 0;
+    if (shortDecimal(std::string_view(digits), true, shortValue))
+        return poi::fromDegrees(shortValue);
     const std::size_t length = std::strlen(raw);
     char local[64];
     std::string heap;
@@ -326,8 +333,10 @@ private:
 
     void end()
     {
-        if (collecting_ && depth_ == collectDepth_)
+        if (collecting_ && depth_ == collectDepth_) {
             collecting_ = nullptr;
+            XML_SetCharacterDataHandler(parser_, nullptr);
+        }
         if (depth_ == 2 && inWaypoint_) {
             inWaypoint_ = false;
             anyId_ = anyId_ || !cmt_.empty();
@@ -337,11 +346,14 @@ private:
         --depth_;
     }
 
-    // Text directly inside the element just opened goes to `target`.
+    // Text directly inside the element just opened goes to `target`. Expat
+    // reports text only while something is collected: the blanks between
+    // the elements cost no call.
     void collect(std::string *target)
     {
         collecting_ = target;
         collectDepth_ = depth_;
+        XML_SetCharacterDataHandler(parser_, &GpxHandler::onText);
     }
 
     void refuse(const QString &why)
@@ -390,7 +402,6 @@ public:
         XML_Parser parser = parser_.get();
         XML_SetUserData(parser, &*handler_);
         XML_SetElementHandler(parser, &GpxHandler::onStart, &GpxHandler::onEnd);
-        XML_SetCharacterDataHandler(parser, &GpxHandler::onText);
         XML_SetEntityDeclHandler(parser, &GpxHandler::onEntityDeclaration);
         XML_SetSkippedEntityHandler(parser, &GpxHandler::onSkippedEntity);
         XML_SetStartDoctypeDeclHandler(parser, &GpxHandler::onDoctype);

@@ -57,8 +57,20 @@ void appendUtf8Poi(RowList &rows, PoiList &list, QByteArrayView name, QByteArray
     // Characters up to U+0020 are single bytes in UTF-8 and no byte of a
     // longer sequence is that small: trimming bytes is trimming characters.
     // Scratch buffers that keep their capacity: no allocation per POI.
-    thread_local QByteArray ansiName, ansiId;
-    if (ansi::fromUtf8Exact(poi::trimmed(name), ansiName) && ansi::fromUtf8Exact(poi::trimmed(id), ansiId)) {
+    // Plain ASCII, the usual ID and many a name, needs no conversion at all.
+    thread_local QByteArray nameScratch, idScratch;
+    const auto toAnsi = [](QByteArrayView utf8, QByteArray &scratch, QByteArrayView &out) {
+        if (ansi::isAscii(utf8)) {
+            out = utf8;
+            return true;
+        }
+        if (!ansi::fromUtf8Exact(utf8, scratch))
+            return false;
+        out = scratch;
+        return true;
+    };
+    QByteArrayView ansiName, ansiId;
+    if (toAnsi(poi::trimmed(name), nameScratch, ansiName) && toAnsi(poi::trimmed(id), idScratch, ansiId)) {
         const qsizetype tag = list.append(ansiName, ansiId, lon, lat);
         rows.appendPlainRow(tag, true);
         return;
@@ -66,10 +78,11 @@ void appendUtf8Poi(RowList &rows, PoiList &list, QByteArrayView name, QByteArray
     appendPoi(rows, list, textOfUtf8(name), textOfUtf8(id), lon, lat);
 }
 
-void appendResult(LoadResult &into, LoadResult &&later)
+namespace {
+
+// Appends the records of `later` and their rows, record by record.
+void appendRecordsAndRows(PoiList &records, RowList &rows, const LoadResult &later)
 {
-    PoiList &records = into.records;
-    RowList &rows = into.rows;
     records.reserve(later.records.count(), later.records.storeBytes());
     rows.reserve(rows.count() + later.records.count());
     for (qsizetype i = 0; i < later.records.count(); ++i) {
@@ -81,6 +94,25 @@ void appendResult(LoadResult &into, LoadResult &&later)
                            later.rows.detailOfRecord(i, later.records), records.at(tag));
         else
             rows.appendPlainRow(tag, checked);
+    }
+}
+
+} // namespace
+
+void appendResult(LoadResult &into, LoadResult &&later)
+{
+    PoiList &records = into.records;
+    RowList &rows = into.rows;
+    if (later.rows.onlyPlainRows()) {
+        // The usual case: the records move over in one piece.
+        const qsizetype first = records.count();
+        const qsizetype n = later.records.count();
+        records.appendList(std::move(later.records));
+        rows.reserve(rows.count() + n);
+        for (qsizetype i = 0; i < n; ++i)
+            rows.appendPlainRow(first + i, true);
+    } else {
+        appendRecordsAndRows(records, rows, later);
     }
     later.records.clear();
     later.rows.clear();

@@ -30,10 +30,12 @@ quint32 PoiList::store(QByteArrayView name, QByteArrayView id)
             throw std::bad_alloc();
     }
     const auto offset = quint32(bytes_.size());
-    // Growth by doubling, as a vector does, but without value-initialising
-    // first: insert copies straight in.
-    bytes_.insert(bytes_.end(), name.begin(), name.end());
-    bytes_.insert(bytes_.end(), id.begin(), id.end());
+    char *to = bytes_.room(size);
+    if (!name.isEmpty())
+        std::memcpy(to, name.data(), std::size_t(name.size()));
+    if (!id.isEmpty())
+        std::memcpy(to + name.size(), id.data(), std::size_t(id.size()));
+    bytes_.commit(size);
     return offset;
 }
 
@@ -49,6 +51,32 @@ void PoiList::reserve(qsizetype records, qsizetype bytes)
     entries_.reserve(entries_.size() + std::size_t(records));
     if (bytes > 0)
         bytes_.reserve(std::min(kMaxStore, bytes_.size() + std::size_t(bytes)));
+}
+
+void PoiList::appendList(PoiList &&other)
+{
+    if (entries_.empty() && garbage_ == 0) {
+        *this = std::move(other);
+        other.clear();
+        return;
+    }
+    if (bytes_.size() + other.bytes_.size() > kMaxStore) {
+        compactIfWasteful();
+        other.compactIfWasteful();
+        if (bytes_.size() + other.bytes_.size() > kMaxStore)
+            throw std::bad_alloc();
+    }
+    const auto shift = quint32(bytes_.size());
+    bytes_.append(other.bytes_.data(), other.bytes_.size());
+    Entry *to = entries_.room(other.entries_.size());
+    for (const Entry &e : other.entries_) {
+        *to = e;
+        to->offset += shift;
+        ++to;
+    }
+    entries_.commit(other.entries_.size());
+    garbage_ += other.garbage_;
+    other.clear();
 }
 
 void PoiList::set(qsizetype i, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
@@ -78,8 +106,8 @@ void PoiList::clearIds()
 
 void PoiList::clear()
 {
-    entries_ = {};
-    bytes_ = {};
+    entries_.reset();
+    bytes_.reset();
     garbage_ = 0;
 }
 
@@ -92,7 +120,7 @@ void PoiList::retain(const std::vector<bool> &keep)
         else
             garbage_ += std::size_t(entries_[i].nameSize) + entries_[i].idSize;
     }
-    entries_.resize(out);
+    entries_.truncate(out);
     compactIfWasteful();
 }
 
@@ -101,12 +129,11 @@ void PoiList::compactIfWasteful()
     // Half the store and at least 1 MiB: an edit or two never copies a list.
     if (garbage_ < (std::size_t(1) << 20) || garbage_ * 2 < bytes_.size())
         return;
-    std::vector<char> packed;
+    GrowingArray<char> packed;
     packed.reserve(bytes_.size() - garbage_);
     for (Entry &e : entries_) {
         const auto offset = quint32(packed.size());
-        const char *from = bytes_.data() + e.offset;
-        packed.insert(packed.end(), from, from + e.nameSize + e.idSize);
+        packed.append(bytes_.data() + e.offset, std::size_t(e.nameSize) + e.idSize);
         e.offset = offset;
     }
     bytes_ = std::move(packed);

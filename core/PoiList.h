@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GrowingArray.h"
 #include "TPOIData.h"
 
 #include <QByteArrayView>
@@ -46,6 +47,8 @@ public:
     qsizetype append(const TPOIData &poi) { return append(poi.name, poi.id, poi.lon, poi.lat); }
     // Room for `records` more records and `bytes` more bytes of names and IDs.
     void reserve(qsizetype records, qsizetype bytes = 0);
+    // Appends every record of `other`, in its order, and empties it.
+    void appendList(PoiList &&other);
 
     qsizetype count() const { return qsizetype(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }
@@ -110,8 +113,8 @@ private:
     quint32 store(QByteArrayView name, QByteArrayView id);
     void compactIfWasteful();
 
-    std::vector<Entry> entries_;
-    std::vector<char> bytes_;
+    GrowingArray<Entry> entries_;
+    GrowingArray<char> bytes_;
     std::size_t garbage_ = 0; // bytes in bytes_ that no record uses
 };
 

@@ -71,6 +71,9 @@ public:
                && !(textOverride_[std::size_t(tag)].isNull() && detailOverride_[std::size_t(tag)].isNull());
     }
     QString detailOfRecord(qsizetype tag, const PoiList &list) const;
+    // Whether every row is as a reader makes it: in record order, checked,
+    // showing its decoded record.
+    bool onlyPlainRows() const { return order_.empty() && textOverride_.empty(); }
 
     // Appends a row at the end of the display for the record just appended
     // at index `tag` (= count()). `text` and `detail` are what the row shows.

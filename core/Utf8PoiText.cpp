@@ -89,10 +89,7 @@ std::string_view Utf8PoiTexts::text(qsizetype tag, bool name, std::string &buffe
     const auto p = list_.at(tag);
     const QByteArrayView bytes = name ? p.name : p.id;
     // Plain ASCII, the usual text, is the same in UTF-8: no copy.
-    unsigned char any = 0;
-    for (const char c : bytes)
-        any |= static_cast<unsigned char>(c);
-    if (any < 0x80)
+    if (ansi::isAscii(bytes))
         return std::string_view(bytes.data(), std::size_t(bytes.size()));
     appendAnsiAsUtf8(buffer, bytes.data(), bytes.size());
     return buffer;

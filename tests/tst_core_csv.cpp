@@ -1,11 +1,17 @@
 // CSV files: what the reader makes of the many ways a spreadsheet or a tool
 // writes them, its errors, the written file to the byte, and write-then-read.
+#include "CoordinateText.h"
 #include "CsvFile.h"
 #include "PoiTestSupport.h"
 #include "QuillmereError.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
 
 using namespace testsupport;
 using namespace quillmere;
@@ -23,6 +29,21 @@ LoadResult goldenList()
                      {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
                      {u"Say \"hi\", then leave"_qs, {}, -12574, -3386785}});
 }
+
+// What from_chars makes of a decimal written with "." or ",", "+" allowed.
+double fromChars(std::string text)
+{
+    for (char &c : text)
+        if (c == ',')
+            c = '.';
+    if (!text.empty() && text.front() == '+')
+        text.erase(0, 1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
@@ -149,6 +170,49 @@ private slots:
             QFAIL("no error");
         } catch (const QuillmereError &e) {
             QCOMPARE(e.message(), message);
+        }
+    }
+
+    // The short way of reading a coordinate gives exactly the double of the
+    // general way, or leaves the text to it.
+    void shortDecimals_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("isShort");
+        for (const char *text : {"59.5032", "-1.33894", "+5", "-0", "0", ".5", "5.", "0,1", "-179.99999",
+                                 "123456789012345", "0.00000000000001", "90.000000000001", "48.8566969"})
+            QTest::newRow(text) << QByteArray(text) << true;
+        for (const char *text : {"", "-", ".", "+.", "1e5", "1.2.3", "1,2.3", " 1", "1 ", "--1", "0x10",
+                                 "1234567890123456", "0.1234567890123456"})
+            QTest::newRow(text[0] ? text : "empty") << QByteArray(text) << false;
+    }
+    void shortDecimals()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, isShort);
+        double value = 0;
+        QCOMPARE(shortDecimal(std::string_view(text.constData(), std::size_t(text.size())), true, value), isShort);
+        if (isShort)
+            QVERIFY2(sameBits(value, fromChars(text.toStdString())), qPrintable(QString::number(value, 'g', 17)));
+        QVERIFY(!shortDecimal("0,1", false, value)); // "," is a mark only when asked
+    }
+    void shortDecimalsMatchFromChars()
+    {
+        std::mt19937_64 random(20261215);
+        for (int i = 0; i < 200000; ++i) {
+            const int whole = int(random() % 7);
+            const int fraction = int(random() % 11);
+            std::string text = random() % 2 ? "-" : "";
+            for (int d = 0; d < whole; ++d)
+                text += char('0' + random() % 10);
+            if (fraction > 0 || random() % 2) {
+                text += '.';
+                for (int d = 0; d < fraction; ++d)
+                    text += char('0' + random() % 10);
+            }
+            double value = 0;
+            if (shortDecimal(text, false, value))
+                QVERIFY2(sameBits(value, fromChars(text)), text.c_str());
         }
     }
 

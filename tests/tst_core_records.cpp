@@ -122,6 +122,54 @@ private slots:
             QCOMPARE(describe(p), u"name0||0|0"_qs);
     }
 
+    // Joining lists, as a reader does with the halves of a large file:
+    // small lists and lists large enough to live in pages of their own.
+    void appendList_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("small + small") << 10 << 20;
+        QTest::newRow("empty + large") << 0 << 60000;
+        QTest::newRow("large + empty") << 60000 << 0;
+        QTest::newRow("small + large") << 100 << 60000;
+        QTest::newRow("large + large") << 60000 << 50000;
+    }
+    void appendList()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        PoiList a = numbered(first, 100);
+        PoiList b = numbered(second, 60);
+        std::vector<TPOIData> expected = copies(a);
+        const std::vector<TPOIData> later = copies(b);
+        expected.insert(expected.end(), later.begin(), later.end());
+
+        a.appendList(std::move(b));
+        QVERIFY(b.isEmpty());
+        QVERIFY(sameAs(a, expected));
+
+        // The joined list still copies, changes and compacts like any other.
+        const PoiList copy = a;
+        std::vector<bool> keep(std::size_t(a.count()));
+        std::vector<TPOIData> kept;
+        for (std::size_t i = 0; i < keep.size(); ++i) {
+            keep[i] = i % 4 == 0;
+            if (keep[i])
+                kept.push_back(expected[i]);
+        }
+        a.retain(keep);
+        QVERIFY(sameAs(a, kept));
+        QVERIFY(sameAs(copy, expected));
+        if (!kept.empty()) {
+            a.setName(0, "renamed");
+            QCOMPARE(a.at(0).name, QByteArrayView("renamed"));
+        }
+        a.clear();
+        QVERIFY(a.isEmpty());
+        a.append("again", "", 1, 2);
+        QCOMPARE(describe(a.at(0)), u"again||1|2"_qs);
+    }
+
     void copyIsIndependent()
     {
         PoiList list = numbered(3);

@@ -1,0 +1,88 @@
+#include "GrowingArray.h"
+
+#include <cstdlib>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace quillmere::memory {
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// From this size on a block is pages of its own.
+constexpr std::size_t kMapFrom = std::size_t(4) << 20;
+
+std::size_t pageRounded(std::size_t bytes)
+{
+    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+void *mapPages(std::size_t bytes)
+{
+    void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+}
+#endif
+
+} // namespace
+
+void resize(Block &block, std::size_t bytes, std::size_t keep)
+{
+    keep = std::min(keep, bytes);
+#ifdef Q_OS_LINUX
+    if (bytes >= kMapFrom) {
+        bytes = pageRounded(bytes);
+        if (block.mapped) {
+            void *p = ::mremap(block.data, block.bytes, bytes, MREMAP_MAYMOVE);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            block.data = p;
+        } else {
+            void *p = mapPages(bytes);
+            if (keep > 0)
+                std::memcpy(p, block.data, keep);
+            std::free(block.data);
+            block.data = p;
+            block.mapped = true;
+        }
+        block.bytes = bytes;
+        return;
+    }
+    if (block.mapped) { // shrinking below the mapped size
+        void *p = std::malloc(bytes);
+        if (!p)
+            throw std::bad_alloc();
+        if (keep > 0)
+            std::memcpy(p, block.data, keep);
+        ::munmap(block.data, block.bytes);
+        block = {p, bytes, false};
+        return;
+    }
+#endif
+    void *p = std::realloc(block.data, std::max<std::size_t>(bytes, 1));
+    if (!p)
+        throw std::bad_alloc();
+    block.data = p;
+    block.bytes = bytes;
+}
+
+void release(Block &block) noexcept
+{
+#ifdef Q_OS_LINUX
+    if (block.mapped) {
+        ::munmap(block.data, block.bytes);
+        block = {};
+        return;
+    }
+#endif
+    std::free(block.data);
+    block = {};
+}
+
+} // namespace quillmere::memory

@@ -130,6 +130,33 @@ public:
         feedDecoded(bytes, false);
     }
 
+    // Reads the next chunk of `in`, at most `step` bytes, hands its size to
+    // `check` (which may throw) and parses it; 0 at the end of the file. A
+    // UTF-8 file is read straight into the parser's own buffer.
+    template <typename Check>
+    qsizetype feedFrom(QIODevice &in, qsizetype step, const Check &check)
+    {
+        if (encoding_ == Encoding::Utf8 && parser_ && !stoppedAtSplit_) {
+            void *buffer = XML_GetBuffer(parser_, int(step));
+            if (!buffer)
+                throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
+            const qsizetype got = readChunk(in, fileName_, static_cast<char *>(buffer), step);
+            if (got > 0) {
+                check(got);
+                checkStatus(XML_ParseBuffer(parser_, int(got), XML_FALSE));
+            }
+            return got;
+        }
+        if (scratch_.size() < step)
+            scratch_.resize(step);
+        const qsizetype got = readChunk(in, fileName_, scratch_.data(), step);
+        if (got > 0) {
+            check(got);
+            feed(QByteArrayView(scratch_.constData(), got));
+        }
+        return got;
+    }
+
     LoadResult finish()
     {
         if (encoding_ == Encoding::Unknown)
@@ -171,7 +198,16 @@ private:
     struct Placemark {
         std::string name, id, coordinates;
         bool nameSeen = false, idSeen = false, pointSeen = false, coordinatesSeen = false;
+        // Empty again, keeping the strings' room.
+        void reset()
+        {
+            name.clear();
+            id.clear();
+            coordinates.clear();
+            nameSeen = idSeen = pointSeen = coordinatesSeen = false;
+        }
     };
+    static bool collects(Kind kind) { return kind == Kind::Name || kind == Kind::Coordinates || kind == Kind::Value; }
 
     // Decides the encoding from the first bytes, creates the parser and
     // feeds it what was held back.
@@ -208,7 +244,6 @@ private:
             throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, &Parser::onStart, &Parser::onEnd);
-        XML_SetCharacterDataHandler(parser_, &Parser::onText);
         XML_SetEntityDeclHandler(parser_, &Parser::onEntityDecl);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
         feedDecoded(QByteArrayView(head).sliced(skip), false);
@@ -237,8 +272,12 @@ private:
     {
         if (stoppedAtSplit_)
             return;
-        if (XML_Parse(parser_, utf8.data(), int(utf8.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK
-            || stoppedAtSplit_)
+        checkStatus(XML_Parse(parser_, utf8.data(), int(utf8.size()), last ? XML_TRUE : XML_FALSE));
+    }
+
+    void checkStatus(XML_Status status)
+    {
+        if (status == XML_STATUS_OK || stoppedAtSplit_)
             return;
         XmlFailure failure{
             failure_.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_))) : failure_,
@@ -279,7 +318,7 @@ private:
             trackNames_ = false;
             splitDecided_ = true;
             if (XML_GetCurrentByteIndex(parser_) == splitAt_ && localName(name) == "Placemark"
-                && placemarks_.empty() && failure_.isEmpty() && context_ == openTags()) {
+                && openPlacemarks_ == 0 && failure_.isEmpty() && context_ == openTags()) {
                 stoppedAtSplit_ = true;
                 splitLine_ = qint64(XML_GetCurrentLineNumber(parser_));
                 splitColumn_ = qint64(XML_GetCurrentColumnNumber(parser_));
@@ -335,10 +374,10 @@ private:
         const Kind parent = open_.empty() ? Kind::Other : open_.back();
         Kind kind = Kind::Other;
         if (name == "Placemark") {
-            placemarks_.emplace_back();
+            openPlacemark();
             kind = Kind::Placemark;
-        } else if (!placemarks_.empty()) {
-            Placemark &p = placemarks_.back();
+        } else if (openPlacemarks_ > 0) {
+            Placemark &p = placemark();
             if (parent == Kind::Placemark && name == "name" && !p.nameSeen) {
                 kind = Kind::Name;
             } else if (parent == Kind::Placemark && name == "ExtendedData") {
@@ -355,6 +394,8 @@ private:
             }
         }
         open_.push_back(kind);
+        if (collects(kind) && collecting_++ == 0)
+            XML_SetCharacterDataHandler(parser_, &Parser::onText);
     }
 
     void endElement()
@@ -363,10 +404,12 @@ private:
             return;
         const Kind kind = open_.back();
         open_.pop_back();
+        if (collects(kind) && --collecting_ == 0)
+            XML_SetCharacterDataHandler(parser_, nullptr);
         switch (kind) {
-        case Kind::Name: placemarks_.back().nameSeen = true; break;
-        case Kind::Coordinates: placemarks_.back().coordinatesSeen = true; break;
-        case Kind::Value: placemarks_.back().idSeen = true; break;
+        case Kind::Name: placemark().nameSeen = true; break;
+        case Kind::Coordinates: placemark().coordinatesSeen = true; break;
+        case Kind::Value: placemark().idSeen = true; break;
         case Kind::Placemark: endPlacemark(); break;
         default: break;
         }
@@ -378,9 +421,9 @@ private:
             return;
         std::string *target = nullptr;
         switch (open_.back()) {
-        case Kind::Name: target = &placemarks_.back().name; break;
-        case Kind::Coordinates: target = &placemarks_.back().coordinates; break;
-        case Kind::Value: target = &placemarks_.back().id; break;
+        case Kind::Name: target = &placemark().name; break;
+        case Kind::Coordinates: target = &placemark().coordinates; break;
+        case Kind::Value: target = &placemark().id; break;
         default: return;
         }
         if (target->size() + s.size() > kMaxText) {
@@ -390,10 +433,22 @@ private:
         target->append(s);
     }
 
+    // Placemarks open now (one inside another is well-formed, if odd): their
+    // slots are reused, so a million placemarks allocate no string each.
+    void openPlacemark()
+    {
+        if (openPlacemarks_ == placemarkSlots_.size())
+            placemarkSlots_.emplace_back();
+        else
+            placemarkSlots_[openPlacemarks_].reset();
+        ++openPlacemarks_;
+    }
+    Placemark &placemark() { return placemarkSlots_[openPlacemarks_ - 1]; }
+
     void endPlacemark()
     {
-        const Placemark p = std::move(placemarks_.back());
-        placemarks_.pop_back();
+        const Placemark &p = placemark();
+        const auto closed = qScopeGuard([this] { --openPlacemarks_; });
         double lon = 0, lat = 0;
         if (!p.coordinatesSeen || !readCoordinates(p.coordinates, lon, lat)) {
             ++result_.skippedWithoutCoordinates;
@@ -407,11 +462,14 @@ private:
     const QString fileName_;
     Encoding encoding_ = Encoding::Unknown;
     QByteArray head_;
+    QByteArray scratch_; // a chunk read before the parser can take it
     QStringDecoder utf16_;
     XML_Parser parser_ = nullptr;
     QString failure_;
     std::vector<Kind> open_;
-    std::vector<Placemark> placemarks_;
+    std::vector<Placemark> placemarkSlots_;
+    std::size_t openPlacemarks_ = 0;
+    int collecting_ = 0; // open elements whose text is kept
     LoadResult result_;
     qsizetype skipped_ = 0;
     bool rawFailures_ = false;
@@ -486,14 +544,11 @@ LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileNam
             try {
                 KmlStream::Parser &p = *half.parser;
                 p.feed(half.prefix);
-                QByteArray buffer(chunkBytes, Qt::Uninitialized);
                 while (!half.cancel.load(std::memory_order_relaxed)) {
-                    const qsizetype got = readChunk(*second, fileName, buffer.data(), buffer.size());
-                    if (got == 0) {
+                    if (p.feedFrom(*second, chunkBytes, [](qsizetype) {}) == 0) {
                         half.result = p.finish();
                         break;
                     }
-                    p.feed(QByteArrayView(buffer.constData(), got));
                 }
             } catch (const XmlFailure &f) {
                 half.failure = f;
@@ -503,13 +558,13 @@ LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileNam
         });
     };
 
-    QByteArray buffer(chunkBytes, Qt::Uninitialized);
     qint64 total = 0;
-    while (const qsizetype got = readChunk(in, fileName, buffer.data(), buffer.size())) {
+    const auto capped = [&](qsizetype got) {
         total += got;
         if (total > kMaxKmlSize)
             throw QuillmereError(msg::fileTooLarge(fileName, kMaxKmlSize));
-        first.feed(QByteArrayView(buffer.constData(), got));
+    };
+    while (first.feedFrom(in, chunkBytes, capped) > 0) {
         if (first.stoppedAtSplit())
             break;
         if (second && !splitTried)

@@ -138,6 +138,10 @@ private slots:
             << kml("<Placemark><Style><name>style</name></Style><Point><name>pt</name><coordinates>1,2"
                    "</coordinates></Point><name>Own</name></Placemark>")
             << QStringList{u"Own||100000|200000"_qs} << 0;
+        QTest::newRow("a placemark inside a name: both read, the outer name whole")
+            << kml("<Placemark><name>Out<Placemark><name>In</name><Point><coordinates>3,4</coordinates></Point>"
+                   "</Placemark>er</name><Point><coordinates>1,2</coordinates></Point></Placemark>")
+            << QStringList{u"In||300000|400000"_qs, u"Outer||100000|200000"_qs} << 0;
         QTest::newRow("the first point of a MultiGeometry")
             << kml("<Placemark><name>M</name><MultiGeometry><LineString><coordinates>9,9 8,8</coordinates>"
                    "</LineString><Point><coordinates>1,2</coordinates></Point><Point><coordinates>3,4</coordinates>"

@@ -1,6 +1,7 @@
 #include "CsvFile.h"
 
 #include "AtomicWrite.h"
+#include "FormatInTurns.h"
 #include "OutputBuffer.h"
 #include "Utf8PoiText.h"
 
@@ -38,44 +39,45 @@ char *putField(char *out, std::string_view text)
     return out;
 }
 
-// The whole file through `flush`, a chunk at a time; false when it failed.
-template <class Flush>
-bool formatCsv(const PoiList &list, const RowList *rows, OutputBuffer &out, Flush &&flush)
+// Records per block formatted in turn: about a chunk of the file.
+constexpr qsizetype kBlockRecords = 16384;
+
+// The whole file through `flush`, a block at a time; false when it failed.
+bool formatCsv(const PoiList &list, const RowList *rows, const ChunkSink &flush)
 {
+    OutputBuffer out(qsizetype(kWriteChunkBytes) + 4096);
     out.put("\xEF\xBB\xBFname,latitude,longitude,id\r\n");
-    Utf8PoiTexts texts(list, rows);
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        const auto p = list.at(i);
-        const std::string_view name = texts.name(i);
-        const std::string_view id = texts.id(i);
-        // Room for the worst case: every byte a doubled quote.
-        char *const start = out.room(2 * qsizetype(name.size() + id.size()) + 4 + 2 * kMaxDegrees5 + 5);
-        char *q = putField(start, name);
-        *q++ = ',';
-        q = putDegrees5(q, p.lat);
-        *q++ = ',';
-        q = putDegrees5(q, p.lon);
-        *q++ = ',';
-        q = putField(q, id);
-        *q++ = '\r';
-        *q++ = '\n';
-        out.advance(q - start);
-        if (out.size() >= qsizetype(kWriteChunkBytes)) {
-            if (!flush(out.view()))
-                return false;
-            out.clear();
+    const auto format = [&](qsizetype begin, qsizetype end, OutputBuffer &into) {
+        Utf8PoiTexts texts(list, rows);
+        for (qsizetype i = begin; i < end; ++i) {
+            const auto p = list.at(i);
+            const std::string_view name = texts.name(i);
+            const std::string_view id = texts.id(i);
+            // Room for the worst case: every byte a doubled quote.
+            char *const start = into.room(2 * qsizetype(name.size() + id.size()) + 4 + 2 * kMaxDegrees5 + 5);
+            char *q = putField(start, name);
+            *q++ = ',';
+            q = putDegrees5(q, p.lat);
+            *q++ = ',';
+            q = putDegrees5(q, p.lon);
+            *q++ = ',';
+            q = putField(q, id);
+            *q++ = '\r';
+            *q++ = '\n';
+            into.advance(q - start);
         }
-    }
-    return flush(out.view());
+    };
+    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+        return false;
+    return out.size() == 0 || flush(out.view());
 }
 
 } // namespace
 
 QByteArray formatCsv(const PoiList &list, const RowList *rows)
 {
-    OutputBuffer out(qsizetype(kWriteChunkBytes) + 4096);
     QByteArray bytes;
-    formatCsv(list, rows, out, [&](QByteArrayView chunk) {
+    formatCsv(list, rows, [&](QByteArrayView chunk) {
         bytes.append(chunk);
         return true;
     });
@@ -84,10 +86,7 @@ QByteArray formatCsv(const PoiList &list, const RowList *rows)
 
 void writeCsv(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
-    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
-        OutputBuffer out(qsizetype(kWriteChunkBytes) + 4096);
-        return formatCsv(list, options.rows, out, [&](QByteArrayView chunk) { return sink(chunk); });
-    });
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) { return formatCsv(list, options.rows, sink); });
 }
 
 } // namespace quillmere

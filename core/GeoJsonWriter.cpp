@@ -1,6 +1,7 @@
 #include "GeoJsonFile.h"
 
 #include "AtomicWrite.h"
+#include "FormatInTurns.h"
 #include "Utf8PoiText.h"
 
 #include <string>
@@ -35,34 +36,37 @@ void appendJsonString(std::string &out, std::string_view text)
     out.push_back('"');
 }
 
-template <class Flush>
-bool formatGeoJson(const PoiList &list, const RowList *rows, std::string &out, Flush &&flush)
+// Records per block formatted in turn: about a chunk of the file.
+constexpr qsizetype kBlockRecords = 8192;
+
+bool formatGeoJson(const PoiList &list, const RowList *rows, const ChunkSink &flush)
 {
+    std::string out;
+    out.reserve(kWriteChunkBytes + 4096);
     out.append("{\"type\":\"FeatureCollection\",\"features\":[");
-    Utf8PoiTexts texts(list, rows);
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        const auto p = list.at(i);
-        out.append(i == 0 ? "\n" : ",\n");
-        out.append("{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
-        appendDegrees5(out, p.lon);
-        out.push_back(',');
-        appendDegrees5(out, p.lat);
-        out.append("]},\"properties\":{\"name\":");
-        appendJsonString(out, texts.name(i));
-        const std::string_view id = texts.id(i);
-        if (!id.empty()) {
-            out.append(",\"id\":");
-            appendJsonString(out, id);
+    const auto format = [&](qsizetype begin, qsizetype end, std::string &into) {
+        Utf8PoiTexts texts(list, rows);
+        for (qsizetype i = begin; i < end; ++i) {
+            const auto p = list.at(i);
+            into.append(i == 0 ? "\n" : ",\n");
+            into.append("{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
+            appendDegrees5(into, p.lon);
+            into.push_back(',');
+            appendDegrees5(into, p.lat);
+            into.append("]},\"properties\":{\"name\":");
+            appendJsonString(into, texts.name(i));
+            const std::string_view id = texts.id(i);
+            if (!id.empty()) {
+                into.append(",\"id\":");
+                appendJsonString(into, id);
+            }
+            into.append("}}");
         }
-        out.append("}}");
-        if (out.size() >= kWriteChunkBytes) {
-            if (!flush(out))
-                return false;
-            out.clear();
-        }
-    }
+    };
+    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+        return false;
     out.append("\n]}\n");
-    return flush(out);
+    return flush(QByteArrayView(out.data(), qsizetype(out.size())));
 }
 
 } // namespace
@@ -70,9 +74,8 @@ bool formatGeoJson(const PoiList &list, const RowList *rows, std::string &out, F
 QByteArray formatGeoJson(const PoiList &list, const RowList *rows)
 {
     QByteArray bytes;
-    std::string out;
-    formatGeoJson(list, rows, out, [&](const std::string &chunk) {
-        bytes.append(chunk.data(), qsizetype(chunk.size()));
+    formatGeoJson(list, rows, [&](QByteArrayView chunk) {
+        bytes.append(chunk);
         return true;
     });
     return bytes;
@@ -80,13 +83,7 @@ QByteArray formatGeoJson(const PoiList &list, const RowList *rows)
 
 void writeGeoJson(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
-    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
-        std::string out;
-        out.reserve(kWriteChunkBytes + 4096);
-        return formatGeoJson(list, options.rows, out, [&](const std::string &chunk) {
-            return sink(QByteArrayView(chunk.data(), qsizetype(chunk.size())));
-        });
-    });
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) { return formatGeoJson(list, options.rows, sink); });
 }
 
 } // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "AtomicWrite.h"
+#include "FormatInTurns.h"
 #include "OutputBuffer.h"
 #include "QuillmereConfig.h"
 
@@ -264,9 +265,11 @@ namespace {
 
 // Bytes handed to the file at a time when saving.
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+// Waypoints per block formatted in turn: about a chunk of the file.
+constexpr qsizetype kBlockRecords = 8192;
 
-// The whole document into `out`; with a sink, `out` is handed over and
-// reused whenever it holds a chunk's worth. False when the sink failed.
+// The whole document through `flush`, a block at a time, `out` reused for
+// each. False when the sink failed.
 bool formatGpxInto(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time,
                OutputBuffer &out, const ChunkSink &flush)
 {
@@ -289,23 +292,23 @@ bool formatGpxInto(const QString &fileName, const PoiList &list, const PoiBounds
     putAttribute(out, "maxlon", bounds.maxLon);
     out.put("/>\r\n");
 
-    for (const PoiRef poi : list) {
-        out.put("  <wpt");
-        putAttribute(out, "lat", poi.lat);
-        putAttribute(out, "lon", poi.lon);
-        out.put(">\r\n");
-        putTextElement(out, "    ", "name", [&] { putEscapedAnsi(out, poi.name); });
-        if (!poi.id.isEmpty())
-            putTextElement(out, "    ", "cmt", [&] { putEscapedAnsi(out, poi.id); });
-        out.put("  </wpt>\r\n");
-        if (flush && out.size() >= kChunkBytes) {
-            if (!flush(out.view()))
-                return false;
-            out.clear();
+    const auto format = [&](qsizetype begin, qsizetype end, OutputBuffer &into) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const PoiRef poi = list.at(i);
+            into.put("  <wpt");
+            putAttribute(into, "lat", poi.lat);
+            putAttribute(into, "lon", poi.lon);
+            into.put(">\r\n");
+            putTextElement(into, "    ", "name", [&] { putEscapedAnsi(into, poi.name); });
+            if (!poi.id.isEmpty())
+                putTextElement(into, "    ", "cmt", [&] { putEscapedAnsi(into, poi.id); });
+            into.put("  </wpt>\r\n");
         }
-    }
+    };
+    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+        return false;
     out.put("</gpx>\r\n");
-    return !flush || flush(out.view());
+    return flush(out.view());
 }
 
 } // namespace
@@ -315,9 +318,14 @@ QByteArray formatGpx(const QString &fileName, const PoiList &list, const PoiBoun
     qsizetype estimate = 1024;
     for (const PoiRef poi : list)
         estimate += 110 + poi.name.size() + poi.id.size();
-    OutputBuffer out(estimate);
-    formatGpxInto(fileName, list, bounds, time, out, {});
-    return out.take();
+    QByteArray bytes;
+    bytes.reserve(estimate);
+    OutputBuffer out(kChunkBytes + (qsizetype(64) << 10));
+    formatGpxInto(fileName, list, bounds, time, out, [&](QByteArrayView chunk) {
+        bytes.append(chunk);
+        return true;
+    });
+    return bytes;
 }
 
 void SaveGPX(const QString &fileName, const PoiList &list, const PoiBounds &bounds, const QDateTime &time)

@@ -1,6 +1,7 @@
 #include "KmlFile.h"
 
 #include "AtomicWrite.h"
+#include "FormatInTurns.h"
 #include "Utf8PoiText.h"
 
 #include <QFileInfo>
@@ -50,12 +51,16 @@ void appendEscaped(std::string &out, std::string_view text)
     }
 }
 
-template <class Flush>
-bool formatKml(const QString &fileName, const PoiList &list, const RowList *rows, std::string &out, Flush &&flush)
+// Records per block formatted in turn: about a chunk of the file.
+constexpr qsizetype kBlockRecords = 8192;
+
+bool formatKml(const QString &fileName, const PoiList &list, const RowList *rows, const ChunkSink &flush)
 {
     // One line per placemark: a million of them read and write in half the
     // time an indented tree would take, and a text editor still shows one
     // POI per line.
+    std::string out;
+    out.reserve(kWriteChunkBytes + 4096);
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
                "<Document>\n"
@@ -63,31 +68,30 @@ bool formatKml(const QString &fileName, const PoiList &list, const RowList *rows
     const QByteArray shortName = QFileInfo(fileName).fileName().toUtf8();
     appendEscaped(out, std::string_view(shortName.constData(), std::size_t(shortName.size())));
     out.append("</name>\n");
-    Utf8PoiTexts texts(list, rows);
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        const auto p = list.at(i);
-        out.append("<Placemark><name>");
-        appendEscaped(out, texts.name(i));
-        out.append("</name>");
-        const std::string_view id = texts.id(i);
-        if (!id.empty()) {
-            out.append("<ExtendedData><Data name=\"id\"><value>");
-            appendEscaped(out, id);
-            out.append("</value></Data></ExtendedData>");
+    const auto format = [&](qsizetype begin, qsizetype end, std::string &into) {
+        Utf8PoiTexts texts(list, rows);
+        for (qsizetype i = begin; i < end; ++i) {
+            const auto p = list.at(i);
+            into.append("<Placemark><name>");
+            appendEscaped(into, texts.name(i));
+            into.append("</name>");
+            const std::string_view id = texts.id(i);
+            if (!id.empty()) {
+                into.append("<ExtendedData><Data name=\"id\"><value>");
+                appendEscaped(into, id);
+                into.append("</value></Data></ExtendedData>");
+            }
+            into.append("<Point><coordinates>");
+            appendDegrees5(into, p.lon);
+            into.push_back(',');
+            appendDegrees5(into, p.lat);
+            into.append("</coordinates></Point></Placemark>\n");
         }
-        out.append("<Point><coordinates>");
-        appendDegrees5(out, p.lon);
-        out.push_back(',');
-        appendDegrees5(out, p.lat);
-        out.append("</coordinates></Point></Placemark>\n");
-        if (out.size() >= kWriteChunkBytes) {
-            if (!flush(out))
-                return false;
-            out.clear();
-        }
-    }
+    };
+    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+        return false;
     out.append("</Document>\n</kml>\n");
-    return flush(out);
+    return flush(QByteArrayView(out.data(), qsizetype(out.size())));
 }
 
 } // namespace
@@ -95,9 +99,8 @@ bool formatKml(const QString &fileName, const PoiList &list, const RowList *rows
 QByteArray formatKml(const QString &fileName, const PoiList &list, const RowList *rows)
 {
     QByteArray bytes;
-    std::string out;
-    formatKml(fileName, list, rows, out, [&](const std::string &chunk) {
-        bytes.append(chunk.data(), qsizetype(chunk.size()));
+    formatKml(fileName, list, rows, [&](QByteArrayView chunk) {
+        bytes.append(chunk);
         return true;
     });
     return bytes;
@@ -105,13 +108,8 @@ QByteArray formatKml(const QString &fileName, const PoiList &list, const RowList
 
 void writeKml(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
-    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
-        std::string out;
-        out.reserve(kWriteChunkBytes + 4096);
-        return formatKml(fileName, list, options.rows, out, [&](const std::string &chunk) {
-            return sink(QByteArrayView(chunk.data(), qsizetype(chunk.size())));
-        });
-    });
+    writeFileAtomically(fileName,
+                        [&](const ChunkSink &sink) { return formatKml(fileName, list, options.rows, sink); });
 }
 
 } // namespace quillmere

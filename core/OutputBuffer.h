@@ -12,6 +12,7 @@ namespace quillmere {
 // million waypoints must not pay for a capacity check per character.
 class OutputBuffer {
 public:
+    OutputBuffer() = default;
     explicit OutputBuffer(qsizetype capacity) : bytes_(capacity, Qt::Uninitialized) {}
 
     char *room(qsizetype n)

@@ -1,12 +1,17 @@
 // Saving formats a large list a chunk at a time straight into the file: the
 // file must hold exactly the bytes the whole-buffer formatters produce,
 // across chunk boundaries and with a record larger than a chunk.
+#include "FormatInTurns.h"
 #include "GpxFile.h"
+#include "OutputBuffer.h"
 #include "Ov2File.h"
 #include "PoiTestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
+#include <string>
 
 using namespace quillmere;
 
@@ -36,6 +41,79 @@ class TestChunkedSave : public QObject {
     Q_OBJECT
 
 private slots:
+    // Blocks formatted in turns on two threads reach the file in order,
+    // whatever the number of records.
+    void blocksInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("three blocks and a bit: one thread") << 3 * 100 + 1;
+        QTest::newRow("many blocks, the last partial") << 257 * 100 + 42;
+        QTest::newRow("many blocks, an even number") << 300 * 100;
+    }
+    void blocksInOrder()
+    {
+        QFETCH(int, count);
+        std::string out = "head\n";
+        QByteArray written;
+        int flushes = 0;
+        const bool ok = formatInTurns(
+            qsizetype(count), 100, out,
+            [](qsizetype begin, qsizetype end, std::string &into) {
+                for (qsizetype i = begin; i < end; ++i)
+                    into += std::to_string(i) + '\n';
+            },
+            [&](QByteArrayView chunk) {
+                written.append(chunk);
+                ++flushes;
+                return true;
+            });
+        QVERIFY(ok);
+        written.append(out.data(), qsizetype(out.size())); // what stays is the caller's to write
+        QByteArray expected = "head\n";
+        for (int i = 0; i < count; ++i)
+            expected += QByteArray::number(i) + '\n';
+        QCOMPARE(written, expected);
+        QCOMPARE(flushes, (count + 99) / 100);
+    }
+
+    // A failed write stops the formatting; an error on either thread
+    // reaches the caller.
+    void failuresStop_data()
+    {
+        QTest::addColumn<int>("failingFlush");
+        QTest::addColumn<int>("throwingBlock");
+        QTest::newRow("the first write fails") << 0 << -1;
+        QTest::newRow("a helper's block's write fails") << 5 << -1;
+        QTest::newRow("this thread's block throws") << -1 << 8;
+        QTest::newRow("the helper's block throws") << -1 << 9;
+    }
+    void failuresStop()
+    {
+        QFETCH(int, failingFlush);
+        QFETCH(int, throwingBlock);
+        OutputBuffer out;
+        int flushes = 0;
+        const auto run = [&] {
+            return formatInTurns(
+                qsizetype(100 * 100), 100, out,
+                [&](qsizetype begin, qsizetype, OutputBuffer &into) {
+                    if (begin / 100 == throwingBlock)
+                        throw std::runtime_error("no room");
+                    into.put("x");
+                },
+                [&](QByteArrayView) { return flushes++ != failingFlush; });
+        };
+        if (throwingBlock >= 0) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, run());
+            QVERIFY(flushes <= throwingBlock); // nothing after the failed block
+        } else {
+            QVERIFY(!run());
+            QCOMPARE(flushes, failingFlush + 1);
+        }
+    }
+
     void savedFilesEqualTheFormattedText()
     {
         QTemporaryDir dir;

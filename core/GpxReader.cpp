@@ -286,7 +286,9 @@ public:
 private:
     void start(const XML_Char *name, const XML_Char **attributes)
     {
-        if (splitAt_ >= 0 && !splitDecided_ && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
+        // Only a child of the root can be the split tag, so the position is
+        // asked at those tags alone; a later one shows the point passed.
+        if (depth_ == 1 && splitAt_ >= 0 && !splitDecided_ && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
             splitDecided_ = true;
             if (XML_GetCurrentByteIndex(parser_) == splitAt_ && depth_ == 1 && sameName(name, "wpt")) {
                 stoppedAtSplit_ = true;

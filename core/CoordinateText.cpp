@@ -16,28 +16,26 @@ bool shortDecimal(std::string_view text, bool commaDecimal, double &out)
         negative = *p == '-';
         ++p;
     }
+    // Digits before and after the mark, in one integer. It may wrap for a
+    // long text, which the count then refuses.
     std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1; // digits after the mark; -1 before the mark
-    for (; p < end; ++p) {
-        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
-        if (digit < 10) {
-            if (++count > 15)
-                return false;
+    const auto readDigits = [&] {
+        const char *const from = p;
+        for (unsigned digit; p < end && (digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0')) < 10; ++p)
             digits = digits * 10 + digit;
-            if (fraction >= 0)
-                ++fraction;
-        } else if (fraction < 0 && (*p == '.' || (commaDecimal && *p == ','))) {
-            fraction = 0;
-        } else {
-            return false;
-        }
+        return int(p - from);
+    };
+    const int whole = readDigits();
+    int fraction = 0;
+    if (p < end && (*p == '.' || (commaDecimal && *p == ','))) {
+        ++p;
+        fraction = readDigits();
     }
-    if (count == 0)
+    if (p != end || whole + fraction == 0 || whole + fraction > 15)
         return false;
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double value = double(digits) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+    const double value = double(digits) / kPowersOfTen[fraction];
     out = negative ? -value : value;
     return true;
 }

@@ -42,9 +42,13 @@ constexpr qsizetype kHeadBytes = 1024;
 
 std::string_view localName(const XML_Char *name)
 {
-    const std::string_view full(name);
-    const std::size_t cut = full.rfind(':');
-    return cut == std::string_view::npos ? full : full.substr(cut + 1);
+    // One pass over a short name: its end and its last colon at once.
+    const char *local = name;
+    const char *p = name;
+    for (; *p; ++p)
+        if (*p == ':')
+            local = p + 1;
+    return std::string_view(local, std::size_t(p - local));
 }
 
 // The value of the encoding attribute of an XML declaration at the start

@@ -1,4 +1,4 @@
-#include "CompareVersions.h"
+#include "app/CompareVersions.h"
 
 #include <limits>
 

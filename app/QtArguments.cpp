@@ -1,4 +1,4 @@
-#include "QtArguments.h"
+#include "app/QtArguments.h"
 
 namespace quillmere {
 

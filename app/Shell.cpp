@@ -1,15 +1,15 @@
-#include "Shell.h"
+#include "app/Shell.h"
 
-#include "CompareVersions.h"
-#include "PoiFormats.h"
-#include "ProgramVersion.h"
-#include "QuillmereError.h"
-#include "Dialogs.h"
-#include "TEditPOI.h"
-#include "TLang.h"
-#include "TMain.h"
-#include "TReadme.h"
-#include "TSplash.h"
+#include "app/CompareVersions.h"
+#include "core/formats/PoiFormats.h"
+#include "app/ProgramVersion.h"
+#include "core/QuillmereError.h"
+#include "ui/Dialogs.h"
+#include "ui/TEditPOI.h"
+#include "lang/TLang.h"
+#include "ui/TMain.h"
+#include "app/TReadme.h"
+#include "app/TSplash.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VersionCheck.h"
-#include "WindowTranslators.h"
+#include "app/VersionCheck.h"
+#include "lang/WindowTranslators.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "TReadme.h"
+#include "app/TReadme.h"
 
 #include <QLabel>
 #include <QRegularExpression>

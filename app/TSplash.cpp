@@ -1,4 +1,4 @@
-#include "TSplash.h"
+#include "app/TSplash.h"
 
 #include <QLabel>
 #include <QPainter>

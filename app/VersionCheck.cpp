@@ -1,7 +1,7 @@
-#include "VersionCheck.h"
+#include "app/VersionCheck.h"
 
-#include "AnsiCodec.h"
-#include "QuillmereConfig.h"
+#include "core/AnsiCodec.h"
+#include "core/QuillmereConfig.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 // The entry point of the window program: the application, the main window
 // and the shell that starts it.
-#include "QuillmereConfig.h"
-#include "TMain.h"
-#include "QtArguments.h"
-#include "Shell.h"
+#include "core/QuillmereConfig.h"
+#include "ui/TMain.h"
+#include "app/QtArguments.h"
+#include "app/Shell.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "BenchData.h"
+#include "bench/BenchData.h"
 
-#include "AnsiCodec.h"
+#include "core/AnsiCodec.h"
 
 #include <QString>
 

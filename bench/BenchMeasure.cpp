@@ -1,4 +1,4 @@
-#include "BenchMeasure.h"
+#include "bench/BenchMeasure.h"
 
 #include <algorithm>
 #include <cstdio>

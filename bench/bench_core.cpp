@@ -10,18 +10,18 @@
 //                                              (--source: the entries read from the source text
 //                                              throughout, as for a backup beyond simdjson's limits)
 //   bench_core compare N [-r R]             -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
-#include "BenchData.h"
-#include "BenchMeasure.h"
+#include "bench/BenchData.h"
+#include "bench/BenchMeasure.h"
 
-#include "AtomicWrite.h"
-#include "CompareLists.h"
-#include "DumpReader.h"
-#include "GpxFile.h"
-#include "Ov2File.h"
-#include "PoiAppend.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "QuillmereError.h"
+#include "core/io/AtomicWrite.h"
+#include "core/CompareLists.h"
+#include "core/formats/dump/DumpReader.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiAppend.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "core/QuillmereError.h"
 
 #include <QCoreApplication>
 #include <QFile>

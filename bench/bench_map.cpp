@@ -13,15 +13,15 @@
 //
 // Prints one line per figure: the median wall time of 5 runs and the CPU
 // time of the thread in the same runs.
-#include "BenchData.h"
-#include "BenchMeasure.h"
+#include "bench/BenchData.h"
+#include "bench/BenchMeasure.h"
 
-#include "LoadResult.h"
-#include "MapLayer.h"
-#include "MapView.h"
-#include "NearbyPlaces.h"
-#include "PoiSide.h"
-#include "WebMercator.h"
+#include "core/LoadResult.h"
+#include "ui/map/MapLayer.h"
+#include "ui/map/MapView.h"
+#include "core/geo/NearbyPlaces.h"
+#include "core/PoiSide.h"
+#include "core/geo/WebMercator.h"
 
 #include <QApplication>
 

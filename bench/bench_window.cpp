@@ -10,18 +10,18 @@
 //   bench_window [N]        (default 1000000)
 //
 // Prints one "label seconds" line per figure, then the peak memory.
-#include "BenchData.h"
-#include "BenchMeasure.h"
+#include "bench/BenchData.h"
+#include "bench/BenchMeasure.h"
 
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "TChangeName.h"
-#include "TMain.h"
-#include "RowModel.h"
-#include "ScriptedDialogs.h"
-#include "WorkProgress.h"
-#include "WorkProgressBar.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "ui/TChangeName.h"
+#include "ui/TMain.h"
+#include "ui/RowModel.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "core/WorkProgress.h"
+#include "ui/widgets/WorkProgressBar.h"
 
 #include <QAction>
 #include <QApplication>

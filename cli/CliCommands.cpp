@@ -1,14 +1,14 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "CompareLists.h"
-#include "GpxFile.h"
-#include "ListCommands.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "PoiLineWriter.h"
-#include "QuillmereError.h"
-#include "TOptions.h"
-#include "PoiList.h"
+#include "core/CompareLists.h"
+#include "core/formats/GpxFile.h"
+#include "core/ListCommands.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "cli/PoiLineWriter.h"
+#include "core/QuillmereError.h"
+#include "core/TOptions.h"
+#include "core/PoiList.h"
 
 #include <QCoreApplication>
 

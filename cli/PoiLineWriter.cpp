@@ -1,7 +1,7 @@
-#include "PoiLineWriter.h"
+#include "cli/PoiLineWriter.h"
 
-#include "AnsiCodec.h"
-#include "QuillmereError.h"
+#include "core/AnsiCodec.h"
+#include "core/QuillmereError.h"
 
 #include <QCoreApplication>
 

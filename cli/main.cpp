@@ -1,8 +1,8 @@
 // quillmere-cli: lists, converts and compares POI files and MyDrive backups
 // with the core that the window uses.
-#include "CliArguments.h"
-#include "CliCommands.h"
-#include "QuillmereConfig.h"
+#include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "core/QuillmereConfig.h"
 
 #include <QCoreApplication>
 

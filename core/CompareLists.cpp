@@ -1,6 +1,6 @@
-#include "CompareLists.h"
+#include "core/CompareLists.h"
 
-#include "WorkProgress.h"
+#include "core/WorkProgress.h"
 
 #include <algorithm>
 #include <functional>

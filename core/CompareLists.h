@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PoiList.h"
-#include "RowList.h"
+#include "core/PoiList.h"
+#include "core/RowList.h"
 
 // Checks every row of both views, then, when both lists exist, unchecks the
 // entries that have a partner on the other side: for each POI (in list

@@ -1,4 +1,4 @@
-#include "CoordinateText.h"
+#include "core/CoordinateText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "GrowingArray.h"
+#include "core/GrowingArray.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "ListCommands.h"
+#include "core/ListCommands.h"
 
-#include "AnsiCodec.h"
-#include "PoiAppend.h"
-#include "PoiText.h"
-#include "WorkProgress.h"
+#include "core/AnsiCodec.h"
+#include "core/PoiAppend.h"
+#include "core/PoiText.h"
+#include "core/WorkProgress.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PoiList.h"
-#include "RowList.h"
+#include "core/PoiList.h"
+#include "core/RowList.h"
 
 #include <QString>
 #include <QStringView>

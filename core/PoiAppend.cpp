@@ -1,7 +1,7 @@
-#include "PoiAppend.h"
+#include "core/PoiAppend.h"
 
-#include "AnsiCodec.h"
-#include "PoiText.h"
+#include "core/AnsiCodec.h"
+#include "core/PoiText.h"
 
 #include <QStringDecoder>
 

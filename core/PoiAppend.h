@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LoadResult.h"
-#include "PoiList.h"
-#include "RowList.h"
+#include "core/LoadResult.h"
+#include "core/PoiList.h"
+#include "core/RowList.h"
 
 #include <QByteArrayView>
 #include <QStringView>

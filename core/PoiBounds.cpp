@@ -1,4 +1,4 @@
-#include "PoiBounds.h"
+#include "core/PoiBounds.h"
 
 namespace quillmere {
 

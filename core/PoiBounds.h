@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PoiList.h"
+#include "core/PoiList.h"
 
 namespace quillmere {
 

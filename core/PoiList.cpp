@@ -1,4 +1,4 @@
-#include "PoiList.h"
+#include "core/PoiList.h"
 
 #include <cstring>
 #include <limits>

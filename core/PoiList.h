@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GrowingArray.h"
-#include "TPOIData.h"
+#include "core/GrowingArray.h"
+#include "core/TPOIData.h"
 
 #include <QByteArrayView>
 

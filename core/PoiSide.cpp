@@ -1,4 +1,4 @@
-#include "PoiSide.h"
+#include "core/PoiSide.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
-#include "RowFilter.h"
+#include "core/RowFilter.h"
 
-#include "AnsiCodec.h"
+#include "core/AnsiCodec.h"
 
 #include <algorithm>
 #include <array>

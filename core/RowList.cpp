@@ -1,6 +1,6 @@
-#include "RowList.h"
+#include "core/RowList.h"
 
-#include "AnsiCodec.h"
+#include "core/AnsiCodec.h"
 
 #include <algorithm>
 #include <numeric>

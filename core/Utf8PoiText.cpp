@@ -1,7 +1,7 @@
-#include "Utf8PoiText.h"
+#include "core/Utf8PoiText.h"
 
-#include "AnsiCodec.h"
-#include "PoiText.h"
+#include "core/AnsiCodec.h"
+#include "core/PoiText.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "WorkProgress.h"
+#include "core/WorkProgress.h"
 
 namespace quillmere {
 

@@ -3,8 +3,8 @@
 // Checks that every fuzz target applies to what a reader produced. A failed
 // check aborts, which libFuzzer reports as a crash and saves the input.
 
-#include "PoiList.h"
-#include "RowList.h"
+#include "core/PoiList.h"
+#include "core/RowList.h"
 
 #include <QByteArrayView>
 

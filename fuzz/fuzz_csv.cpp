@@ -2,9 +2,9 @@
 // and what it reads, written by the CSV writer (with the rows' own texts),
 // reads back the same: every quoting, delimiter and encoding the reader
 // accepts comes out of our writer in a form it reads again.
-#include "CsvFile.h"
-#include "FuzzSupport.h"
-#include "QuillmereError.h"
+#include "core/formats/CsvFile.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/QuillmereError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,12 +10,12 @@
 // - the two walks, each on its own, make the same entries wherever the
 //   document walk can finish;
 // - readDump makes the same result, records and rows with either walk.
-#include "DumpEntries.h"
-#include "DumpJson.h"
-#include "DumpReader.h"
-#include "FuzzSupport.h"
-#include "JsonGrammar.h"
-#include "QuillmereError.h"
+#include "core/formats/dump/DumpEntries.h"
+#include "core/formats/dump/DumpJson.h"
+#include "core/formats/dump/DumpReader.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/formats/dump/JsonGrammar.h"
+#include "core/QuillmereError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // the same through the backup extensions' reader (which looks for a
 // FeatureCollection or Feature before it takes the text for a backup), and
 // what was read, written by the GeoJSON writer, reads back the same.
-#include "FuzzSupport.h"
-#include "GeoJsonFile.h"
-#include "QuillmereError.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/formats/GeoJsonFile.h"
+#include "core/QuillmereError.h"
 
 #include <QBuffer>
 

@@ -7,9 +7,9 @@
 // outcome, records and rows. Large files are parsed in two halves at once:
 // split near the middle, the outcome must be the same again, down to the
 // line and column of an error.
-#include "FuzzSupport.h"
-#include "GpxFile.h"
-#include "QuillmereError.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/formats/GpxFile.h"
+#include "core/QuillmereError.h"
 
 #include <QBuffer>
 

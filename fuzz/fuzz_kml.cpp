@@ -5,9 +5,9 @@
 // must a read split in two halves parsed at once (down to the line and
 // column of an error). What was read, written by the KML writer, reads back
 // the same.
-#include "FuzzSupport.h"
-#include "KmlFile.h"
-#include "QuillmereError.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/formats/KmlFile.h"
+#include "core/QuillmereError.h"
 
 #include <QBuffer>
 

@@ -1,9 +1,9 @@
 // The KMZ reader on arbitrary bytes: damaged, encrypted or bombing zip
 // archives may only end in a QuillmereError. A small expansion cap keeps
 // bombs quick; whatever is read obeys the reader invariants.
-#include "FuzzSupport.h"
-#include "KmlFile.h"
-#include "QuillmereError.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/formats/KmlFile.h"
+#include "core/QuillmereError.h"
 
 #include <cstddef>
 #include <cstdint>

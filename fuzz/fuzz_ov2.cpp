@@ -1,8 +1,8 @@
 // The OV2 reader on arbitrary bytes: it must never crash, hang or throw, and
 // whatever it makes must be well-formed rows and records, and the same
 // whether the bytes come whole or a few at a time.
-#include "FuzzSupport.h"
-#include "Ov2File.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/formats/Ov2File.h"
 
 #include <QBuffer>
 

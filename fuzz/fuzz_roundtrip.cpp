@@ -9,13 +9,13 @@
 // Input layout for the built records, repeated until the input runs out:
 //   lon (4 bytes LE), lat (4 bytes LE), n (1 byte), n bytes of name,
 //   m (1 byte), m bytes of ID
-#include "AnsiCodec.h"
-#include "FuzzSupport.h"
-#include "GpxFile.h"
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "PoiText.h"
-#include "QuillmereError.h"
+#include "core/AnsiCodec.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "core/PoiText.h"
+#include "core/QuillmereError.h"
 
 #include <QDateTime>
 

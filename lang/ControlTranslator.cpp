@@ -1,6 +1,6 @@
-#include "ControlTranslator.h"
+#include "lang/ControlTranslator.h"
 
-#include "TLang.h"
+#include "lang/TLang.h"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
 // The English list. With language "en" the control texts are translated
 // too: "Open &Dump" reads "Open".
-#include "LangTable.h"
+#include "lang/LangTable.h"
 
 namespace quillmere {
 

@@ -1,7 +1,7 @@
 // The French list: exactly the keys of the translator's template except
 // "Latitude". Its help text names no route planner but the menu path inside
 // MyDrive.
-#include "LangTable.h"
+#include "lang/LangTable.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 // The German list. It lacks "Untergeordneten Eintrag hinzufügen" and carries
 // seven keys outside the translator's template.
-#include "LangTable.h"
+#include "lang/LangTable.h"
 
 namespace quillmere {
 

@@ -1,4 +1,4 @@
-#include "LangLookup.h"
+#include "lang/LangLookup.h"
 
 #include <QString>
 

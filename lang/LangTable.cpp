@@ -1,4 +1,4 @@
-#include "LangTable.h"
+#include "lang/LangTable.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 // The start-up choice of the language: system, then "lang=" words, then the
 // English fall-back.
-#include "TLang.h"
+#include "lang/TLang.h"
 
 #include <QLocale>
 

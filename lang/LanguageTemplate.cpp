@@ -1,8 +1,8 @@
 // The translator's template "langdump_en.txt": every key of the source list
 // with its English text.
-#include "TLang.h"
+#include "lang/TLang.h"
 
-#include "AtomicWrite.h"
+#include "core/io/AtomicWrite.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // The map's texts in German and French. German quotes „so“, French
 // « ainsi » with non-breaking spaces, which French also puts before a colon
 // and between a number and its unit.
-#include "MapTexts.h"
+#include "lang/MapTexts.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OwnTexts.h"
+#include "lang/OwnTexts.h"
 
 #include <span>
 

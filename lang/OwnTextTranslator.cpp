@@ -1,7 +1,7 @@
-#include "OwnTextTranslator.h"
+#include "lang/OwnTextTranslator.h"
 
-#include "MapTexts.h"
-#include "OwnTexts.h"
+#include "lang/MapTexts.h"
+#include "lang/OwnTexts.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // language table.
 // German quotes the file name „so“, French « ainsi » with non-breaking
 // spaces, which French also puts before a colon.
-#include "OwnTexts.h"
+#include "lang/OwnTexts.h"
 
 namespace quillmere {
 

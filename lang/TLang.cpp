@@ -1,8 +1,8 @@
-#include "TLang.h"
+#include "lang/TLang.h"
 
-#include "LangLookup.h"
-#include "LangTable.h"
-#include "ControlTranslator.h"
+#include "lang/LangLookup.h"
+#include "lang/LangTable.h"
+#include "lang/ControlTranslator.h"
 
 #include <QCoreApplication>
 #include <QEvent>

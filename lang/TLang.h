@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LangList.h"
+#include "lang/LangList.h"
 
 #include <QString>
 #include <QStringList>

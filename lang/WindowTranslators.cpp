@@ -1,7 +1,7 @@
-#include "WindowTranslators.h"
+#include "lang/WindowTranslators.h"
 
-#include "TLang.h"
-#include "OwnTextTranslator.h"
+#include "lang/TLang.h"
+#include "lang/OwnTextTranslator.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 // the real program binary, once in this process, whose application object
 // is made from a command line full of Qt options the way the program makes
 // its own.
-#include "TMain.h"
-#include "QtArguments.h"
-#include "ScriptedDialogs.h"
-#include "Shell.h"
+#include "ui/TMain.h"
+#include "app/QtArguments.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "app/Shell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The help window: its frame, the manual in the current language rendered
 // from its mark-up, and scrolling down to the last item.
-#include "TMain.h"
-#include "TReadme.h"
-#include "ScriptedDialogs.h"
-#include "Shell.h"
+#include "ui/TMain.h"
+#include "app/TReadme.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "app/Shell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 // The start-up of the window program on a real main window: the command-line
 // words ("dump", "lang="), the menu captions in each language, the version
 // and the info window with its timed close.
-#include "TEditPOI.h"
-#include "PoiTestSupport.h"
-#include "TMain.h"
-#include "PathLabel.h"
-#include "ScriptedDialogs.h"
-#include "Shell.h"
-#include "TSplash.h"
+#include "ui/TEditPOI.h"
+#include "tests/support/PoiTestSupport.h"
+#include "ui/TMain.h"
+#include "ui/widgets/PathLabel.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "app/Shell.h"
+#include "app/TSplash.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 // text fields, the file dialog) from Qt's translations, and the messages the
 // program writes itself from its own table, shown by the real window. Also
 // the error box of the "dump" word, which stands centred on the screen.
-#include "TEditPOI.h"
-#include "TMain.h"
-#include "ScriptedDialogs.h"
-#include "Shell.h"
+#include "ui/TEditPOI.h"
+#include "ui/TMain.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "app/Shell.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,10 +3,10 @@
 // this test: the messages for the answers, redirects, error statuses,
 // refused connections, untrusted certificates, and the decoding of the body
 // by its charset.
-#include "TMain.h"
-#include "ScriptedDialogs.h"
-#include "Shell.h"
-#include "VersionCheck.h"
+#include "ui/TMain.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "app/Shell.h"
+#include "app/VersionCheck.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // Version numbers: the comparison of two version strings part by part, the
 // reading of one part as a 32-bit integer, and the program's own file
 // version text.
-#include "CompareVersions.h"
-#include "ProgramVersion.h"
+#include "app/CompareVersions.h"
+#include "app/ProgramVersion.h"
 
 #include <QTest>
 

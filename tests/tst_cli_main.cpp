@@ -1,13 +1,13 @@
 // quillmere-cli as a user runs it: the built program started as a process,
 // judged by its exit status, its output and the files it leaves.
-#include "CsvFile.h"
-#include "GeoJsonFile.h"
-#include "GpxFile.h"
-#include "KmlFile.h"
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "PoiTestSupport.h"
-#include "PoiList.h"
+#include "core/formats/CsvFile.h"
+#include "core/formats/GeoJsonFile.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/KmlFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/PoiList.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 // two countries shows every step (arcs decoded from steps, reversed arcs,
 // shared arcs as borders); the committed resource is checked where it
 // matters to a user: land is land and sea is sea.
-#include "BaseMapData.h"
+#include "core/geo/BaseMapData.h"
 
 #include <QFile>
 #include <QProcess>

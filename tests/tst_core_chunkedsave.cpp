@@ -1,11 +1,11 @@
 // Saving formats a large list a chunk at a time straight into the file: the
 // file must hold exactly the bytes the whole-buffer formatters produce,
 // across chunk boundaries and with a record larger than a chunk.
-#include "FormatInTurns.h"
-#include "GpxFile.h"
-#include "OutputBuffer.h"
-#include "Ov2File.h"
-#include "PoiTestSupport.h"
+#include "core/formats/FormatInTurns.h"
+#include "core/formats/GpxFile.h"
+#include "core/io/OutputBuffer.h"
+#include "core/formats/Ov2File.h"
+#include "tests/support/PoiTestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,9 +1,9 @@
 // CSV files: what the reader makes of the many ways a spreadsheet or a tool
 // writes them, its errors, the written file to the byte, and write-then-read.
-#include "CoordinateText.h"
-#include "CsvFile.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/CoordinateText.h"
+#include "core/formats/CsvFile.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QTemporaryDir>
 #include <QTest>

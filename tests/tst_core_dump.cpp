@@ -1,10 +1,10 @@
 // The MyDrive dump reader: the five entry forms and the kinds of their
 // fields, the clean-ups of older dumps, gzip and zlib files, and the errors.
-#include "DumpJson.h"
-#include "DumpReader.h"
-#include "PoiFormats.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/formats/dump/DumpJson.h"
+#include "core/formats/dump/DumpReader.h"
+#include "core/formats/PoiFormats.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

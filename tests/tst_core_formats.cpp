@@ -1,10 +1,10 @@
 // The format table: which file names each side reads and which the save
 // command writes, the lists of extensions the messages name, and loadFile,
 // which opens a file and hands it to the format's reader.
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QTemporaryDir>
 #include <QTest>

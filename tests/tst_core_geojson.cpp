@@ -1,9 +1,9 @@
 // GeoJSON files: point features as web maps and Google Takeout write them,
 // a FeatureCollection given a backup's extension, errors, the written file
 // to the byte, and write-then-read.
-#include "GeoJsonFile.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/formats/GeoJsonFile.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Interoperability with GPSBabel, the usual converter between GPX and OV2:
 // files we write must read in it, and files it writes must read in ours.
-#include "AnsiCodec.h"
-#include "GpxFile.h"
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "PoiTestSupport.h"
+#include "core/AnsiCodec.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "tests/support/PoiTestSupport.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,12 +1,12 @@
 // The GPX writer's exact text (layout, escaping, coordinates, time) and the
 // GPX reader: encodings, case-insensitive names, the own-document mark,
 // coordinate attributes, malformed and hostile documents.
-#include "GpxFile.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "PoiTestSupport.h"
-#include "QuillmereConfig.h"
-#include "QuillmereError.h"
+#include "core/formats/GpxFile.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereConfig.h"
+#include "core/QuillmereError.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // anywhere must fail the whole read with the file's name, line and column.
 // Large files are parsed in two halves at once, split at a waypoint tag:
 // where the split falls must change nothing either, errors included.
-#include "GpxFile.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/formats/GpxFile.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QBuffer>
 #include <QTest>

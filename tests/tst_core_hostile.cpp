@@ -2,14 +2,14 @@
 // parser's stack, GPX documents with entity bombs and external entities,
 // malformed deleted records, huge names, names with characters XML forbids.
 // Each has one clear outcome. (Random bytes are the fuzz targets' work.)
-#include "AnsiCodec.h"
-#include "DumpReader.h"
-#include "GpxFile.h"
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/AnsiCodec.h"
+#include "core/formats/dump/DumpReader.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The RFC 8259 grammar pass of the dump reader and the helpers its source
 // walk reads values with: which texts are JSON, what a number is worth,
 // how a string reads.
-#include "JsonGrammar.h"
+#include "core/formats/dump/JsonGrammar.h"
 
 #include <QTest>
 

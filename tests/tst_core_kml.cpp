@@ -3,9 +3,9 @@
 // archives, the written document to the byte, and write-then-read. Large
 // files are parsed in two halves at once: where the split falls must
 // change nothing.
-#include "KmlFile.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/formats/KmlFile.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -2,11 +2,11 @@
 // arithmetic, the point grid's hit-testing and culling, the rule of nearby
 // places, and the side's observers (the map watches a side beside the
 // list's model).
-#include "NearbyPlaces.h"
-#include "PoiSide.h"
-#include "PointGrid.h"
-#include "PoiTestSupport.h"
-#include "WebMercator.h"
+#include "core/geo/NearbyPlaces.h"
+#include "core/PoiSide.h"
+#include "core/geo/PointGrid.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/geo/WebMercator.h"
 
 #include <QTest>
 

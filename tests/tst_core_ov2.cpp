@@ -1,10 +1,10 @@
 // The OV2 reader and writer: the exact bytes of the written file, the
 // tolerant reading of deleted, skipper, damaged and cut-off records, and
 // round trips through the file system.
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "PoiTestSupport.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "tests/support/PoiTestSupport.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,14 +1,14 @@
 // Progress reports of long work: reading a file (whatever the reader), the
 // compare, the batch rename and writing, and listeners that nest.
-#include "AtomicWrite.h"
-#include "CompareLists.h"
-#include "GpxFile.h"
-#include "KmlFile.h"
-#include "ListCommands.h"
-#include "PoiFormats.h"
-#include "PoiTestSupport.h"
-#include "ProgressFile.h"
-#include "WorkProgress.h"
+#include "core/io/AtomicWrite.h"
+#include "core/CompareLists.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/KmlFile.h"
+#include "core/ListCommands.h"
+#include "core/formats/PoiFormats.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/io/ProgressFile.h"
+#include "core/WorkProgress.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The record store: names and IDs in one byte store, records as offsets.
 // Edits, deletes and copies must keep every other record's bytes exactly,
 // whatever garbage they leave and however often the store is compacted.
-#include "PoiTestSupport.h"
-#include "PoiList.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/PoiList.h"
 
 #include <QTest>
 

@@ -1,14 +1,14 @@
 // Rows, records and the list commands that need no file: the binding of rows
 // to records, ANSI conversion, coordinates, compare, copy, delete, sorting
 // and renaming.
-#include "AnsiCodec.h"
-#include "CompareLists.h"
-#include "ListCommands.h"
-#include "PoiAppend.h"
-#include "PoiBounds.h"
-#include "PoiSide.h"
-#include "PoiTestSupport.h"
-#include "PoiText.h"
+#include "core/AnsiCodec.h"
+#include "core/CompareLists.h"
+#include "core/ListCommands.h"
+#include "core/PoiAppend.h"
+#include "core/PoiBounds.h"
+#include "core/PoiSide.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/PoiText.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // full file system, a read-only folder, a read-only target, a folder that is
 // not one. Every failure must raise an error naming the file, leave an
 // existing file as it was and leave no temporary file behind.
-#include "AtomicWrite.h"
-#include "GpxFile.h"
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "QuillmereError.h"
+#include "core/io/AtomicWrite.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "core/QuillmereError.h"
 
 #include <QDir>
 #include <QFile>

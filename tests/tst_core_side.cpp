@@ -1,12 +1,12 @@
 // A side of the window (PoiSide): it takes a reader's result whole, in one
 // reset its observer sees; it can hold no list at all, or an empty one; and
 // a reader that throws never reaches it.
-#include "DumpReader.h"
-#include "GpxFile.h"
-#include "PoiFormats.h"
-#include "PoiSide.h"
-#include "PoiTestSupport.h"
-#include "QuillmereError.h"
+#include "core/formats/dump/DumpReader.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/PoiFormats.h"
+#include "core/PoiSide.h"
+#include "tests/support/PoiTestSupport.h"
+#include "core/QuillmereError.h"
 
 #include <QTemporaryDir>
 #include <QTest>

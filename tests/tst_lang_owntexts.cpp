@@ -1,13 +1,14 @@
 // The program's own texts beyond the built-in language table, and the
 // translators the window installs for its language: Qt's own translations,
 // the own texts, and the table's control texts in front of both.
-#include "MapTexts.h"
-#include "OwnTexts.h"
-#include "TLang.h"
-#include "OwnTextTranslator.h"
-#include "WindowTranslators.h"
+#include "lang/MapTexts.h"
+#include "lang/OwnTexts.h"
+#include "lang/TLang.h"
+#include "lang/OwnTextTranslator.h"
+#include "lang/WindowTranslators.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -86,8 +87,8 @@ private slots:
     }
 
     // Each of the map's texts is the source of a tr() call in its class's
-    // file (ui/MapView.cpp for "quillmere::MapView"): a text changed on one
-    // side only would stay English without a word.
+    // file (ui/map/MapView.cpp for "quillmere::MapView"): a text changed on
+    // one side only would stay English without a word.
     void mapTextsUsed_data()
     {
         QTest::addColumn<QString>("context");
@@ -102,7 +103,11 @@ private slots:
         QFETCH(QString, context);
         QFETCH(QString, english);
         QVERIFY(context.startsWith(u"quillmere::"));
-        QFile source(QStringLiteral(QUILLMERE_TEST_DATA "/../../ui/") + context.mid(11) + u".cpp"_qs);
+        const QString fileName = context.mid(11) + u".cpp"_qs;
+        QDirIterator files(QStringLiteral(QUILLMERE_TEST_DATA "/../../ui"), {fileName}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QVERIFY2(files.hasNext(), qPrintable(fileName));
+        QFile source(files.next());
         QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
         const QString text = QString::fromUtf8(source.readAll()).remove(QRegularExpression(QStringLiteral("\"\\s*\n\\s*\"")));
         QVERIFY2(text.contains(u"tr(\""_qs + english + u"\")"_qs), qPrintable(english));

@@ -1,6 +1,6 @@
 // The built-in text table: the lists and their keys, keyed lookup, the
 // control-text rule and the help texts.
-#include "TLang.h"
+#include "lang/TLang.h"
 
 #include <QRegularExpression>
 #include <QSet>

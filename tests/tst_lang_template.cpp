@@ -1,6 +1,6 @@
 // The translator's template "langdump_en.txt".
-#include "QuillmereError.h"
-#include "TLang.h"
+#include "core/QuillmereError.h"
+#include "lang/TLang.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The control-text translation attached to Qt, applying a language, and the
 // start-up choice of the language.
-#include "TLang.h"
+#include "lang/TLang.h"
 
 #include <QCoreApplication>
 #include <QLocale>

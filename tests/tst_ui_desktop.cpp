@@ -1,12 +1,12 @@
 // What the window adds to its design, through the real TMain under the
 // offscreen platform: files dropped from a file manager (text/uri-list).
-#include "TMain.h"
-#include "PathLabel.h"
-#include "WindowTestSupport.h"
+#include "ui/TMain.h"
+#include "ui/widgets/PathLabel.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include "RowModel.h"
+#include "ui/RowModel.h"
 #include <QFile>
 #include <QMenu>
 #include <QSettings>

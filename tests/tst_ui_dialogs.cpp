@@ -3,12 +3,12 @@
 // watchdog so a dialog that never shows (or never closes) fails the test
 // instead of hanging it. Also the filter notation, the general error
 // handler of a real window, and saving through the real save dialog.
-#include "ListCommands.h"
-#include "PoiTestSupport.h"
-#include "TMain.h"
-#include "PathLabel.h"
-#include "QtDialogs.h"
-#include "WindowTranslators.h"
+#include "core/ListCommands.h"
+#include "tests/support/PoiTestSupport.h"
+#include "ui/TMain.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/QtDialogs.h"
+#include "lang/WindowTranslators.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,14 +1,14 @@
 // Editing the right list through the real TMain (offscreen, dialogs answered
 // by the test): delete and clear, sorting, the single-POI edit dialog, the
 // batch name change, and the keyboard shortcuts of both lists.
-#include "TChangeName.h"
-#include "TEditPOI.h"
-#include "TMain.h"
-#include "NumberBox.h"
-#include "PathLabel.h"
-#include "RowModel.h"
-#include "ScriptedDialogs.h"
-#include "WindowTestSupport.h"
+#include "ui/TChangeName.h"
+#include "ui/TEditPOI.h"
+#include "ui/TMain.h"
+#include "ui/widgets/NumberBox.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/RowModel.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -3,12 +3,12 @@
 // holds no list, the tool tip of a row whose name or ID is cut short, and
 // the window's own texts (hints, the check buttons' tool tips) in English,
 // German and French.
-#include "AnchorPanel.h"
-#include "TLang.h"
-#include "TMain.h"
-#include "RowModel.h"
-#include "WindowTranslators.h"
-#include "WindowTestSupport.h"
+#include "ui/widgets/AnchorPanel.h"
+#include "lang/TLang.h"
+#include "ui/TMain.h"
+#include "ui/RowModel.h"
+#include "lang/WindowTranslators.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QHelpEvent>

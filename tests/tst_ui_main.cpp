@@ -2,17 +2,17 @@
 // message boxes and file dialogs answered by the test: layout and enabled
 // states, the open commands on both sides (every extension, failing
 // readers), compare, copy, save, and toggling check marks.
-#include "GpxFile.h"
-#include "Ov2File.h"
-#include "PoiBounds.h"
-#include "AnchorPanel.h"
-#include "TMain.h"
-#include "PathLabel.h"
-#include "RowModel.h"
-#include "ScriptedDialogs.h"
-#include "SliderPanel.h"
-#include "SplitterBar.h"
-#include "WindowTestSupport.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "ui/widgets/AnchorPanel.h"
+#include "ui/TMain.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/RowModel.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/widgets/SliderPanel.h"
+#include "ui/widgets/SplitterBar.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QFile>
 #include <QLabel>

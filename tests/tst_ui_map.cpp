@@ -2,12 +2,12 @@
 // the two colours and the emphasis of checked points in what it paints,
 // following the lists' changes, and the mouse: click to a row, rubber band,
 // wheel, the nearby search.
-#include "MapIntegration.h"
-#include "MapWindow.h"
-#include "RowModel.h"
-#include "WindowTranslators.h"
-#include "WebMercator.h"
-#include "WindowTestSupport.h"
+#include "ui/map/MapIntegration.h"
+#include "ui/map/MapWindow.h"
+#include "ui/RowModel.h"
+#include "lang/WindowTranslators.h"
+#include "core/geo/WebMercator.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QMenu>

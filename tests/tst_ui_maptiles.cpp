@@ -4,12 +4,12 @@
 // on as in the product. Shown: tiles drawn over the base map, the disk
 // cache answering the second time, a failing tile leaving the base map and
 // one note, the attribution whenever tiles show, the choice remembered.
-#include "BaseMap.h"
-#include "MapIntegration.h"
-#include "QuillmereConfig.h"
-#include "MapWindow.h"
-#include "TileLoader.h"
-#include "WindowTestSupport.h"
+#include "ui/map/BaseMap.h"
+#include "ui/map/MapIntegration.h"
+#include "core/QuillmereConfig.h"
+#include "ui/map/MapWindow.h"
+#include "ui/map/TileLoader.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,17 +1,17 @@
 // Undo and redo of the window's list changes, the question before closing
 // with unsaved POIs, and the progress bar of long commands, through the real
 // TMain under the offscreen platform.
-#include "TChangeName.h"
-#include "TEditPOI.h"
-#include "TMain.h"
-#include "MapIntegration.h"
-#include "NumberBox.h"
-#include "PathLabel.h"
-#include "QtDialogs.h"
-#include "RowModel.h"
-#include "WindowTranslators.h"
-#include "WindowTestSupport.h"
-#include "WorkProgressBar.h"
+#include "ui/TChangeName.h"
+#include "ui/TEditPOI.h"
+#include "ui/TMain.h"
+#include "ui/map/MapIntegration.h"
+#include "ui/widgets/NumberBox.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/QtDialogs.h"
+#include "ui/RowModel.h"
+#include "lang/WindowTranslators.h"
+#include "tests/support/WindowTestSupport.h"
+#include "ui/widgets/WorkProgressBar.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // What an undo step keeps, on a side without a window: the records it takes
 // out or overwrites (KeptRecords), a whole list it replaces (SideContent) and
 // the view of a side (SideView).
-#include "KeptRecords.h"
-#include "ListCommands.h"
-#include "PoiTestSupport.h"
-#include "SideContent.h"
-#include "SideView.h"
+#include "ui/undo/KeptRecords.h"
+#include "core/ListCommands.h"
+#include "tests/support/PoiTestSupport.h"
+#include "ui/undo/SideContent.h"
+#include "ui/undo/SideView.h"
 
 #include <QTest>
 

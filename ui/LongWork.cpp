@@ -1,6 +1,6 @@
-#include "LongWork.h"
+#include "ui/LongWork.h"
 
-#include "WorkProgressBar.h"
+#include "ui/widgets/WorkProgressBar.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkProgress.h"
+#include "core/WorkProgress.h"
 
 #include <QString>
 

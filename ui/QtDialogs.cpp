@@ -1,7 +1,7 @@
-#include "QtDialogs.h"
+#include "ui/QtDialogs.h"
 
-#include "SaveChangesBox.h"
-#include "NormalCursor.h"
+#include "ui/SaveChangesBox.h"
+#include "ui/widgets/NormalCursor.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "RenamePreviewModel.h"
+#include "ui/RenamePreviewModel.h"
 
-#include "ListCommands.h"
+#include "core/ListCommands.h"
 
 namespace quillmere {
 

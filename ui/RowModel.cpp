@@ -1,4 +1,4 @@
-#include "RowModel.h"
+#include "ui/RowModel.h"
 
 namespace quillmere {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PoiSide.h"
-#include "RowFilter.h"
+#include "core/PoiSide.h"
+#include "core/RowFilter.h"
 
 #include <QAbstractListModel>
 

@@ -1,4 +1,4 @@
-#include "SaveChangesBox.h"
+#include "ui/SaveChangesBox.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "TChangeName.h"
+#include "ui/TChangeName.h"
 
-#include "BusyCursor.h"
-#include "TMain.h"
-#include "RenamePreviewModel.h"
+#include "ui/widgets/BusyCursor.h"
+#include "ui/TMain.h"
+#include "ui/RenamePreviewModel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

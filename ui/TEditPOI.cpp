@@ -1,7 +1,7 @@
-#include "TEditPOI.h"
+#include "ui/TEditPOI.h"
 
-#include "TMain.h"
-#include "NumberBox.h"
+#include "ui/TMain.h"
+#include "ui/widgets/NumberBox.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,20 +1,20 @@
 // The main window's layout, texts, enabled rules, check-all buttons, menu
 // and keyboard hook. The commands are in TMainCommands.cpp and
 // TMainEdit.cpp.
-#include "TMain.h"
+#include "ui/TMain.h"
 
-#include "MapIntegration.h"
+#include "ui/map/MapIntegration.h"
 
-#include "AnchorPanel.h"
-#include "ButtonList.h"
-#include "TEditPOI.h"
-#include "FilteredListView.h"
-#include "CheckListView.h"
-#include "PathLabel.h"
-#include "QtDialogs.h"
-#include "RowDelegate.h"
-#include "RowModel.h"
-#include "SliderPanel.h"
+#include "ui/widgets/AnchorPanel.h"
+#include "ui/widgets/ButtonList.h"
+#include "ui/TEditPOI.h"
+#include "ui/widgets/FilteredListView.h"
+#include "ui/widgets/CheckListView.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/QtDialogs.h"
+#include "ui/widgets/RowDelegate.h"
+#include "ui/RowModel.h"
+#include "ui/widgets/SliderPanel.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PoiSide.h"
-#include "SideView.h"
-#include "CheckListView.h"
-#include "TLang.h"
-#include "TOptions.h"
-#include "RecentFiles.h"
+#include "core/PoiSide.h"
+#include "ui/undo/SideView.h"
+#include "ui/widgets/CheckListView.h"
+#include "lang/TLang.h"
+#include "core/TOptions.h"
+#include "ui/RecentFiles.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,23 +1,23 @@
 // The commands that move POIs between files and the two lists: open, compare,
 // copy and save. Each asks, calls the core and updates the labels; what a
 // reader or writer throws is caught at the handler and shown by showError.
-#include "TMain.h"
+#include "ui/TMain.h"
 
-#include "CompareLists.h"
-#include "GpxFile.h"
-#include "KeptRecords.h"
-#include "ListCommands.h"
-#include "LongWork.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "QuillmereError.h"
-#include "SideContent.h"
-#include "BusyCursor.h"
-#include "Dialogs.h"
-#include "PathLabel.h"
-#include "RowModel.h"
-#include "UndoTexts.h"
-#include "WorkProgressBar.h"
+#include "core/CompareLists.h"
+#include "core/formats/GpxFile.h"
+#include "ui/undo/KeptRecords.h"
+#include "core/ListCommands.h"
+#include "ui/LongWork.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "core/QuillmereError.h"
+#include "ui/undo/SideContent.h"
+#include "ui/widgets/BusyCursor.h"
+#include "ui/Dialogs.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/RowModel.h"
+#include "ui/undo/UndoTexts.h"
+#include "ui/widgets/WorkProgressBar.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,13 +2,13 @@
 // there as the side's open command would; each side's recent files (a
 // right-click on its Open button) and the folder its file dialogs start in,
 // kept between runs.
-#include "TMain.h"
+#include "ui/TMain.h"
 
-#include "AnchorPanel.h"
-#include "Dialogs.h"
-#include "FileDrop.h"
-#include "FilteredListView.h"
-#include "RowModel.h"
+#include "ui/widgets/AnchorPanel.h"
+#include "ui/Dialogs.h"
+#include "ui/FileDrop.h"
+#include "ui/widgets/FilteredListView.h"
+#include "ui/RowModel.h"
 
 #include <QDir>
 #include <QFileInfo>

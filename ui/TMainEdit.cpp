@@ -1,20 +1,20 @@
 // The commands that change the right list: delete, clear, sorting, the
 // single-POI edit and the batch name change.
-#include "TMain.h"
+#include "ui/TMain.h"
 
-#include "AnsiCodec.h"
-#include "KeptRecords.h"
-#include "ListCommands.h"
-#include "PoiText.h"
-#include "SideContent.h"
-#include "BusyCursor.h"
-#include "TChangeName.h"
-#include "Dialogs.h"
-#include "TEditPOI.h"
-#include "NumberBox.h"
-#include "PathLabel.h"
-#include "RowModel.h"
-#include "UndoTexts.h"
+#include "core/AnsiCodec.h"
+#include "ui/undo/KeptRecords.h"
+#include "core/ListCommands.h"
+#include "core/PoiText.h"
+#include "ui/undo/SideContent.h"
+#include "ui/widgets/BusyCursor.h"
+#include "ui/TChangeName.h"
+#include "ui/Dialogs.h"
+#include "ui/TEditPOI.h"
+#include "ui/widgets/NumberBox.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/RowModel.h"
+#include "ui/undo/UndoTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>

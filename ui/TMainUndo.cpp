@@ -8,16 +8,16 @@
 // so the command's own core function meets exactly the rows it met the first
 // time, runs it, and puts the view of the end on. Check marks and sorting
 // are no steps of their own, so whatever they changed since is put right too.
-#include "TMain.h"
+#include "ui/TMain.h"
 
-#include "KeptRecords.h"
-#include "ListCommands.h"
-#include "ListStep.h"
-#include "LongWork.h"
-#include "Dialogs.h"
-#include "PathLabel.h"
-#include "UndoTexts.h"
-#include "WorkProgressBar.h"
+#include "ui/undo/KeptRecords.h"
+#include "core/ListCommands.h"
+#include "ui/undo/ListStep.h"
+#include "ui/LongWork.h"
+#include "ui/Dialogs.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/undo/UndoTexts.h"
+#include "ui/widgets/WorkProgressBar.h"
 
 #include <QCloseEvent>
 #include <QLabel>

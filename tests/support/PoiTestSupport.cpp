@@ -1,12 +1,12 @@
-#include "PoiTestSupport.h"
+#include "tests/support/PoiTestSupport.h"
 
-#include "AnsiCodec.h"
-#include "GpxFile.h"
-#include "Ov2File.h"
-#include "PoiAppend.h"
-#include "PoiBounds.h"
-#include "PoiFormats.h"
-#include "QuillmereError.h"
+#include "core/AnsiCodec.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiAppend.h"
+#include "core/PoiBounds.h"
+#include "core/formats/PoiFormats.h"
+#include "core/QuillmereError.h"
 
 #include <QFile>
 

@@ -4,10 +4,10 @@
 // comparison, what a reader's rows must look like, small POI files made on
 // the spot. Core only: no Qt Gui, no QtTest, so every test may link it.
 
-#include "LoadResult.h"
-#include "PoiSide.h"
-#include "PoiList.h"
-#include "RowList.h"
+#include "core/LoadResult.h"
+#include "core/PoiSide.h"
+#include "core/PoiList.h"
+#include "core/RowList.h"
 
 #include <QByteArray>
 #include <QList>

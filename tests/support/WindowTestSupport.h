@@ -4,9 +4,9 @@
 // the test answers, a folder for the files it opens and saves, and the
 // steps most window tests take.
 
-#include "PoiTestSupport.h"
-#include "TMain.h"
-#include "ScriptedDialogs.h"
+#include "tests/support/PoiTestSupport.h"
+#include "ui/TMain.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 

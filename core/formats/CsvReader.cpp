@@ -1,0 +1,339 @@
+#include "core/formats/CsvFile.h"
+
+#include "core/io/CappedRead.h"
+#include "core/CoordinateText.h"
+#include "core/Messages.h"
+#include "core/PoiAppend.h"
+#include "core/PoiText.h"
+#include "core/QuillmereError.h"
+
+#include <simdjson.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmere {
+
+namespace {
+
+using msg::tr;
+
+// One field of a record: a view into the file, or, for a quoted field with
+// doubled quotes, into the record's scratch text.
+struct Field {
+    bool inScratch = false;
+    std::size_t offset = 0; // in the file or in the scratch text
+    std::size_t size = 0;
+};
+
+// The fields of the records of a CSV text, one record at a time. Line
+// numbers count CR LF, LF and CR alike, inside quoted fields too.
+class CsvScanner {
+public:
+    CsvScanner(std::string_view text, char delimiter, const QString &fileName, bool utf8)
+        : text_(text), delimiter_(delimiter), fileName_(fileName), utf8_(utf8)
+    {
+    }
+
+    // The next record's fields; false at the end of the text.
+    bool next(std::vector<Field> &fields)
+    {
+        fields.clear();
+        scratch_.clear();
+        if (pos_ >= text_.size())
+            return false;
+        recordLine_ = line_;
+        for (;;) {
+            fields.push_back(field());
+            if (pos_ >= text_.size())
+                return true;
+            const char c = text_[pos_++];
+            if (c == delimiter_)
+                continue;
+            endLine(c);
+            return true;
+        }
+    }
+
+    std::string_view text(const Field &f) const
+    {
+        return f.inScratch ? std::string_view(scratch_).substr(f.offset, f.size) : text_.substr(f.offset, f.size);
+    }
+
+    qsizetype recordLine() const { return recordLine_; }
+
+    [[noreturn]] void fail(const QString &reason, std::size_t at, qsizetype line, std::size_t lineStart) const
+    {
+        // Columns count characters: UTF-8 continuation bytes do not count.
+        qsizetype column = 1;
+        for (std::size_t i = lineStart; i < at && i < text_.size(); ++i)
+            if (!utf8_ || (static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80)
+                ++column;
+        throw QuillmereError(msg::notReadableCsv(fileName_, reason, line, column));
+    }
+
+private:
+    bool isBlank(char c) const { return (c == ' ' || c == '\t') && c != delimiter_; }
+
+    // After a CR or LF at pos_ - 1: one line further (CR LF is one break).
+    void endLine(char c)
+    {
+        if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+        ++line_;
+        lineStart_ = pos_;
+    }
+
+    Field field()
+    {
+        std::size_t p = pos_;
+        while (p < text_.size() && isBlank(text_[p]))
+            ++p;
+        if (p < text_.size() && text_[p] == '"')
+            return quoted(p);
+        // Unquoted: up to the delimiter or the line end; a quote inside is
+        // taken as it is.
+        const std::size_t start = pos_;
+        p = pos_;
+        const char d = delimiter_;
+        while (p < text_.size()) {
+            const char c = text_[p];
+            if (c == d || c == '\n' || c == '\r')
+                break;
+            ++p;
+        }
+        pos_ = p;
+        return {false, start, p - start};
+    }
+
+    Field quoted(std::size_t quote)
+    {
+        const qsizetype openLine = line_;
+        const std::size_t openLineStart = lineStart_;
+        std::size_t p = quote + 1;
+        std::size_t runStart = p;
+        Field f{false, p, 0};
+        // Appends the text since runStart to the scratch, where the field
+        // moves as soon as a doubled quote means it is not one run of the file.
+        const auto toScratch = [&](std::size_t end) {
+            if (!f.inScratch) {
+                f.inScratch = true;
+                f.offset = scratch_.size();
+            }
+            scratch_.append(text_.substr(runStart, end - runStart));
+        };
+        for (;;) {
+            if (p >= text_.size())
+                fail(tr("a quoted field is not closed"), quote, openLine, openLineStart);
+            const char c = text_[p];
+            if (c == '"') {
+                if (p + 1 < text_.size() && text_[p + 1] == '"') {
+                    toScratch(p + 1); // keeps one quote
+                    p += 2;
+                    runStart = p;
+                    continue;
+                }
+                break;
+            }
+            ++p;
+            if (c == '\r' || c == '\n') {
+                pos_ = p;
+                endLine(c);
+                p = pos_;
+            }
+        }
+        if (f.inScratch) {
+            toScratch(p);
+            f.size = scratch_.size() - f.offset;
+        } else {
+            f.size = p - f.offset;
+        }
+        ++p; // the closing quote
+        while (p < text_.size() && isBlank(text_[p]))
+            ++p;
+        if (p < text_.size() && text_[p] != delimiter_ && text_[p] != '\r' && text_[p] != '\n')
+            fail(tr("text follows a closing quote"), p, line_, lineStart_);
+        pos_ = p;
+        return f;
+    }
+
+    std::string_view text_;
+    char delimiter_;
+    const QString &fileName_;
+    bool utf8_;
+    std::size_t pos_ = 0;
+    qsizetype line_ = 1;
+    std::size_t lineStart_ = 0;
+    qsizetype recordLine_ = 1;
+    std::string scratch_;
+};
+
+constexpr std::array<char, 3> kDelimiters{'\t', ';', ','}; // the preferred first when counts tie
+
+// The delimiter of the first lines: the candidate that every sampled line
+// holds equally often (outside quotes), the most often; failing that, the
+// one the first line holds most often; a comma when there is none.
+char detectDelimiter(std::string_view text)
+{
+    constexpr int kSampleLines = 20;
+    constexpr std::size_t kSampleBytes = 64 << 10;
+    std::vector<std::array<int, 3>> lines;
+    std::array<int, 3> counts{};
+    bool inQuotes = false, anything = false;
+    const auto endLine = [&] {
+        if (anything)
+            lines.push_back(counts);
+        counts = {};
+        anything = false;
+    };
+    for (std::size_t i = 0; i < text.size() && i < kSampleBytes && int(lines.size()) < kSampleLines; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            anything = true;
+        } else if (!inQuotes && (c == '\n' || c == '\r')) {
+            endLine();
+        } else if (!inQuotes) {
+            for (std::size_t k = 0; k < kDelimiters.size(); ++k)
+                if (c == kDelimiters[k])
+                    ++counts[k];
+            anything = anything || static_cast<unsigned char>(c) > ' ';
+        }
+    }
+    endLine();
+    if (lines.empty())
+        return ',';
+    int best = -1, bestCount = 0;
+    for (std::size_t k = 0; k < kDelimiters.size(); ++k) {
+        const int n = lines.front()[k];
+        bool same = n > 0;
+        for (const auto &line : lines)
+            same = same && line[k] == n;
+        if (same && n > bestCount) {
+            best = int(k);
+            bestCount = n;
+        }
+    }
+    if (best >= 0)
+        return kDelimiters[std::size_t(best)];
+    for (std::size_t k = 0; k < kDelimiters.size(); ++k) {
+        if (lines.front()[k] > bestCount) {
+            best = int(k);
+            bestCount = lines.front()[k];
+        }
+    }
+    return best >= 0 ? kDelimiters[std::size_t(best)] : ',';
+}
+
+enum class Column { Other, Name, Lat, Lon, Id };
+
+Column columnNamed(std::string_view text)
+{
+    const QByteArray name = poi::trimmed(QByteArrayView(text.data(), qsizetype(text.size()))).toByteArray().toLower();
+    if (name == "name" || name == "title")
+        return Column::Name;
+    if (name == "lat" || name == "latitude")
+        return Column::Lat;
+    if (name == "lon" || name == "lng" || name == "long" || name == "longitude")
+        return Column::Lon;
+    if (name == "id" || name == "cmt" || name == "comment")
+        return Column::Id;
+    return Column::Other;
+}
+
+// Where each value stands in a record; -1 when it has no column.
+struct Layout {
+    int name = 2, lat = 1, lon = 0, id = -1; // TomTom's order without a header
+};
+
+bool isBlankRecord(const CsvScanner &scanner, const std::vector<Field> &fields)
+{
+    for (const Field &f : fields)
+        if (!poi::trimmed(QByteArrayView(scanner.text(f).data(), qsizetype(f.size))).isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
+{
+    std::string_view text(data.data(), std::size_t(data.size()));
+    bool utf8 = true;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    else
+        utf8 = simdjson::validate_utf8(text.data(), text.size());
+    const char delimiter = detectDelimiter(text);
+    const bool commaDecimal = delimiter != ',';
+
+    CsvScanner scanner(text, delimiter, fileNameForErrors, utf8);
+    std::vector<Field> fields;
+    LoadResult result;
+    Layout layout;
+    bool first = true;
+    double ignored = 0;
+    while (scanner.next(fields)) {
+        if (isBlankRecord(scanner, fields))
+            continue;
+        if (first) {
+            first = false;
+            bool anyNumber = false, anyKnown = false;
+            for (const Field &f : fields) {
+                anyNumber = anyNumber || parseDegrees(scanner.text(f), commaDecimal, ignored);
+                anyKnown = anyKnown || columnNamed(scanner.text(f)) != Column::Other;
+            }
+            if (!anyNumber && anyKnown) {
+                layout = {-1, -1, -1, -1};
+                for (int i = 0; i < int(fields.size()); ++i) {
+                    int *slot = nullptr;
+                    switch (columnNamed(scanner.text(fields[std::size_t(i)]))) {
+                    case Column::Name: slot = &layout.name; break;
+                    case Column::Lat: slot = &layout.lat; break;
+                    case Column::Lon: slot = &layout.lon; break;
+                    case Column::Id: slot = &layout.id; break;
+                    case Column::Other: break;
+                    }
+                    if (slot && *slot < 0) // the first column of a kind counts
+                        *slot = i;
+                }
+                if (layout.lat < 0 || layout.lon < 0)
+                    throw QuillmereError(msg::notReadableCsv(
+                        fileNameForErrors, tr("the header names no latitude and longitude columns"),
+                        scanner.recordLine(), 1));
+                continue;
+            }
+        }
+        const auto at = [&](int column) {
+            return column >= 0 && column < int(fields.size()) ? scanner.text(fields[std::size_t(column)])
+                                                              : std::string_view();
+        };
+        double lon = 0, lat = 0;
+        if (!parseDegrees(at(layout.lon), commaDecimal, lon) || !parseDegrees(at(layout.lat), commaDecimal, lat) ||
+            !usableCoordinates(lon, lat)) {
+            ++result.skippedWithoutCoordinates;
+            continue;
+        }
+        const std::string_view name = at(layout.name);
+        const std::string_view id = at(layout.id);
+        const QByteArrayView nameBytes(name.data(), qsizetype(name.size()));
+        const QByteArrayView idBytes(id.data(), qsizetype(id.size()));
+        if (utf8)
+            appendUtf8Poi(result.rows, result.records, nameBytes, idBytes, poi::fromDegrees(lon),
+                          poi::fromDegrees(lat));
+        else
+            appendAnsiPoi(result.rows, result.records, nameBytes, idBytes, poi::fromDegrees(lon),
+                          poi::fromDegrees(lat));
+    }
+    return result;
+}
+
+LoadResult readCsv(QIODevice &in, const QString &fileName)
+{
+    const QByteArray data = readAllCapped(in, fileName, kMaxCsvSize);
+    return readCsv(QByteArrayView(data), fileName);
+}
+
+} // namespace quillmere

@@ -1,0 +1,628 @@
+// The GPX reader: expat, a conforming XML parser, fed in chunks, with no
+// document tree. It reports every well-formedness error with its line and
+// column; entity declarations are refused and no external entity is ever
+// loaded, so no DTD can make the reader expand or fetch anything.
+#include "core/formats/GpxFile.h"
+
+#include "core/AnsiCodec.h"
+#include "core/CoordinateText.h"
+#include "core/Messages.h"
+#include "core/PoiAppend.h"
+#include "core/PoiText.h"
+#include "core/QuillmereError.h"
+#include "core/formats/XmlSplit.h"
+
+#include <QBuffer>
+#include <QFileDevice>
+#include <QScopeGuard>
+#include <QStringDecoder>
+
+#include <expat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace quillmere {
+
+namespace {
+
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+
+// ---- Encoding: a byte order mark decides; else a declaration that names
+// UTF-8; else the bytes are ANSI. Expat always gets UTF-8 and is told so,
+// which overrides whatever the declaration names, so nothing is decoded twice.
+
+// The XML declaration's encoding, if the data begins with a declaration.
+QByteArrayView declaredEncoding(QByteArrayView data)
+{
+    if (!data.startsWith("<?xml") || data.size() < 6 || static_cast<unsigned char>(data[5]) > ' ')
+        return {};
+    const qsizetype end = data.first(std::min<qsizetype>(data.size(), 1024)).indexOf("?>");
+    if (end < 0)
+        return {};
+    const QByteArrayView decl = data.first(end);
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (qsizetype at = decl.indexOf("encoding"); at >= 0; at = decl.indexOf("encoding", at + 1)) {
+        if (!isBlank(decl[at - 1]))
+            continue;
+        qsizetype i = at + 8;
+        while (i < decl.size() && isBlank(decl[i]))
+            ++i;
+        if (i >= decl.size() || decl[i] != '=')
+            continue;
+        ++i;
+        while (i < decl.size() && isBlank(decl[i]))
+            ++i;
+        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
+            continue;
+        const char quote = decl[i++];
+        const qsizetype close = decl.indexOf(quote, i);
+        if (close < 0)
+            return {};
+        return decl.sliced(i, close - i);
+    }
+    return {};
+}
+
+// Turns the file's bytes into UTF-8, a chunk at a time.
+class Utf8Feed {
+public:
+    // `head` is the first chunk of the file; returns how many bytes of it
+    // (a byte order mark) are not text.
+    qsizetype start(QByteArrayView head)
+    {
+        if (head.startsWith("\xEF\xBB\xBF"))
+            return 3;
+        if (head.startsWith("\xFF\xFE")) {
+            utf16_.emplace(QStringConverter::Utf16LE);
+            return 2;
+        }
+        if (head.startsWith("\xFE\xFF")) {
+            utf16_.emplace(QStringConverter::Utf16BE);
+            return 2;
+        }
+        ansi_ = declaredEncoding(head).compare("UTF-8", Qt::CaseInsensitive) != 0;
+        return 0;
+    }
+
+    // Whether the file's bytes are UTF-8 already and go to the parser as they are.
+    bool passesThrough() const { return !utf16_ && !ansi_; }
+
+    // The UTF-8 text of `bytes`; points into `bytes` when it already is.
+    QByteArrayView convert(QByteArrayView bytes)
+    {
+        if (utf16_) {
+            converted_ = QString(utf16_->decode(bytes)).toUtf8();
+            return converted_;
+        }
+        if (ansi_) {
+            converted_ = ansi::toUnicode(bytes).toUtf8();
+            return converted_;
+        }
+        return bytes;
+    }
+
+private:
+    std::optional<QStringDecoder> utf16_;
+    bool ansi_ = false;
+    QByteArray converted_;
+};
+
+// ---- Names and values.
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Element and attribute names, and the author mark, ignore ASCII letter
+// case; `wanted` is lower case.
+bool sameName(const char *name, std::string_view wanted)
+{
+    for (const char w : wanted)
+        if (lowerAscii(*name++) != w)
+            return false; // also at the end of `name`: no wanted name holds a zero byte
+    return *name == '\0';
+}
+
+bool sameText(std::string_view text, std::string_view wanted)
+{
+    if (text.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (lowerAscii(text[i]) != wanted[i])
+            return false;
+    return true;
+}
+
+// A coordinate attribute: "," counts as ".", then the whole value must be a
+// decimal number (leading blanks, sign, digits with an optional point and
+// fraction, optional exponent). Anything else, a trailing blank included,
+// and a missing attribute read as 0, as does a number beyond double's range.
+qint32 readCoordinate(const char *raw)
+{
+    if (!raw)
+        return 0;
+    const char *digits = raw;
+    while (*digits == ' ')
+        ++digits;
+    double shortValue = 0;
+    if (shortDecimal(std::string_view(digits), true, shortValue))
+        return poi::fromDegrees(shortValue);
+    const std::size_t length = std::strlen(raw);
+    char local[64];
+    std::string heap;
+    char *v = local;
+    if (length > sizeof local) {
+        heap.assign(raw, length);
+        v = heap.data();
+    } else {
+        std::memcpy(local, raw, length);
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        if (v[i] == ',')
+            v[i] = '.';
+    const char *p = v;
+    const char *const end = v + length;
+    while (p < end && *p == ' ')
+        ++p;
+    const char *number = p; // from_chars takes a "-" but no "+"
+    if (p < end && (*p == '+' || *p == '-')) {
+        if (*p == '+')
+            ++number;
+        ++p;
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const char *const digitsStart = p;
+    while (p < end && isDigit(*p))
+        ++p;
+    bool anyDigit = p > digitsStart;
+    if (p < end && *p == '.') {
+        ++p;
+        const char *const fraction = p;
+        while (p < end && isDigit(*p))
+            ++p;
+        anyDigit = anyDigit || p > fraction;
+    }
+    if (!anyDigit)
+        return 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        const char *const exponent = p;
+        while (p < end && isDigit(*p))
+            ++p;
+        if (p == exponent)
+            return 0;
+    }
+    if (p != end)
+        return 0;
+    double degrees = 0;
+    const auto [stop, error] = std::from_chars(number, end, degrees); // locale-independent, unlike strtod
+    if (error != std::errc() || stop != end)
+        return 0;
+    return poi::fromDegrees(degrees);
+}
+
+// ---- The document.
+//
+// Depth 1 is the root (the first element, whatever its name), depth 2 its
+// children: `wpt` and the first `author` count. Inside a waypoint (depth 3)
+// the first `name` and the first `cmt` count; their text is every piece of
+// character data directly inside them (CDATA and text around comments
+// joined, child elements contribute nothing).
+class GpxHandler {
+public:
+    explicit GpxHandler(XML_Parser parser) : parser_(parser) {}
+
+    quillmere::LoadResult result;
+    QString refusal; // why the parser was stopped, if it was
+
+    static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **attributes)
+    {
+        static_cast<GpxHandler *>(self)->start(name, attributes);
+    }
+    static void XMLCALL onEnd(void *self, const XML_Char *)
+    {
+        static_cast<GpxHandler *>(self)->end();
+    }
+    static void XMLCALL onText(void *self, const XML_Char *text, int length)
+    {
+        auto *h = static_cast<GpxHandler *>(self);
+        if (h->collecting_ && h->depth_ == h->collectDepth_)
+            h->collecting_->append(text, std::size_t(length));
+    }
+    static void XMLCALL onEntityDeclaration(void *self, const XML_Char *, int, const XML_Char *, int,
+                                            const XML_Char *, const XML_Char *, const XML_Char *, const XML_Char *)
+    {
+        static_cast<GpxHandler *>(self)->refuse(
+            QCoreApplication::translate("Quillmere", "it declares an entity, which is not allowed"));
+    }
+    static void XMLCALL onDoctype(void *self, const XML_Char *, const XML_Char *, const XML_Char *, int)
+    {
+        static_cast<GpxHandler *>(self)->sawDoctype_ = true;
+    }
+    static void XMLCALL onSkippedEntity(void *self, const XML_Char *name, int)
+    {
+        static_cast<GpxHandler *>(self)->refuse(
+            QCoreApplication::translate("Quillmere", "undefined entity \"%1\"").arg(QString::fromUtf8(name)));
+    }
+
+    // After the whole document: the author mark decides whether the
+    // comments were IDs. `later` parsed the part from the split point on.
+    void finish(GpxHandler *later)
+    {
+        bool anyId = anyId_;
+        const std::string *author = haveAuthor_ ? &author_ : nullptr;
+        if (later) {
+            appendResult(result, std::move(later->result));
+            anyId = anyId || later->anyId_;
+            if (!author && later->haveAuthor_)
+                author = &later->author_;
+        }
+        if (anyId && !(author && sameText(*author, "quillmere")))
+            quillmere::clearIds(result.rows, result.records);
+    }
+
+    // Where the root's start tag lies in the parser's input; 0 and 0 until
+    // it has been seen.
+    XML_Index rootTagStart() const { return rootTagStart_; }
+    XML_Index rootTagEnd() const { return rootTagEnd_; }
+    bool sawDoctype() const { return sawDoctype_; }
+    // Stop at the start tag that begins at `offset` if it is a waypoint
+    // directly inside the root; go on otherwise.
+    void splitAt(XML_Index offset) { splitAt_ = offset; }
+    bool splitDecided() const { return splitDecided_; }
+    bool stoppedAtSplit() const { return stoppedAtSplit_; }
+    qint64 splitLine() const { return splitLine_; }
+    qint64 splitColumn() const { return splitColumn_; }
+
+private:
+    void start(const XML_Char *name, const XML_Char **attributes)
+    {
+        // Only a child of the root can be the split tag, so the position is
+        // asked at those tags alone; a later one shows the point passed.
+        if (depth_ == 1 && splitAt_ >= 0 && !splitDecided_ && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
+            splitDecided_ = true;
+            if (XML_GetCurrentByteIndex(parser_) == splitAt_ && depth_ == 1 && sameName(name, "wpt")) {
+                stoppedAtSplit_ = true;
+                splitLine_ = qint64(XML_GetCurrentLineNumber(parser_));
+                splitColumn_ = qint64(XML_GetCurrentColumnNumber(parser_));
+                XML_StopParser(parser_, XML_FALSE);
+                return;
+            }
+        }
+        ++depth_;
+        if (depth_ == 1 && rootTagEnd_ == 0) {
+            rootTagStart_ = XML_GetCurrentByteIndex(parser_);
+            rootTagEnd_ = rootTagStart_ + XML_GetCurrentByteCount(parser_);
+        } else if (depth_ == 2) {
+            if (sameName(name, "wpt")) {
+                inWaypoint_ = true;
+                haveName_ = haveCmt_ = false;
+                name_.clear();
+                cmt_.clear();
+                const char *lat = nullptr;
+                const char *lon = nullptr;
+                for (const XML_Char **a = attributes; *a; a += 2) {
+                    if (!lat && sameName(a[0], "lat"))
+                        lat = a[1];
+                    else if (!lon && sameName(a[0], "lon"))
+                        lon = a[1];
+                }
+                lat_ = readCoordinate(lat);
+                lon_ = readCoordinate(lon);
+            } else if (!haveAuthor_ && sameName(name, "author")) {
+                haveAuthor_ = true;
+                collect(&author_);
+            }
+        } else if (depth_ == 3 && inWaypoint_) {
+            if (!haveName_ && sameName(name, "name")) {
+                haveName_ = true;
+                collect(&name_);
+            } else if (!haveCmt_ && sameName(name, "cmt")) {
+                haveCmt_ = true;
+                collect(&cmt_);
+            }
+        }
+    }
+
+    void end()
+    {
+        if (collecting_ && depth_ == collectDepth_) {
+            collecting_ = nullptr;
+            XML_SetCharacterDataHandler(parser_, nullptr);
+        }
+        if (depth_ == 2 && inWaypoint_) {
+            inWaypoint_ = false;
+            anyId_ = anyId_ || !cmt_.empty();
+            appendUtf8Poi(result.rows, result.records, QByteArrayView(name_.data(), qsizetype(name_.size())),
+                                     QByteArrayView(cmt_.data(), qsizetype(cmt_.size())), lon_, lat_);
+        }
+        --depth_;
+    }
+
+    // Text directly inside the element just opened goes to `target`. Expat
+    // reports text only while something is collected: the blanks between
+    // the elements cost no call.
+    void collect(std::string *target)
+    {
+        collecting_ = target;
+        collectDepth_ = depth_;
+        XML_SetCharacterDataHandler(parser_, &GpxHandler::onText);
+    }
+
+    void refuse(const QString &why)
+    {
+        if (refusal.isEmpty())
+            refusal = why;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    XML_Parser parser_;
+    int depth_ = 0;
+    bool inWaypoint_ = false;
+    bool haveName_ = false;
+    bool haveCmt_ = false;
+    bool haveAuthor_ = false;
+    bool anyId_ = false;
+    std::string name_;
+    std::string cmt_;
+    std::string author_;
+    qint32 lat_ = 0;
+    qint32 lon_ = 0;
+    std::string *collecting_ = nullptr;
+    int collectDepth_ = -1;
+    XML_Index rootTagStart_ = 0;
+    XML_Index rootTagEnd_ = 0;
+    bool sawDoctype_ = false;
+    XML_Index splitAt_ = -1;
+    bool splitDecided_ = false;
+    bool stoppedAtSplit_ = false;
+    qint64 splitLine_ = 0;
+    qint64 splitColumn_ = 0;
+};
+
+struct ParserFree {
+    void operator()(XML_Parser p) const { XML_ParserFree(p); }
+};
+
+// One expat parser and its handler over the UTF-8 text of a document.
+class GpxParse {
+public:
+    explicit GpxParse(const QString &fileName) : fileName_(fileName), parser_(XML_ParserCreate("UTF-8"))
+    {
+        if (!parser_)
+            throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
+        handler_.emplace(parser_.get());
+        XML_Parser parser = parser_.get();
+        XML_SetUserData(parser, &*handler_);
+        XML_SetElementHandler(parser, &GpxHandler::onStart, &GpxHandler::onEnd);
+        XML_SetEntityDeclHandler(parser, &GpxHandler::onEntityDeclaration);
+        XML_SetSkippedEntityHandler(parser, &GpxHandler::onSkippedEntity);
+        XML_SetStartDoctypeDeclHandler(parser, &GpxHandler::onDoctype);
+        XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    }
+
+    GpxHandler &handler() { return *handler_; }
+    XML_Parser parser() const { return parser_.get(); }
+
+    // Parses `text`; false when the document is malformed (see failure())
+    // or the handler stopped at the split point.
+    bool parse(QByteArrayView text, bool last)
+    {
+        // Expat counts in int: a chunk is far below that.
+        return XML_Parse(parser_.get(), text.data(), int(text.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+    }
+    // Reads `step` bytes or fewer from `in` straight into the parser's buffer
+    // and parses them; 0 at the end of the file, -1 as parse() returns false.
+    qsizetype parseFrom(QIODevice &in, qsizetype step)
+    {
+        void *buffer = XML_GetBuffer(parser_.get(), int(step));
+        if (!buffer)
+            throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
+        const qsizetype got = readSome(in, static_cast<char *>(buffer), step);
+        if (got == 0)
+            return 0;
+        return XML_ParseBuffer(parser_.get(), int(got), XML_FALSE) == XML_STATUS_OK ? got : -1;
+    }
+    XmlFailure failure() const
+    {
+        const GpxHandler &h = *handler_;
+        return {h.refusal.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_.get()))) : h.refusal,
+                qint64(XML_GetCurrentLineNumber(parser_.get())), qint64(XML_GetCurrentColumnNumber(parser_.get()))};
+    }
+    [[noreturn]] void fail() const { throwFailure(failure()); }
+    [[noreturn]] void throwFailure(const XmlFailure &f) const
+    {
+        throw QuillmereError(msg::notReadableXml(fileName_, f.reason, qsizetype(f.line), qsizetype(f.column) + 1));
+    }
+
+    qsizetype readSome(QIODevice &in, char *into, qsizetype max) const
+    {
+        const qint64 got = in.read(into, max);
+        if (got < 0)
+            throw QuillmereError(msg::cannotRead(fileName_, in.errorString()));
+        return qsizetype(got);
+    }
+    void checkDevice(QIODevice &in) const
+    {
+        if (const auto *file = qobject_cast<QFileDevice *>(&in); file && file->error() != QFileDevice::NoError)
+            throw QuillmereError(msg::cannotRead(fileName_, file->errorString()));
+    }
+
+private:
+    QString fileName_;
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> parser_;
+    std::optional<GpxHandler> handler_;
+};
+
+// The second half of a file split in two: parsed on a thread of its own,
+// inside a copy of the root's start tag, from `split` to the end.
+struct SecondHalf {
+    std::optional<GpxParse> parse;
+    std::optional<XmlFailure> failure;
+    std::exception_ptr error;
+    std::atomic<bool> cancel = false;
+
+    void run(QIODevice &in, QByteArrayView rootTag, qsizetype step)
+    {
+        try {
+            GpxParse &p = *parse;
+            if (!p.parse(rootTag, false)) {
+                failure = p.failure();
+                return;
+            }
+            for (;;) {
+                if (cancel.load(std::memory_order_relaxed))
+                    return;
+                const qsizetype got = p.parseFrom(in, step);
+                if (got == 0)
+                    break;
+                if (got < 0) {
+                    failure = p.failure();
+                    return;
+                }
+            }
+            p.checkDevice(in);
+            if (!p.parse(QByteArrayView(), true))
+                failure = p.failure();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+};
+
+} // namespace
+
+LoadResult readGpxSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
+                        qint64 splitAt)
+{
+    GpxParse first(fileName);
+    GpxHandler &handler = first.handler();
+    const qsizetype step = std::max<qsizetype>(chunkBytes, 1);
+    Utf8Feed feed;
+    // Hands expat the UTF-8 text of `bytes`, at most `step` bytes at a time.
+    const auto feedBytes = [&](QByteArrayView bytes) {
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            if (!first.parse(feed.convert(bytes.sliced(at, std::min(step, bytes.size() - at))), false))
+                first.fail();
+    };
+
+    // The encoding is decided on the first bytes: enough of them to see a
+    // byte order mark and a declaration whole.
+    constexpr qsizetype kHead = 1024;
+    QByteArray head(kHead, Qt::Uninitialized);
+    qsizetype headSize = 0;
+    while (headSize < kHead) {
+        const qsizetype got = first.readSome(in, head.data() + headSize, kHead - headSize);
+        if (got == 0)
+            break;
+        headSize += got;
+    }
+    head.truncate(headSize);
+    const qsizetype bom = feed.start(head);
+    feedBytes(QByteArrayView(head).sliced(bom));
+
+    if (!feed.passesThrough()) {
+        QByteArray chunk(step, Qt::Uninitialized);
+        for (;;) {
+            const qsizetype got = first.readSome(in, chunk.data(), chunk.size());
+            if (got == 0)
+                break;
+            feedBytes(QByteArrayView(chunk.constData(), got));
+        }
+        first.checkDevice(in);
+        if (!first.parse(QByteArrayView(), true))
+            first.fail();
+        handler.finish(nullptr);
+        return std::move(handler.result);
+    }
+
+    // UTF-8 files, the usual case, are read straight into the parser's own
+    // buffer: no copy on the way. A large one is parsed in two halves at
+    // once when the root's start tag is known, whole and plain, there is no
+    // document type declaration, and a waypoint tag lies near the middle:
+    // the first parser checks that this tag really is a waypoint directly
+    // inside the root (not in a comment or a CDATA section); when it is not,
+    // the first parser reads on to the end and the second half is dropped.
+    // Either way the result, errors included, is that of one parser.
+    SecondHalf half;
+    std::optional<BothHalvesProgress> halves;
+    std::thread thread;
+    QByteArray rootTag;
+    const auto stopSecondHalf = qScopeGuard([&] {
+        half.cancel = true;
+        if (thread.joinable())
+            thread.join();
+    });
+    if (second && splitAt > 0 && !handler.sawDoctype() && handler.rootTagEnd() > 0
+        && handler.rootTagEnd() <= headSize - bom) {
+        rootTag = QByteArray(head.constData() + bom + handler.rootTagStart(),
+                             handler.rootTagEnd() - handler.rootTagStart());
+        const bool plain = !rootTag.endsWith("/>") && isPlainPrefix(rootTag);
+        const qint64 split = plain ? findSplitTag(*second, bom + std::max<qint64>(splitAt, headSize), "wpt") : -1;
+        if (split > 0) {
+            half.parse.emplace(fileName);
+            halves.emplace(split, second->size());
+            handler.splitAt(split - bom);
+            thread = std::thread([&half, second, &rootTag, step] { half.run(*second, rootTag, step); });
+        }
+    }
+
+    for (;;) {
+        const qsizetype got = first.parseFrom(in, step);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (handler.stoppedAtSplit())
+                break;
+            first.fail();
+        }
+        if (handler.splitDecided() && !handler.stoppedAtSplit())
+            half.cancel = true;
+    }
+    if (!handler.stoppedAtSplit()) {
+        first.checkDevice(in);
+        if (!first.parse(QByteArrayView(), true))
+            first.fail();
+        handler.finish(nullptr);
+        return std::move(handler.result);
+    }
+
+    thread.join();
+    if (half.error)
+        std::rethrow_exception(half.error);
+    if (half.failure) {
+        first.throwFailure(failureAtSplit(*half.failure, handler.splitLine(), handler.splitColumn(), rootTag.size()));
+    }
+    GpxHandler &later = half.parse->handler();
+    handler.finish(&later);
+    return std::move(handler.result);
+}
+
+LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes)
+{
+    return readGpxSplit(in, nullptr, fileName, chunkBytes, 0);
+}
+
+LoadResult readGpx(QIODevice &in, const QString &fileName)
+{
+    const std::unique_ptr<QIODevice> second = secondReader(in);
+    return readGpxSplit(in, second.get(), fileName, kChunkBytes, second ? in.size() / 2 : 0);
+}
+
+LoadResult readGpx(QByteArray data, const QString &fileNameForErrors)
+{
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return readGpxInChunks(buffer, fileNameForErrors, kChunkBytes);
+}
+
+} // namespace quillmere

@@ -1,0 +1,601 @@
+#include "core/formats/KmlFile.h"
+
+#include "core/AnsiCodec.h"
+#include "core/io/CappedRead.h"
+#include "core/CoordinateText.h"
+#include "core/Messages.h"
+#include "core/PoiAppend.h"
+#include "core/PoiText.h"
+#include "core/QuillmereError.h"
+#include "core/formats/XmlSplit.h"
+
+#include <QScopeGuard>
+#include <QStringDecoder>
+
+#include <expat.h>
+
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+// expat parses a stream without building a tree: a million placemarks take
+// no more memory than their records. Names are matched by their local part
+// (what follows a prefix), so that KML 2.2, 2.1 and documents without a
+// namespace read alike. expat's namespace processing is left off: it would
+// build "namespace + name" for every element, a good part of the parse.
+
+namespace quillmere {
+
+namespace {
+
+using msg::tr;
+
+// The longest text of a name, ID or coordinates element kept.
+constexpr std::size_t kMaxText = std::size_t(1) << 20;
+// Bytes looked at to find the encoding before parsing starts.
+constexpr qsizetype kHeadBytes = 1024;
+
+std::string_view localName(const XML_Char *name)
+{
+    // One pass over a short name: its end and its last colon at once.
+    const char *local = name;
+    const char *p = name;
+    for (; *p; ++p)
+        if (*p == ':')
+            local = p + 1;
+    return std::string_view(local, std::size_t(p - local));
+}
+
+// The value of the encoding attribute of an XML declaration at the start
+// of `head`, if there is one.
+std::optional<QByteArray> declaredEncoding(QByteArrayView head)
+{
+    if (!head.startsWith("<?xml"))
+        return std::nullopt;
+    const qsizetype end = head.indexOf("?>");
+    const QByteArrayView decl = end < 0 ? head : head.first(end);
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (qsizetype at = decl.indexOf("encoding"); at > 0; at = decl.indexOf("encoding", at + 1)) {
+        if (!isBlank(decl[at - 1]))
+            continue;
+        qsizetype i = at + 8;
+        while (i < decl.size() && isBlank(decl[i]))
+            ++i;
+        if (i >= decl.size() || decl[i] != '=')
+            continue;
+        for (++i; i < decl.size() && isBlank(decl[i]);)
+            ++i;
+        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
+            continue;
+        const qsizetype close = decl.indexOf(decl[i], i + 1);
+        if (close < 0)
+            return std::nullopt;
+        return decl.sliced(i + 1, close - i - 1).toByteArray().toLower();
+    }
+    return std::nullopt;
+}
+
+bool isAnsiEncoding(const QByteArray &name)
+{
+    return name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
+           name == "iso-8859-15" || name == "us-ascii" || name == "ascii";
+}
+
+// "lon,lat[,alt]" and perhaps more tuples after blanks: the first tuple's
+// longitude and latitude, blanks around the commas allowed.
+bool readCoordinates(std::string_view text, double &lon, double &lat)
+{
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
+            ++i;
+    };
+    const auto number = [&](double &out) {
+        skipBlanks();
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ')
+            ++i;
+        return parseDegrees(text.substr(start, i - start), false, out);
+    };
+    const auto comma = [&] {
+        skipBlanks();
+        if (i >= text.size() || text[i] != ',')
+            return false;
+        ++i;
+        return true;
+    };
+    return number(lon) && comma() && number(lat) && usableCoordinates(lon, lat);
+}
+
+} // namespace
+
+class KmlStream::Parser {
+public:
+    explicit Parser(const QString &fileName) : fileName_(fileName) {}
+    ~Parser()
+    {
+        if (parser_)
+            XML_ParserFree(parser_);
+    }
+
+    void feed(QByteArrayView bytes)
+    {
+        if (encoding_ == Encoding::Unknown) {
+            head_.append(bytes);
+            if (head_.size() >= kHeadBytes)
+                start();
+            return;
+        }
+        feedDecoded(bytes, false);
+    }
+
+    // Reads the next chunk of `in`, at most `step` bytes, hands its size to
+    // `check` (which may throw) and parses it; 0 at the end of the file. A
+    // UTF-8 file is read straight into the parser's own buffer.
+    template <typename Check>
+    qsizetype feedFrom(QIODevice &in, qsizetype step, const Check &check)
+    {
+        if (encoding_ == Encoding::Utf8 && parser_ && !stoppedAtSplit_) {
+            void *buffer = XML_GetBuffer(parser_, int(step));
+            if (!buffer)
+                throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
+            const qsizetype got = readChunk(in, fileName_, static_cast<char *>(buffer), step);
+            if (got > 0) {
+                check(got);
+                checkStatus(XML_ParseBuffer(parser_, int(got), XML_FALSE));
+            }
+            return got;
+        }
+        if (scratch_.size() < step)
+            scratch_.resize(step);
+        const qsizetype got = readChunk(in, fileName_, scratch_.data(), step);
+        if (got > 0) {
+            check(got);
+            feed(QByteArrayView(scratch_.constData(), got));
+        }
+        return got;
+    }
+
+    LoadResult finish()
+    {
+        if (encoding_ == Encoding::Unknown)
+            start();
+        feedDecoded({}, true);
+        return std::move(result_);
+    }
+
+    // ---- Splitting (see XmlSplit.h).
+    // The first parser remembers the elements around the first Placemark;
+    // once it has seen one, these are its ancestors' start tags, and how
+    // many bytes of the file come before the text the parser gets (a byte
+    // order mark). Nothing while the file is not UTF-8.
+    void rememberPlacemarkContext() { trackNames_ = true; }
+    std::optional<QByteArray> placemarkContext() const
+    {
+        if (!contextKnown_ || encoding_ != Encoding::Utf8)
+            return std::nullopt;
+        return context_;
+    }
+    qsizetype skippedBytes() const { return skipped_; }
+    // Stops at the Placemark tag that begins at `offset` of the parser's text
+    // if the elements around it are those of the context; reads on otherwise.
+    void splitAt(qint64 offset) { splitAt_ = offset; }
+    bool splitDecided() const { return splitDecided_; }
+    bool stoppedAtSplit() const { return stoppedAtSplit_; }
+    qint64 splitLine() const { return splitLine_; }
+    qint64 splitColumn() const { return splitColumn_; }
+    // The second parser reports a malformed text as an XmlFailure, for the
+    // first to place.
+    void throwRawFailures() { rawFailures_ = true; }
+    LoadResult &result() { return result_; }
+
+private:
+    enum class Encoding { Unknown, Utf8, Ansi, Utf16 };
+    // What an open element is to the reader.
+    enum class Kind : unsigned char { Other, Placemark, Name, Point, Coordinates, ExtendedData, DataId, Value };
+
+    struct Placemark {
+        std::string name, id, coordinates;
+        bool nameSeen = false, idSeen = false, pointSeen = false, coordinatesSeen = false;
+        // Empty again, keeping the strings' room.
+        void reset()
+        {
+            name.clear();
+            id.clear();
+            coordinates.clear();
+            nameSeen = idSeen = pointSeen = coordinatesSeen = false;
+        }
+    };
+    static bool collects(Kind kind) { return kind == Kind::Name || kind == Kind::Coordinates || kind == Kind::Value; }
+
+    // Decides the encoding from the first bytes, creates the parser and
+    // feeds it what was held back.
+    void start()
+    {
+        QByteArray head = std::move(head_);
+        head_.clear();
+        qsizetype skip = 0;
+        if (head.startsWith("\xEF\xBB\xBF")) {
+            encoding_ = Encoding::Utf8;
+            skip = 3;
+            skipped_ = 3;
+        } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+            encoding_ = Encoding::Utf16;
+            utf16_ = QStringDecoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                                : QStringConverter::Utf16BE);
+            skip = 2;
+        } else if (const std::optional<QByteArray> declared = declaredEncoding(head)) {
+            if (isAnsiEncoding(*declared))
+                encoding_ = Encoding::Ansi;
+            else if (*declared == "utf-8" || *declared == "utf8")
+                encoding_ = Encoding::Utf8;
+            else
+                throw QuillmereError(msg::notReadableXml(
+                    fileName_, tr("the encoding \"%1\" is not supported").arg(QString::fromLatin1(*declared)), 1,
+                    1));
+        } else {
+            encoding_ = Encoding::Utf8; // XML's own default
+        }
+        // The parser is told UTF-8 whatever the declaration says: the text
+        // it gets is decoded here.
+        parser_ = XML_ParserCreate("UTF-8");
+        if (!parser_)
+            throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &Parser::onStart, &Parser::onEnd);
+        XML_SetEntityDeclHandler(parser_, &Parser::onEntityDecl);
+        XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+        feedDecoded(QByteArrayView(head).sliced(skip), false);
+    }
+
+    void feedDecoded(QByteArrayView bytes, bool last)
+    {
+        switch (encoding_) {
+        case Encoding::Ansi: {
+            const QByteArray utf8 = ansi::toUnicode(bytes).toUtf8();
+            parse(utf8, last);
+            break;
+        }
+        case Encoding::Utf16: {
+            const QByteArray utf8 = QString(utf16_.decode(bytes)).toUtf8();
+            parse(utf8, last);
+            break;
+        }
+        default:
+            parse(bytes, last);
+            break;
+        }
+    }
+
+    void parse(QByteArrayView utf8, bool last)
+    {
+        if (stoppedAtSplit_)
+            return;
+        checkStatus(XML_Parse(parser_, utf8.data(), int(utf8.size()), last ? XML_TRUE : XML_FALSE));
+    }
+
+    void checkStatus(XML_Status status)
+    {
+        if (status == XML_STATUS_OK || stoppedAtSplit_)
+            return;
+        XmlFailure failure{
+            failure_.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_))) : failure_,
+            qint64(XML_GetCurrentLineNumber(parser_)), qint64(XML_GetCurrentColumnNumber(parser_))};
+        if (rawFailures_)
+            throw failure;
+        throw QuillmereError(
+            msg::notReadableXml(fileName_, failure.reason, qsizetype(failure.line), qsizetype(failure.column) + 1));
+    }
+
+    void stop(const QString &reason)
+    {
+        if (failure_.isEmpty())
+            failure_ = reason;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    static void onStart(void *self, const XML_Char *name, const XML_Char **attributes)
+    {
+        auto *p = static_cast<Parser *>(self);
+        if (p->trackNames_ && !p->atSplit(name))
+            return;
+        p->startElement(localName(name), attributes);
+    }
+    static void onEnd(void *self, const XML_Char *)
+    {
+        auto *p = static_cast<Parser *>(self);
+        if (p->trackNames_)
+            --p->depth_;
+        p->endElement();
+    }
+
+    // Keeps the names of the open elements while the split is undecided;
+    // false when the parser stopped at the split point.
+    bool atSplit(const XML_Char *name)
+    {
+        if (splitAt_ >= 0 && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
+            trackNames_ = false;
+            splitDecided_ = true;
+            if (XML_GetCurrentByteIndex(parser_) == splitAt_ && localName(name) == "Placemark"
+                && openPlacemarks_ == 0 && failure_.isEmpty() && context_ == openTags()) {
+                stoppedAtSplit_ = true;
+                splitLine_ = qint64(XML_GetCurrentLineNumber(parser_));
+                splitColumn_ = qint64(XML_GetCurrentColumnNumber(parser_));
+                XML_StopParser(parser_, XML_FALSE);
+                return false;
+            }
+            return true;
+        }
+        if (names_.size() <= depth_)
+            names_.resize(depth_ + 1);
+        names_[depth_].assign(name);
+        if (!contextKnown_ && localName(name) == "Placemark") {
+            context_ = openTags();
+            contextKnown_ = true;
+        }
+        ++depth_;
+        return true;
+    }
+    // The start tags, without attributes, of the elements open now.
+    QByteArray openTags() const
+    {
+        QByteArray tags;
+        for (std::size_t i = 0; i < depth_; ++i)
+            tags += '<' + QByteArray::fromStdString(names_[i]) + '>';
+        return tags;
+    }
+    static void onText(void *self, const XML_Char *text, int length)
+    {
+        static_cast<Parser *>(self)->text(std::string_view(text, std::size_t(length)));
+    }
+    static void onEntityDecl(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
+                             const XML_Char *, const XML_Char *, const XML_Char *)
+    {
+        static_cast<Parser *>(self)->stop(tr("entity declarations are not allowed"));
+    }
+
+    static bool isIdData(const XML_Char **attributes)
+    {
+        for (const XML_Char **a = attributes; a[0]; a += 2)
+            if (localName(a[0]) == "name")
+                return std::strcmp(a[1], "id") == 0;
+        return false;
+    }
+
+    void startElement(std::string_view name, const XML_Char **attributes)
+    {
+        if (!failure_.isEmpty())
+            return;
+        if (open_.size() >= std::size_t(kMaxKmlDepth)) {
+            stop(tr("elements are nested deeper than %1 levels").arg(kMaxKmlDepth));
+            return;
+        }
+        const Kind parent = open_.empty() ? Kind::Other : open_.back();
+        Kind kind = Kind::Other;
+        if (name == "Placemark") {
+            openPlacemark();
+            kind = Kind::Placemark;
+        } else if (openPlacemarks_ > 0) {
+            Placemark &p = placemark();
+            if (parent == Kind::Placemark && name == "name" && !p.nameSeen) {
+                kind = Kind::Name;
+            } else if (parent == Kind::Placemark && name == "ExtendedData") {
+                kind = Kind::ExtendedData;
+            } else if (name == "Point" && !p.pointSeen) {
+                p.pointSeen = true;
+                kind = Kind::Point;
+            } else if (parent == Kind::Point && name == "coordinates" && !p.coordinatesSeen) {
+                kind = Kind::Coordinates;
+            } else if (parent == Kind::ExtendedData && name == "Data" && !p.idSeen && isIdData(attributes)) {
+                kind = Kind::DataId;
+            } else if (parent == Kind::DataId && name == "value" && !p.idSeen) {
+                kind = Kind::Value;
+            }
+        }
+        open_.push_back(kind);
+        if (collects(kind) && collecting_++ == 0)
+            XML_SetCharacterDataHandler(parser_, &Parser::onText);
+    }
+
+    void endElement()
+    {
+        if (!failure_.isEmpty())
+            return;
+        const Kind kind = open_.back();
+        open_.pop_back();
+        if (collects(kind) && --collecting_ == 0)
+            XML_SetCharacterDataHandler(parser_, nullptr);
+        switch (kind) {
+        case Kind::Name: placemark().nameSeen = true; break;
+        case Kind::Coordinates: placemark().coordinatesSeen = true; break;
+        case Kind::Value: placemark().idSeen = true; break;
+        case Kind::Placemark: endPlacemark(); break;
+        default: break;
+        }
+    }
+
+    void text(std::string_view s)
+    {
+        if (!failure_.isEmpty() || open_.empty())
+            return;
+        std::string *target = nullptr;
+        switch (open_.back()) {
+        case Kind::Name: target = &placemark().name; break;
+        case Kind::Coordinates: target = &placemark().coordinates; break;
+        case Kind::Value: target = &placemark().id; break;
+        default: return;
+        }
+        if (target->size() + s.size() > kMaxText) {
+            stop(tr("a text is longer than %1").arg(msg::sizeText(qsizetype(kMaxText))));
+            return;
+        }
+        target->append(s);
+    }
+
+    // Placemarks open now (one inside another is well-formed, if odd): their
+    // slots are reused, so a million placemarks allocate no string each.
+    void openPlacemark()
+    {
+        if (openPlacemarks_ == placemarkSlots_.size())
+            placemarkSlots_.emplace_back();
+        else
+            placemarkSlots_[openPlacemarks_].reset();
+        ++openPlacemarks_;
+    }
+    Placemark &placemark() { return placemarkSlots_[openPlacemarks_ - 1]; }
+
+    void endPlacemark()
+    {
+        const Placemark &p = placemark();
+        const auto closed = qScopeGuard([this] { --openPlacemarks_; });
+        double lon = 0, lat = 0;
+        if (!p.coordinatesSeen || !readCoordinates(p.coordinates, lon, lat)) {
+            ++result_.skippedWithoutCoordinates;
+            return;
+        }
+        appendUtf8Poi(result_.rows, result_.records, QByteArrayView(p.name.data(), qsizetype(p.name.size())),
+                      QByteArrayView(p.id.data(), qsizetype(p.id.size())), poi::fromDegrees(lon),
+                      poi::fromDegrees(lat));
+    }
+
+    const QString fileName_;
+    Encoding encoding_ = Encoding::Unknown;
+    QByteArray head_;
+    QByteArray scratch_; // a chunk read before the parser can take it
+    QStringDecoder utf16_;
+    XML_Parser parser_ = nullptr;
+    QString failure_;
+    std::vector<Kind> open_;
+    std::vector<Placemark> placemarkSlots_;
+    std::size_t openPlacemarks_ = 0;
+    int collecting_ = 0; // open elements whose text is kept
+    LoadResult result_;
+    qsizetype skipped_ = 0;
+    bool rawFailures_ = false;
+    // Splitting.
+    bool trackNames_ = false;
+    std::vector<std::string> names_;
+    std::size_t depth_ = 0;
+    bool contextKnown_ = false;
+    QByteArray context_;
+    qint64 splitAt_ = -1;
+    bool splitDecided_ = false;
+    bool stoppedAtSplit_ = false;
+    qint64 splitLine_ = 0;
+    qint64 splitColumn_ = 0;
+};
+
+KmlStream::KmlStream(const QString &fileNameForErrors) : parser_(std::make_unique<Parser>(fileNameForErrors)) {}
+KmlStream::~KmlStream() = default;
+void KmlStream::feed(QByteArrayView bytes) { parser_->feed(bytes); }
+LoadResult KmlStream::finish() { return parser_->finish(); }
+
+LoadResult readKml(QByteArrayView data, const QString &fileNameForErrors)
+{
+    KmlStream stream(fileNameForErrors);
+    stream.feed(data);
+    return stream.finish();
+}
+
+LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
+                        qint64 splitAt)
+{
+    KmlStream::Parser first(fileName);
+    if (second && splitAt > 0 && in.size() <= kMaxKmlSize)
+        first.rememberPlacemarkContext();
+    else
+        second = nullptr;
+
+    // The second half: its own parser on its own thread, from the split
+    // point on, after copies of the tags around the first Placemark.
+    struct SecondHalf {
+        std::optional<KmlStream::Parser> parser;
+        QByteArray prefix;
+        LoadResult result;
+        std::optional<XmlFailure> failure;
+        std::exception_ptr error;
+        std::atomic<bool> cancel = false;
+    } half;
+    std::optional<BothHalvesProgress> halves;
+    std::thread thread;
+    const auto stopSecondHalf = qScopeGuard([&] {
+        half.cancel = true;
+        if (thread.joinable())
+            thread.join();
+    });
+    bool splitTried = false;
+    const auto startSecondHalf = [&](qint64 parsed) {
+        const std::optional<QByteArray> context = first.placemarkContext();
+        if (!context)
+            return;
+        splitTried = true;
+        if (!isPlainPrefix(*context))
+            return;
+        const qint64 split = findSplitTag(*second, std::max(splitAt, parsed), "Placemark");
+        if (split < 0)
+            return;
+        half.prefix = *context;
+        half.parser.emplace(fileName);
+        halves.emplace(split, second->size());
+        half.parser->throwRawFailures();
+        first.splitAt(split - first.skippedBytes());
+        thread = std::thread([&half, second, chunkBytes, fileName] {
+            try {
+                KmlStream::Parser &p = *half.parser;
+                p.feed(half.prefix);
+                while (!half.cancel.load(std::memory_order_relaxed)) {
+                    if (p.feedFrom(*second, chunkBytes, [](qsizetype) {}) == 0) {
+                        half.result = p.finish();
+                        break;
+                    }
+                }
+            } catch (const XmlFailure &f) {
+                half.failure = f;
+            } catch (...) {
+                half.error = std::current_exception();
+            }
+        });
+    };
+
+    qint64 total = 0;
+    const auto capped = [&](qsizetype got) {
+        total += got;
+        if (total > kMaxKmlSize)
+            throw QuillmereError(msg::fileTooLarge(fileName, kMaxKmlSize));
+    };
+    while (first.feedFrom(in, chunkBytes, capped) > 0) {
+        if (first.stoppedAtSplit())
+            break;
+        if (second && !splitTried)
+            startSecondHalf(total);
+        if (first.splitDecided())
+            half.cancel = true;
+    }
+    if (!first.stoppedAtSplit())
+        return first.finish();
+
+    thread.join();
+    if (half.error)
+        std::rethrow_exception(half.error);
+    if (half.failure) {
+        const XmlFailure f =
+            failureAtSplit(*half.failure, first.splitLine(), first.splitColumn(), half.prefix.size());
+        throw QuillmereError(msg::notReadableXml(fileName, f.reason, qsizetype(f.line), qsizetype(f.column) + 1));
+    }
+    LoadResult result = std::move(first.result());
+    appendResult(result, std::move(half.result));
+    return result;
+}
+
+LoadResult readKml(QIODevice &in, const QString &fileName)
+{
+    const std::unique_ptr<QIODevice> second = secondReader(in);
+    return readKmlSplit(in, second.get(), fileName, qsizetype(1) << 20, second ? in.size() / 2 : 0);
+}
+
+} // namespace quillmere

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/LoadResult.h"
+#include "core/PoiBounds.h"
+#include "core/PoiList.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+
+namespace quillmere {
+
+// Reads a TomTom OV2 file: one checked row and record per POI record, in file
+// order. Deleted and skipper records are skipped; damage is searched past and
+// reported in the result.
+LoadResult readOv2(QByteArrayView data);
+// The same from a device, read in 1 MiB chunks (the format table's reader;
+// the name is unused).
+LoadResult readOv2(QIODevice &in, const QString &fileName);
+// With the chunk size chosen, so tests and fuzzing can prove that where the
+// chunks end changes nothing.
+LoadResult readOv2InChunks(QIODevice &in, qsizetype chunkBytes);
+
+// Writes the list as OV2: one skipper record over `bounds`, then one record
+// per POI in list order (extended when it has an ID and !noExtEntries).
+// Replaces the file atomically; throws QuillmereError on failure.
+void SaveOV2(const QString &fileName, const PoiList &list, const PoiBounds &bounds, bool noExtEntries);
+QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEntries);
+
+} // namespace quillmere

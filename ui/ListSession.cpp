@@ -62,8 +62,11 @@ std::shared_ptr<void> ListSession::longWork(const QString &format) const
 void ListSession::setFileName(ListSide which, const QString &fileName)
 {
     side(which).fileName = fileName;
+    listNames_.insert(listOf_[sideIndex(which)], fileName);
     emit sideShown(which);
 }
+
+void ListSession::beginList(ListSide which) { listOf_[sideIndex(which)] = nextList_++; }
 
 
 void ListSession::setSortButtons(ListSide which, bool byName)
@@ -142,6 +145,7 @@ void ListSession::clearPois()
     // The cleared list is kept whole, to come back on undo.
     auto cleared = std::make_shared<SideContent>();
     cleared->swapWith(poiSide());
+    beginList(ListSide::Pois);
     setFileName(ListSide::Pois, QString());
     emit listsChanged();
     if (hadList) {
@@ -209,7 +213,7 @@ SideView ListSession::viewOf(ListSide which)
     view.sortMode = s.sortMode();
     view.byAppearancePressed = sortButtons(which) == SortButtons::Appearance;
     view.byNamePressed = sortButtons(which) == SortButtons::Name;
-    view.fileName = s.fileName;
+    view.list = listOf_[sideIndex(which)];
     view.loaded = s.isLoaded();
     return view;
 }
@@ -220,7 +224,8 @@ void ListSession::putView(ListSide which, const SideView &view)
     view.putRows(s.rows());
     s.setSortMode(view.sortMode);
     s.setLoaded(view.loaded);
-    s.fileName = view.fileName;
+    listOf_[sideIndex(which)] = view.list;
+    s.fileName = listNames_.value(view.list);
     pressed_[sideIndex(which)] = view.byNamePressed         ? SortButtons::Name
                                  : view.byAppearancePressed ? SortButtons::Appearance
                                                             : SortButtons::None;

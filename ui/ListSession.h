@@ -65,8 +65,14 @@ public:
     // no further.
     void guarded(const std::function<void()> &command);
 
-    // A side's path, and its sort mode together with its pressed button.
+    // A side's path: the file its list was read from or saved to. Undo and
+    // redo keep it with the list: a save's name stays through the steps made
+    // before it; undoing an open brings back the previous list's name.
     void setFileName(ListSide which, const QString &fileName);
+    // The side's list is another from now on (an open, a clear), with no
+    // file name yet.
+    void beginList(ListSide which);
+    // A side's sort mode together with its pressed sort button.
     SortButtons sortButtons(ListSide which) const { return pressed_[sideIndex(which)]; }
     void setSortButtons(ListSide which, bool byName);
     // Sorts the rows by the side's sort mode (moves rows only).
@@ -124,6 +130,10 @@ private:
     // The sides outlive the models that observe them.
     PoiSide sides_[2];
     SortButtons pressed_[2] = {SortButtons::None, SortButtons::None};
+    // Each side's list identity, and each list's file name.
+    quint64 listOf_[2] = {0, 0};
+    quint64 nextList_ = 1;
+    QHash<quint64, QString> listNames_;
     QUndoStack undoStack_;
     std::function<QLocale()> locale_;
     LongWork longWork_;

@@ -130,6 +130,7 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
     const auto recordStep = [&] { session_.recordOpen(which, chosen, std::move(before), replaced); };
 
     rememberFolder(side, chosen);
+    session_.beginList(which);
     session_.setFileName(which, chosen);
 
     const PoiFormat *format = formatForReading(side.fileName, which);

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 
@@ -71,6 +72,9 @@ SidePanel::SidePanel(ListSession &session, ListSide side, const Design &design, 
     byName->setCheckable(true);
     counter->setText(QStringLiteral("0"));
 
+    // The eye reads the find field before its list, and so does Tab.
+    QWidget::setTabOrder(findField(), list);
+    connect(findField(), &QLineEdit::textChanged, this, &SidePanel::filter);
     connect(checkAll, &QPushButton::clicked, this, [this] { checkAllRows(true); });
     connect(checkNone, &QPushButton::clicked, this, [this] { checkAllRows(false); });
     connect(&session_, &ListSession::sideShown, this, [this](ListSide shown) {
@@ -118,6 +122,20 @@ void SidePanel::showSide()
     byName->setChecked(pressed == ListSession::SortButtons::Name);
     path->setText(s.fileName);
     counter->setText(QString::number(s.rows().count()));
+}
+
+void SidePanel::filter(const QString &text)
+{
+    const QModelIndex current = list->currentIndex();
+    const qsizetype position = current.isValid() ? model_->position(current.row()) : -1;
+    model_->setFilterText(text);
+    // Emptied (Escape, the clear button): the row that was current stays
+    // current, in view, rather than the list starting again at its top.
+    if (text.isEmpty() && position >= 0) {
+        const QModelIndex again = model_->index(int(position));
+        list->setCurrentIndex(again);
+        list->scrollTo(again, QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void SidePanel::updateShown(const QLocale &locale)

@@ -89,6 +89,9 @@ signals:
     void menuOpening(QMenu *menu, const QModelIndex &index);
 
 private:
+    // Filters the list by the find field's text.
+    void filter(const QString &text);
+
     ListSession &session_;
     ListSide side_;
     AnchorPanel *panel_;

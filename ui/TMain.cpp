@@ -179,10 +179,9 @@ void TMain::insertMenu(QMenu *menu) { menuBar()->insertMenu(mAbout->menuAction()
 void TMain::setupLists()
 {
     for (SidePanel *p : {panels_[0].get(), panels_[1].get()}) {
-        // Find in a list: each keystroke filters the rows shown.
-        QLineEdit *find = p->findField();
-        connect(find, &QLineEdit::textChanged, p->model(), &RowModel::setFilterText);
-        find->installEventFilter(this);
+        // Find in a list: each keystroke filters the rows shown (the panel
+        // does); the first focus prepares the filter.
+        p->findField()->installEventFilter(this);
         connect(p->model(), &QAbstractItemModel::modelReset, this, [this, p] { p->updateShown(langLocale()); });
         // The context menu: the window's entries, then whatever others add.
         CheckListView *view = p->list;

@@ -27,6 +27,7 @@ public:
     void add(Side side, const QString &path);
     void setFolder(Side side, const QString &folder) { folders_[sideIndex(side)] = folder; }
     void clear(Side side) { files_[sideIndex(side)].clear(); }
+    void remove(Side side, const QString &path) { files_[sideIndex(side)].removeAll(path); }
 
     // Reads what `settings` holds; anything missing, of the wrong kind or
     // unreadable counts as not there.

@@ -239,6 +239,14 @@ void TMain::filesDropped(PoiSide &side, const QStringList &paths)
                                     .arg(QDir::toNativeSeparators(info.filePath())));
         return;
     }
+    // A backup is no POI file: said at once, before the question that
+    // would replace the right list.
+    const ListSide which = session_.sideOf(side);
+    if (which == ListSide::Pois && !formatForReading(info.filePath(), ListSide::Pois) &&
+        formatForReading(info.filePath(), ListSide::Favourites)) {
+        dialogs_->warning(this, tr("A MyDrive backup opens on the left side: please drop it on the left list."));
+        return;
+    }
     openFile(side, info.filePath());
 }
 
@@ -285,7 +293,20 @@ QMenu *TMain::recentMenu(PoiSide &side, QWidget *parent)
     for (const QString &path : files) {
         QAction *a = menu->addAction(QDir::toNativeSeparators(path));
         a->setData(path);
-        connect(a, &QAction::triggered, this, [this, &side, path] { openFile(side, path); });
+        // A file that is gone stays in view, greyed, until it is chosen or
+        // cleared; it is never opened (which would empty the list).
+        a->setEnabled(QFileInfo::exists(path));
+        connect(a, &QAction::triggered, this, [this, &side, which, path] {
+            if (QFileInfo::exists(path)) {
+                openFile(side, path);
+                return;
+            }
+            recent_.remove(which, path);
+            if (settings_)
+                recent_.save(*settings_);
+            dialogs_->warning(this, tr("\"%1\" no longer exists; it was removed from the recent files.")
+                                        .arg(QDir::toNativeSeparators(path)));
+        });
     }
     if (files.isEmpty()) {
         menu->addAction(tr("No recent files"))->setEnabled(false);

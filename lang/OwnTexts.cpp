@@ -161,6 +161,9 @@ constexpr OwnText kOwnTexts[] = {
     {"TMain", "\"%1\" is a folder: please drop a file.",
      u"„%1“ ist ein Ordner: Bitte legen Sie eine Datei ab.",
      u"«\u00A0%1\u00A0» est un dossier\u00A0: veuillez déposer un fichier."},
+    {"TMain", "A MyDrive backup opens on the left side: please drop it on the left list.",
+     u"Ein MyDrive-Backup wird auf der linken Seite geöffnet: Bitte legen Sie es auf der linken Liste ab.",
+     u"Une sauvegarde MyDrive s’ouvre du côté gauche\u00A0: veuillez la déposer sur la liste de gauche."},
 
     // Recent files (right-click on an Open button).
     {"TMain", "Recent files",
@@ -172,6 +175,9 @@ constexpr OwnText kOwnTexts[] = {
     {"TMain", "Clear recent files",
      u"Liste der zuletzt verwendeten Dateien leeren",
      u"Effacer la liste des fichiers récents"},
+    {"TMain", "\"%1\" no longer exists; it was removed from the recent files.",
+     u"„%1“ gibt es nicht mehr; die Datei wurde aus den zuletzt verwendeten Dateien entfernt.",
+     u"«\u00A0%1\u00A0» n’existe plus\u00A0; le fichier a été retiré des fichiers récents."},
     {"TMain", "Right-click for recent files",
      u"Rechtsklick für zuletzt verwendete Dateien",
      u"Clic droit pour les fichiers récents"},

@@ -126,15 +126,44 @@ private slots:
     }
 
     // The same errors as the open command: an unknown extension empties
-    // the side with the specified warning; a backup is unknown on the right.
+    // the side with the specified warning.
     void dropUnknownExtension()
     {
         Window w;
-        const QString file = w.copy(u"dump.json"_qs, u"dump.json"_qs);
+        const QString file = w.copy(u"dump.json"_qs, u"notes.xyz"_qs);
         QVERIFY(drop(w.main.lvPOI->viewport(), {file}));
         QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("warning", "rsUnknwonExtLoad")});
         QVERIFY(w.main.POIs() && !w.main.POILoaded());
         QCOMPARE(w.main.lPOI->text(), file);
+    }
+
+    void dropBackupOnRight_data()
+    {
+        QTest::addColumn<QString>("backup");
+        QTest::addColumn<bool>("withList");
+        QTest::newRow("json, no list") << u"dump.json"_qs << false;
+        QTest::newRow("json, a list open") << u"dump.json"_qs << true;
+        QTest::newRow("gz, a list open") << u"dump.json.gz"_qs << true;
+    }
+    // A backup dropped on the right list is refused at once, naming the
+    // left side: no question, no emptied list, no step.
+    void dropBackupOnRight()
+    {
+        QFETCH(QString, backup);
+        QFETCH(bool, withList);
+        Window w;
+        if (withList)
+            w.openPois(QStringList{u"Kept"_qs});
+        const int steps = w.main.undoStack().count();
+        const QString file = w.copy(backup, backup);
+        QVERIFY(drop(w.main.lvPOI->viewport(), {file}));
+        QCOMPARE(w.dialogs.takeLog(),
+                 QStringList{u"warning: A MyDrive backup opens on the left side: please drop it on the left list."_qs});
+        QCOMPARE(w.right().rows().count(), withList ? 1 : 0);
+        QCOMPARE(w.main.POILoaded(), withList);
+        QCOMPARE(w.main.lPOI->text(), withList ? w.path(u"in.ov2"_qs) : QString());
+        QCOMPARE(w.main.undoStack().count(), steps);
+        QVERIFY(!w.main.Dump());
     }
 
     void dropRefused_data()
@@ -216,6 +245,43 @@ private slots:
         again->actions().at(1)->trigger();
         QCOMPARE(next.dialogs.takeLog(), QStringList{next.msg("question", "rsOpenPOI")});
         QCOMPARE(next.main.lPOI->text(), first);
+    }
+
+    // A recent file that is gone shows greyed with its path and cannot be
+    // chosen; one that goes while the menu is open leaves the recent files
+    // with a message when chosen. The side keeps its list either way.
+    void recentFileGone()
+    {
+        Window w;
+        const QString settings = w.path(u"settings.ini"_qs);
+        w.main.useSettings(settings);
+        const QString gone = w.pois(u"gone.ov2"_qs);
+        w.openRight(gone);
+        w.openPois(QStringList{u"Kept"_qs});
+        const QString kept = w.path(u"in.ov2"_qs);
+        QVERIFY(QFile::remove(gone));
+
+        std::unique_ptr<QMenu> menu(w.main.recentMenu(w.right(), &w.main));
+        QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.at(0)->text(), QDir::toNativeSeparators(kept));
+        QVERIFY(actions.at(0)->isEnabled());
+        QCOMPARE(actions.at(1)->text(), QDir::toNativeSeparators(gone));
+        QVERIFY(!actions.at(1)->isEnabled());
+        actions.at(1)->trigger();
+        QVERIFY(w.dialogs.takeLog().isEmpty());
+
+        QVERIFY(QFile::rename(kept, w.path(u"moved.ov2"_qs)));
+        actions.at(0)->trigger();
+        QCOMPARE(w.dialogs.takeLog(),
+                 QStringList{u"warning: \"%1\" no longer exists; it was removed from the recent files."_qs.arg(
+                     QDir::toNativeSeparators(kept))});
+        QCOMPARE(w.right().rows().count(), 1);
+        QVERIFY(w.main.POILoaded());
+        QCOMPARE(w.main.lPOI->text(), kept);
+        QCOMPARE(w.main.recent().files(RecentFiles::Pois), QStringList{gone});
+        Window next;
+        next.main.useSettings(settings);
+        QCOMPARE(next.main.recent().files(RecentFiles::Pois), QStringList{gone});
     }
 
     // The list keeps the newest eight, each once.

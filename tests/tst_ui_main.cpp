@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -581,6 +582,50 @@ private slots:
         w.main.bAllJSON->click();
         QCOMPARE(checkMarks(w.left()), u"xxx"_qs);
         QCOMPARE(w.main.lcJSON->text(), u"3"_qs);
+    }
+
+    // Tab goes through a side as the eye reads it: the find field before
+    // its list.
+    void tabOrderFindBeforeList()
+    {
+        Window w;
+        for (QListView *list : {static_cast<QListView *>(w.main.lvJson), static_cast<QListView *>(w.main.lvPOI)}) {
+            QLineEdit *find = w.main.findField(list == w.main.lvJson ? w.left() : w.right());
+            QStringList chain;
+            QWidget *start = list->parentWidget();
+            for (QWidget *f = start->nextInFocusChain(); f != start && chain.size() < 40; f = f->nextInFocusChain())
+                if ((f->focusPolicy() & Qt::TabFocus) && start->isAncestorOf(f))
+                    chain << f->objectName();
+            const qsizetype findAt = chain.indexOf(find->objectName());
+            QVERIFY2(findAt >= 0, qPrintable(chain.join(u' ')));
+            QCOMPARE(chain.value(findAt + 1), list->objectName());
+        }
+    }
+
+    // Escape in a find field shows every row again and keeps the current
+    // row, scrolled into view.
+    void escapeInFindKeepsCurrentRow()
+    {
+        Window w;
+        QList<Poi> pois;
+        for (int i = 0; i < 300; ++i)
+            pois.push_back({QStringLiteral("P%1").arg(i, 3, 10, QChar(u'0')), {}, 0, 0});
+        w.openPois(pois);
+        w.main.show();
+        w.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        QLineEdit *find = w.main.findField(w.right());
+        find->setFocus();
+        QTest::keyClicks(find, u"P250"_qs);
+        QCOMPARE(w.main.poiModel()->rowCount(), 1);
+        w.main.lvPOI->setCurrentIndex(w.main.poiModel()->index(0));
+        find->setFocus();
+        QTest::keyClick(find, Qt::Key_Escape);
+        QVERIFY(find->text().isEmpty());
+        QCOMPARE(w.main.poiModel()->rowCount(), 300);
+        QCOMPARE(w.main.lvPOI->currentIndex().row(), 250);
+        QCOMPARE(w.main.lvPOI->focusWidget(), w.main.lvPOI);
+        QVERIFY(w.main.lvPOI->viewport()->rect().contains(w.main.lvPOI->visualRect(w.main.lvPOI->currentIndex())));
     }
 
     void menuSignals()

@@ -10,6 +10,7 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -364,6 +365,42 @@ private slots:
         const PointGrid::Point rome = f.window->layer(MapView::Favourites).grid().point(2);
         QCOMPARE(f.view().viewport().centreX, rome.x);
         QCOMPARE(f.view().viewport().centreY, rome.y);
+    }
+
+    void doubleClickKeepsCheckMarks_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<int>("row");
+        QTest::newRow("left, checked row") << true << 0;    // Berlin
+        QTest::newRow("left, unchecked row") << true << 1;  // Paris
+        QTest::newRow("right, checked row") << false << 1;  // Madrid
+        QTest::newRow("right, unchecked row") << false << 0; // Paris POI
+    }
+    // A double-click on a row shows it on the map and leaves every check
+    // mark as it was: Copy and Delete act on them.
+    void doubleClickKeepsCheckMarks()
+    {
+        QFETCH(bool, left);
+        QFETCH(int, row);
+        MapFixture f;
+        f.w.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.w.main));
+        QListView *list = left ? static_cast<QListView *>(f.w.main.lvJson) : f.w.main.lvPOI;
+        const RowList &rows = f.w.side(left).rows();
+        std::vector<bool> before;
+        for (qsizetype i = 0; i < rows.count(); ++i)
+            before.push_back(rows.checked(i));
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        // What a double click delivers: a click, then the double click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        for (qsizetype i = 0; i < rows.count(); ++i)
+            QCOMPARE(rows.checked(i), bool(before[std::size_t(i)]));
+        const MapView::Side side = left ? MapView::Favourites : MapView::PoiFile;
+        const PointGrid::Point p = f.window->layer(side).grid().point(rows.tag(row));
+        QCOMPARE(f.view().viewport().centreX, p.x);
+        QCOMPARE(f.view().viewport().centreY, p.y);
     }
 
     // The nearby search checks exactly the near ones on the chosen side.

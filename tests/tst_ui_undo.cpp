@@ -432,7 +432,10 @@ private slots:
         QTest::newRow("changed: save to an unknown extension") << "delete" << save << "out.txt" << false << false;
         QTest::newRow("changed and undone") << "delete, undo" << none << "" << true << false;
         QTest::newRow("changed and saved") << "delete, save" << none << "" << true << true;
-        QTest::newRow("saved, then undone to the file read") << "delete, save, undo" << none << "" << true << true;
+        // The list keeps the saved file's name through the undo: it differs
+        // from that file until the redo.
+        QTest::newRow("saved, then undone") << "delete, save, undo" << discard << "" << true << true;
+        QTest::newRow("saved, undone and redone") << "delete, save, undo, redo" << none << "" << true << true;
         QTest::newRow("cleared") << "clear" << none << "" << true << false;
         QTest::newRow("new list") << "clear, copy" << cancel << "" << false << false;
         QTest::newRow("other file opened") << "delete, open" << none << "" << true << false;
@@ -458,6 +461,8 @@ private slots:
                 w.deleteChecked();
             } else if (action == u"undo") {
                 w.main.mUndo->trigger();
+            } else if (action == u"redo") {
+                w.main.mRedo->trigger();
             } else if (action == u"save") {
                 w.dialogs.answerFile(out);
                 w.main.bSaveClick();
@@ -643,6 +648,49 @@ private slots:
         w.openPois(QStringList{u"A"_qs, u"B"_qs});
         w.main.bCompareClick();
         QCOMPARE(appeared.count(), 0);
+    }
+
+    // Saving is no step: the name a save wrote stays the list's name through
+    // undo and redo of the steps before it, the next save offers it, and the
+    // close question knows which content the file holds. Undoing an open
+    // brings back the name of the list before it, as that list's last save
+    // left it.
+    void saveNameStaysThroughUndo()
+    {
+        Window w;
+        w.openPois(QStringList{u"A"_qs, u"B"_qs});
+        w.checkOnly({u"A"_qs});
+        w.deleteChecked();
+        const QString out = w.path(u"out1.geojson"_qs);
+        w.dialogs.answerFile(out);
+        w.main.bSaveClick();
+        QVERIFY(!w.main.poisModified());
+
+        w.main.undoStack().undo(); // the delete
+        QCOMPARE(w.main.lPOI->text(), out);
+        QCOMPARE(w.right().fileName, out);
+        QVERIFY(w.main.poisModified());
+        w.main.undoStack().redo();
+        QCOMPARE(w.main.lPOI->text(), out);
+        QVERIFY(!w.main.poisModified());
+        w.dialogs.answerFile({});
+        w.main.bSaveClick();
+        QCOMPARE(w.dialogs.fileSpecs.back().fileName, out);
+
+        // Another file replaces the list; undoing that open brings back the
+        // saved list under the name its save gave it.
+        w.openRight(w.pois(u"other.ov2"_qs));
+        QCOMPARE(w.main.lPOI->text(), w.path(u"other.ov2"_qs));
+        w.main.undoStack().undo();
+        QCOMPARE(w.main.lPOI->text(), out);
+        QVERIFY(!w.main.poisModified());
+        // Undoing the first open: no list and no name, as before it.
+        w.main.undoStack().undo();
+        w.main.undoStack().undo();
+        QVERIFY(!w.main.POIs());
+        QCOMPARE(w.main.lPOI->text(), QString());
+        w.main.undoStack().redo();
+        QCOMPARE(w.main.lPOI->text(), out);
     }
 };
 

@@ -34,17 +34,17 @@ QStringList pathsIn(const QVariant &value)
 
 void RecentFiles::add(Side side, const QString &path)
 {
-    QStringList &list = files_[side];
+    QStringList &list = files_[sideIndex(side)];
     list.removeAll(path);
     list.prepend(path);
     while (list.size() > Max)
         list.removeLast();
-    folders_[side] = QFileInfo(path).absolutePath();
+    folders_[sideIndex(side)] = QFileInfo(path).absolutePath();
 }
 
 void RecentFiles::load(const QSettings &settings)
 {
-    for (int side : {Favourites, Pois}) {
+    for (int side : {0, 1}) {
         files_[side] = pathsIn(settings.value(QLatin1String(kFilesKey[side])));
         const QVariant folder = settings.value(QLatin1String(kFolderKey[side]));
         const bool path = folder.typeId() == QMetaType::QString && QDir::isAbsolutePath(folder.toString());
@@ -54,7 +54,7 @@ void RecentFiles::load(const QSettings &settings)
 
 void RecentFiles::save(QSettings &settings) const
 {
-    for (int side : {Favourites, Pois}) {
+    for (int side : {0, 1}) {
         settings.setValue(QLatin1String(kFilesKey[side]), files_[side]);
         settings.setValue(QLatin1String(kFolderKey[side]), folders_[side]);
     }

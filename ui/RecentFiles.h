@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ListSide.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,17 +14,20 @@ namespace quillmere {
 // keeps between runs: the window itself starts as designed every time.
 class RecentFiles {
 public:
-    enum Side { Favourites = 0, Pois = 1 };
+    using Side = ListSide;
+    static constexpr Side Favourites = ListSide::Favourites;
+    static constexpr Side Pois = ListSide::Pois;
     static constexpr int Max = 8;
 
-    const QStringList &files(Side side) const { return files_[side]; }
-    const QString &folder(Side side) const { return folders_[side]; }
+    const QStringList &files(Side side) const { return files_[sideIndex(side)]; }
+    const QString &folder(Side side) const { return folders_[sideIndex(side)]; }
 
     // Puts `path` first (once), drops the oldest beyond Max, and makes its
     // folder the side's folder.
     void add(Side side, const QString &path);
-    void setFolder(Side side, const QString &folder) { folders_[side] = folder; }
-    void clear(Side side) { files_[side].clear(); }
+    void setFolder(Side side, const QString &folder) { folders_[sideIndex(side)] = folder; }
+    void clear(Side side) { files_[sideIndex(side)].clear(); }
+    void remove(Side side, const QString &path) { files_[sideIndex(side)].removeAll(path); }
 
     // Reads what `settings` holds; anything missing, of the wrong kind or
     // unreadable counts as not there.

@@ -1,7 +1,8 @@
 #include "ui/TChangeName.h"
 
 #include "ui/widgets/BusyCursor.h"
-#include "ui/TMain.h"
+#include "ui/KeyedTexts.h"
+#include "ui/ListSession.h"
 #include "ui/RenamePreviewModel.h"
 
 #include <QEvent>
@@ -15,7 +16,7 @@
 
 using namespace quillmere;
 
-TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
+TChangeName::TChangeName(ListSession &session, QWidget *parent) : QDialog(parent), session_(session)
 {
     setWindowTitle(tr("Batch name change"));
     resize(640, 480);
@@ -78,8 +79,8 @@ TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
     });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (main_->POIs()) {
-        preview_ = new RenamePreviewModel(main_->poiRows(), *main_->POIs(), this);
+    if (PoiList *pois = session_.pois()) {
+        preview_ = new RenamePreviewModel(session_.poiSide().rows(), *pois, this);
         mErg->setModel(preview_);
     }
 
@@ -89,7 +90,8 @@ TChangeName::TChangeName(TMain *main) : QDialog(main), main_(main)
 
 void TChangeName::FormCreate()
 {
-    setWindowTitle(main_->Getressource(QStringLiteral("rsChangeNameCaption")));
+    if (const auto *texts = dynamic_cast<const KeyedTexts *>(parentWidget()))
+        setWindowTitle(texts->Getressource(QStringLiteral("rsChangeNameCaption")));
     eTranslateChange();
     eTranslate->setFocus();
 }
@@ -111,7 +113,7 @@ void TChangeName::eTranslateChange()
 void TChangeName::bOkClick()
 {
     BusyCursor busy;
-    main_->renameCheckedPois(eTranslate->text());
+    session_.renameChecked(eTranslate->text());
 }
 
 void TChangeName::changeEvent(QEvent *event)

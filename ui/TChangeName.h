@@ -7,8 +7,10 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
-class TMain;
-namespace quillmere { class RenamePreviewModel; }
+namespace quillmere {
+class ListSession;
+class RenamePreviewModel;
+} // namespace quillmere
 
 // The batch name change (ChangeName): a template in which "*" stands for a
 // POI's current name, a live preview of the new names of the checked POIs
@@ -21,7 +23,9 @@ class TChangeName : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TChangeName(TMain *main);
+    // Renames through the session; the caption comes from the parent's
+    // language table when it has one.
+    TChangeName(quillmere::ListSession &session, QWidget *parent);
 
     QLabel *lHead;
     QLineEdit *eTranslate;
@@ -40,7 +44,7 @@ private:
     void FormCreate();
     void retranslateUi();
 
-    TMain *main_;
+    quillmere::ListSession &session_;
     // The checked rows in display order, collected once: the dialog is
     // modal, so they cannot change while it is open. A child of the dialog;
     // nullptr without a list.

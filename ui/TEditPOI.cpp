@@ -1,6 +1,6 @@
 #include "ui/TEditPOI.h"
 
-#include "ui/TMain.h"
+#include "ui/KeyedTexts.h"
 #include "ui/widgets/NumberBox.h"
 
 #include <QEvent>
@@ -10,7 +10,7 @@
 
 using namespace quillmere;
 
-TEditPOI::TEditPOI(TMain *main) : QDialog(main)
+TEditPOI::TEditPOI(QWidget *parent) : QDialog(parent)
 {
     // A tool window with only the close icon, at its design size.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -56,13 +56,14 @@ TEditPOI::TEditPOI(TMain *main) : QDialog(main)
     setTabOrder(eLong, eLat);
 
     retranslateUi();
-    FormCreate(main);
+    FormCreate();
 }
 
-void TEditPOI::FormCreate(TMain *main)
+void TEditPOI::FormCreate()
 {
     // The caption is fixed when the dialog is created, in the language then.
-    setWindowTitle(main ? main->Getressource(QStringLiteral("rsEditPOICaption")) : tr("Edit a POI"));
+    const auto *texts = dynamic_cast<const quillmere::KeyedTexts *>(parentWidget());
+    setWindowTitle(texts ? texts->Getressource(QStringLiteral("rsEditPOICaption")) : tr("Edit a POI"));
 }
 
 void TEditPOI::retranslateUi()

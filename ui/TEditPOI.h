@@ -5,7 +5,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMain;
 namespace quillmere { class NumberBox; }
 
 // The single-POI edit dialog (EditPOI): name, longitude, latitude and ID of
@@ -15,7 +14,8 @@ class TEditPOI : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TEditPOI(TMain *main);
+    // The caption comes from the parent's language table when it has one.
+    explicit TEditPOI(QWidget *parent);
 
     QLabel *Label1;
     QLineEdit *eName;
@@ -32,6 +32,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void FormCreate(TMain *main);
+    void FormCreate();
     void retranslateUi();
 };

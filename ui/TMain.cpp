@@ -1,63 +1,42 @@
-// The main window's layout, texts, enabled rules, check-all buttons, menu
-// and keyboard hook. The commands are in TMainCommands.cpp and
-// TMainEdit.cpp.
+// The main window: its two side panels, the menus, the texts, which
+// controls are enabled, and the lists' keys. The commands are in
+// TMainFiles.cpp (open, save, drops, recent files) and TMainLists.cpp (the
+// list commands); the lists themselves are in the session.
 #include "ui/TMain.h"
 
+#include "ui/QtDialogs.h"
+#include "ui/RowModel.h"
 #include "ui/map/MapIntegration.h"
-
+#include "ui/undo/UndoTexts.h"
 #include "ui/widgets/AnchorPanel.h"
 #include "ui/widgets/ButtonList.h"
-#include "ui/TEditPOI.h"
 #include "ui/widgets/FilteredListView.h"
-#include "ui/widgets/CheckListView.h"
 #include "ui/widgets/PathLabel.h"
-#include "ui/QtDialogs.h"
-#include "ui/widgets/RowDelegate.h"
-#include "ui/RowModel.h"
 #include "ui/widgets/SliderPanel.h"
+#include "ui/widgets/WorkProgressBar.h"
+#include "ui/LongWork.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 
 using namespace quillmere;
 
 namespace {
 
-constexpr QSize kPanelDesign(345, 480);
-constexpr int kButtonW = 80;
-constexpr int kButtonH = 22;
-
-CheckListView *makeList(AnchorPanel *panel, RowModel *model, const char *name)
-{
-    auto *view = new FilteredListView;
-    view->setObjectName(QLatin1String(name));
-    view->setModel(model);
-    view->setItemDelegate(new RowDelegate(view));
-    // A million rows scroll smoothly only when Qt need not measure each one.
-    view->setUniformItemSizes(true);
-    view->setAlternatingRowColors(true);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setTextElideMode(Qt::ElideRight);
-    panel->place(view, QRect(8, 71, kPanelDesign.width() - 16, kPanelDesign.height() - 142), AnchorPanel::All);
-    return view;
-}
-
-QLabel *makeLabel(AnchorPanel *panel, const QRect &design, Qt::Alignment align, int anchors, const char *name)
-{
-    auto *label = new QLabel;
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(align | Qt::AlignVCenter);
-    panel->place(label, design, anchors);
-    return label;
-}
+const SidePanel::Design kDumpDesign{
+    8, 8, 88, {"bOpen", "lOpen", "lSortJSON", "bSortJSONOrder", "bSortJSONName", "lcJSON", "lvJson", "bAllJSON",
+               "bNoneJSON"}};
+const SidePanel::Design kPOIDesign{
+    9, 16, 96, {"bPOI", "lPOI", "lSortPOI", "lSortPOIOrder", "lSortPOIName", "lcPOI", "lvPOI", "bAllPOI",
+                "bNonePOI"}};
 
 } // namespace
 
@@ -86,131 +65,159 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     mHelp->setObjectName(QStringLiteral("mHelp"));
     mNewVersion->setObjectName(QStringLiteral("mNewVersion"));
 
-    jsonModel_ = std::make_unique<RowModel>(dumpSide_);
-    poiModel_ = std::make_unique<RowModel>(poiSide_);
-
-    pDump = new AnchorPanel(kPanelDesign);
+    panels_[0] = std::make_unique<SidePanel>(session_, ListSide::Favourites, kDumpDesign);
+    panels_[1] = std::make_unique<SidePanel>(session_, ListSide::Pois, kPOIDesign);
+    pDump = panels_[0]->panel();
     pDump->setObjectName(QStringLiteral("pDump"));
-    pPOI = new AnchorPanel(kPanelDesign);
+    pPOI = panels_[1]->panel();
     pPOI->setObjectName(QStringLiteral("pPOI"));
     buildDumpPanel();
     buildPOIPanel();
-    pSlider = new SliderPanel(pDump, pPOI, kPanelDesign.width());
+    pSlider = new SliderPanel(pDump, pPOI, SidePanel::DesignSize.width());
     pSlider->setObjectName(QStringLiteral("pSlider"));
     setCentralWidget(pSlider);
 
     // Client area 698 x 480 below the menu; never smaller than 640 x 320.
-    resize(2 * kPanelDesign.width() + SliderPanel::BarWidth, kPanelDesign.height() + menuBar()->sizeHint().height());
+    resize(2 * SidePanel::DesignSize.width() + SliderPanel::BarWidth,
+           SidePanel::DesignSize.height() + menuBar()->sizeHint().height());
     setMinimumSize(640, 320);
 
-    setupDesktop();
-    setupUndo();
+    setupFiles();
+    setupLists();
+    setupMenus();
     retranslateUi();
     setMenuCaptions();
-    installMap(*this);
+    new MapIntegration(*this, session_, {panels_[0].get(), panels_[1].get()}, mAbout->menuAction());
 }
 
 TMain::~TMain() = default;
 
-QPushButton *TMain::makeButton(AnchorPanel *panel, int icon, const QRect &design, int anchors)
-{
-    auto *b = new QPushButton;
-    b->setIcon(ButtonList::icon(icon));
-    b->setIconSize(QSize(ButtonList::Size, ButtonList::Size));
-    QRect r = design;
-    if (r.width() == 0) {
-        r.setSize(QSize(kButtonW, kButtonH));
-        anchors |= AnchorPanel::FitText; // a button with text
-    }
-    panel->place(b, r, anchors);
-    return b;
-}
-
 void TMain::buildDumpPanel()
 {
     using A = AnchorPanel;
-    AnchorPanel *p = pDump;
-    bOpen = makeButton(p, ButtonList::Open, QRect(8, 8, 0, 0), A::Left | A::Top);
-    lOpen = new PathLabel;
-    p->place(lOpen, QRect(96, 8, 241, 17), A::Left | A::Top | A::Right);
-    lSortJSON = makeLabel(p, QRect(8, 43, 73, 17), Qt::AlignRight, A::Left | A::Top, "lSortJSON");
-    bSortJSONOrder = makeButton(p, ButtonList::Appearance, QRect(88, 40, 0, 0), A::Left | A::Top);
-    bSortJSONName = makeButton(p, ButtonList::SortByName, QRect(176, 40, 0, 0), A::Left | A::Top);
-    lcJSON = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcJSON");
-    lvJson = makeList(p, jsonModel_.get(), "lvJson");
-    bAllJSON = makeButton(p, ButtonList::CheckAll, QRect(8, 416, 22, 22), A::Left | A::Bottom);
-    bNoneJSON = makeButton(p, ButtonList::CheckNone, QRect(36, 416, 22, 22), A::Left | A::Bottom);
-    bCompare = makeButton(p, ButtonList::Compare, QRect(257, 416, 0, 0), A::Right | A::Bottom);
-    bCopy = makeButton(p, ButtonList::Send, QRect(8, 448, 0, 0), A::Left | A::Bottom);
-
-    const std::pair<QWidget *, const char *> names[] = {
-        {bOpen, "bOpen"},           {lOpen, "lOpen"},       {bSortJSONOrder, "bSortJSONOrder"},
-        {bSortJSONName, "bSortJSONName"}, {bAllJSON, "bAllJSON"}, {bNoneJSON, "bNoneJSON"},
-        {bCompare, "bCompare"},     {bCopy, "bCopy"}};
-    for (const auto &[w, name] : names)
-        w->setObjectName(QLatin1String(name));
-    bSortJSONOrder->setCheckable(true);
-    bSortJSONName->setCheckable(true);
-    lcJSON->setText(QStringLiteral("0"));
-    for (QWidget *w : {static_cast<QWidget *>(bSortJSONOrder), static_cast<QWidget *>(bSortJSONName),
-                       static_cast<QWidget *>(bAllJSON), static_cast<QWidget *>(bNoneJSON),
-                       static_cast<QWidget *>(bCompare), static_cast<QWidget *>(bCopy)})
-        w->setEnabled(false);
+    SidePanel &p = *panels_[0];
+    bOpen = p.open;
+    lOpen = p.path;
+    lSortJSON = p.sortLabel;
+    bSortJSONOrder = p.byAppearance;
+    bSortJSONName = p.byName;
+    lcJSON = p.counter;
+    lvJson = p.list;
+    bAllJSON = p.checkAll;
+    bNoneJSON = p.checkNone;
+    // Compare needs both lists: UpdateButtons enables it.
+    bCompare = p.addButton(ButtonList::Compare, QRect(257, 416, 0, 0), A::Right | A::Bottom, "bCompare", false);
+    bCompare->setEnabled(false);
+    bCopy = p.addButton(ButtonList::Send, QRect(8, 448, 0, 0), A::Left | A::Bottom, "bCopy", true);
 
     connect(bOpen, &QPushButton::clicked, this, &TMain::bOpenClick);
     connect(bSortJSONOrder, &QPushButton::clicked, this, &TMain::bSortJSONOrderClick);
     connect(bSortJSONName, &QPushButton::clicked, this, &TMain::bSortJSONNameClick);
-    connect(bAllJSON, &QPushButton::clicked, this, &TMain::bAllJSONClick);
-    connect(bNoneJSON, &QPushButton::clicked, this, &TMain::bNoneJSONClick);
     connect(bCompare, &QPushButton::clicked, this, &TMain::bCompareClick);
     connect(bCopy, &QPushButton::clicked, this, &TMain::bCopyClick);
-    lvJson->installEventFilter(this);
 }
 
 void TMain::buildPOIPanel()
 {
     using A = AnchorPanel;
-    AnchorPanel *p = pPOI;
-    bPOI = makeButton(p, ButtonList::Open, QRect(9, 8, 0, 0), A::Left | A::Top);
-    lPOI = new PathLabel;
-    p->place(lPOI, QRect(96, 8, 241, 17), A::Left | A::Top | A::Right);
-    lSortPOI = makeLabel(p, QRect(16, 43, 73, 17), Qt::AlignRight, A::Left | A::Top, "lSortPOI");
-    lSortPOIOrder = makeButton(p, ButtonList::Appearance, QRect(96, 40, 0, 0), A::Left | A::Top);
-    lSortPOIName = makeButton(p, ButtonList::SortByName, QRect(184, 40, 0, 0), A::Left | A::Top);
-    lcPOI = makeLabel(p, QRect(288, 40, 48, 25), Qt::AlignRight, A::Top | A::Right | A::FitText, "lcPOI");
-    lvPOI = makeList(p, poiModel_.get(), "lvPOI");
+    SidePanel &p = *panels_[1];
+    bPOI = p.open;
+    lPOI = p.path;
+    lSortPOI = p.sortLabel;
+    lSortPOIOrder = p.byAppearance;
+    lSortPOIName = p.byName;
+    lcPOI = p.counter;
+    lvPOI = p.list;
     // The right list only carries check marks: no row is ever selected.
     lvPOI->setSelectionMode(QAbstractItemView::NoSelection);
-    bAllPOI = makeButton(p, ButtonList::CheckAll, QRect(9, 416, 22, 22), A::Left | A::Bottom);
-    bNonePOI = makeButton(p, ButtonList::CheckNone, QRect(37, 416, 22, 22), A::Left | A::Bottom);
-    bClearPOI = makeButton(p, ButtonList::Clear, QRect(97, 416, 0, 0), A::Left | A::Bottom);
-    bDelete = makeButton(p, ButtonList::Delete, QRect(257, 416, 0, 0), A::Right | A::Bottom);
-    bSave = makeButton(p, ButtonList::Save, QRect(9, 448, 0, 0), A::Left | A::Bottom);
-    bEditPOI = makeButton(p, ButtonList::Edit, QRect(257, 448, 0, 0), A::Right | A::Bottom);
-
-    const std::pair<QWidget *, const char *> names[] = {
-        {bPOI, "bPOI"},         {lPOI, "lPOI"},         {lSortPOIOrder, "lSortPOIOrder"},
-        {lSortPOIName, "lSortPOIName"}, {bAllPOI, "bAllPOI"}, {bNonePOI, "bNonePOI"},
-        {bClearPOI, "bClearPOI"}, {bDelete, "bDelete"}, {bSave, "bSave"},
-        {bEditPOI, "bEditPOI"}};
-    for (const auto &[w, name] : names)
-        w->setObjectName(QLatin1String(name));
-    lSortPOIOrder->setCheckable(true);
-    lSortPOIName->setCheckable(true);
-    lcPOI->setText(QStringLiteral("0"));
-    for (QPushButton *b : {lSortPOIOrder, lSortPOIName, bAllPOI, bNonePOI, bClearPOI, bDelete, bSave, bEditPOI})
-        b->setEnabled(false);
+    bAllPOI = p.checkAll;
+    bNonePOI = p.checkNone;
+    bClearPOI = p.addButton(ButtonList::Clear, QRect(97, 416, 0, 0), A::Left | A::Bottom, "bClearPOI", true);
+    bDelete = p.addButton(ButtonList::Delete, QRect(257, 416, 0, 0), A::Right | A::Bottom, "bDelete", true);
+    bSave = p.addButton(ButtonList::Save, QRect(9, 448, 0, 0), A::Left | A::Bottom, "bSave", true);
+    bEditPOI = p.addButton(ButtonList::Edit, QRect(257, 448, 0, 0), A::Right | A::Bottom, "bEditPOI", true);
 
     connect(bPOI, &QPushButton::clicked, this, &TMain::bPOIClick);
     connect(lSortPOIOrder, &QPushButton::clicked, this, &TMain::lSortPOIOrderClick);
     connect(lSortPOIName, &QPushButton::clicked, this, &TMain::lSortPOINameClick);
-    connect(bAllPOI, &QPushButton::clicked, this, &TMain::bAllPOIClick);
-    connect(bNonePOI, &QPushButton::clicked, this, &TMain::bNonePOIClick);
     connect(bClearPOI, &QPushButton::clicked, this, &TMain::bClearPOIClick);
     connect(bDelete, &QPushButton::clicked, this, &TMain::bDeleteClick);
     connect(bSave, &QPushButton::clicked, this, &TMain::bSaveClick);
     connect(bEditPOI, &QPushButton::clicked, this, &TMain::bEditPOIClick);
-    lvPOI->installEventFilter(this);
+}
+
+void TMain::setupMenus()
+{
+    mEdit = new QMenu(this);
+    mEdit->setObjectName(QStringLiteral("mEdit"));
+    insertMenu(mEdit);
+    QUndoStack &undo = session_.undoStack();
+    mUndo = mEdit->addAction(QString(), this, [this] { guarded([this] { session_.undoStack().undo(); }); });
+    mRedo = mEdit->addAction(QString(), this, [this] { guarded([this] { session_.undoStack().redo(); }); });
+    mUndo->setObjectName(QStringLiteral("mUndo"));
+    mRedo->setObjectName(QStringLiteral("mRedo"));
+    mUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    mUndo->setEnabled(false);
+    mRedo->setEnabled(false);
+    connect(&undo, &QUndoStack::canUndoChanged, mUndo, &QAction::setEnabled);
+    connect(&undo, &QUndoStack::canRedoChanged, mRedo, &QAction::setEnabled);
+    connect(&undo, &QUndoStack::indexChanged, this, &TMain::retranslateUndo);
+
+    // Over the free right end of the menu bar, not in its layout: the menu
+    // bar and the client area keep their sizes.
+    workProgress_ = new WorkProgressBar(menuBar());
+    workProgress_->hide();
+    session_.setLongWork([this](const QString &format) { return std::make_shared<LongWork>(*workProgress_, format); });
+    session_.setLocale([this] { return langLocale(); });
+    connect(&session_, &ListSession::failed, this, &TMain::showError);
+    connect(&session_, &ListSession::listsChanged, this, &TMain::UpdateButtons);
+}
+
+void TMain::insertMenu(QMenu *menu) { menuBar()->insertMenu(mAbout->menuAction(), menu); }
+
+void TMain::setupLists()
+{
+    for (SidePanel *p : {panels_[0].get(), panels_[1].get()}) {
+        // Find in a list: each keystroke filters the rows shown (the panel
+        // does); the first focus prepares the filter.
+        p->findField()->installEventFilter(this);
+        connect(p->model(), &QAbstractItemModel::modelReset, this, [this, p] { p->updateShown(langLocale()); });
+        // The context menu: the window's entries, then whatever others add.
+        CheckListView *view = p->list;
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, p, view](const QPoint &at) {
+            std::unique_ptr<QMenu> menu(listMenu(session_.side(p->side()), this));
+            emit p->menuOpening(menu.get(), view->indexAt(at));
+            menu->exec(view->mapToGlobal(at));
+        });
+        view->installEventFilter(this);
+    }
+    // Ctrl+F: the find field of the side that has the focus (the left one
+    // when neither has).
+    auto *findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        QWidget *focus = focusWidget();
+        QLineEdit *find = focus && pPOI->isAncestorOf(focus) ? panel(ListSide::Pois).findField()
+                                                             : panel(ListSide::Favourites).findField();
+        find->setFocus(Qt::ShortcutFocusReason);
+        find->selectAll();
+    });
+}
+
+QMenu *TMain::listMenu(PoiSide &side, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    const bool usable = side.isLoaded();
+    SidePanel *p = &panel(side);
+    QAction *check = menu->addAction(tr("Check shown"), this, [p] { p->checkShown(true); });
+    QAction *uncheck = menu->addAction(tr("Uncheck shown"), this, [p] { p->checkShown(false); });
+    check->setEnabled(usable);
+    uncheck->setEnabled(usable);
+    menu->addSeparator();
+    QMenu *recent = recentMenu(side, menu);
+    menu->addMenu(recent);
+    return menu;
 }
 
 void TMain::retranslateUi()
@@ -231,26 +238,32 @@ void TMain::retranslateUi()
     bDelete->setText(tr("Delete POIs"));
     bSave->setText(tr("Save POIs"));
     bEditPOI->setText(tr("Edit POIs"));
-    // The icon-only buttons need a name for tool tips and screen readers.
-    for (QPushButton *b : {bAllJSON, bAllPOI}) {
-        b->setToolTip(tr("Check All"));
-        b->setAccessibleName(b->toolTip());
+    for (SidePanel *p : {panels_[0].get(), panels_[1].get()}) {
+        // The icon-only buttons need a name for tool tips and screen readers.
+        p->checkAll->setToolTip(tr("Check All"));
+        p->checkAll->setAccessibleName(p->checkAll->toolTip());
+        p->open->setToolTip(tr("Right-click for recent files"));
+        p->findField()->setPlaceholderText(tr("Find"));
+        p->updateShown(langLocale());
     }
-    for (QPushButton *b : {bOpen, bPOI})
-        b->setToolTip(tr("Right-click for recent files"));
-    for (const quillmere::PoiSide *side : {&dumpSide_, &poiSide_}) {
-        findField(*side)->setPlaceholderText(tr("Find"));
-        updateShown(*side);
-    }
-    for (QPushButton *b : {bNoneJSON, bNonePOI}) {
-        b->setToolTip(tr("Check None"));
-        b->setAccessibleName(b->toolTip());
+    for (SidePanel *p : {panels_[0].get(), panels_[1].get()}) {
+        p->checkNone->setToolTip(tr("Check None"));
+        p->checkNone->setAccessibleName(p->checkNone->toolTip());
     }
     pDump->relayout();
     pPOI->relayout();
     updateEmptyHints();
     retranslateUndo();
 }
+
+void TMain::retranslateUndo()
+{
+    mEdit->setTitle(UndoTexts::menu());
+    mUndo->setText(UndoTexts::undo(session_.undoStack().undoText()));
+    mRedo->setText(UndoTexts::redo(session_.undoStack().redoText()));
+}
+
+QLocale TMain::langLocale() const { return QLocale(myLang_.Lang()); }
 
 void TMain::updateEmptyHints()
 {
@@ -287,42 +300,19 @@ void TMain::showEvent(QShowEvent *event)
 
 void TMain::UpdateButtons()
 {
-    for (QWidget *w : {static_cast<QWidget *>(bSortJSONOrder), static_cast<QWidget *>(bSortJSONName),
-                       static_cast<QWidget *>(bAllJSON), static_cast<QWidget *>(bNoneJSON),
-                       static_cast<QWidget *>(bCopy), static_cast<QWidget *>(lvJson)})
-        w->setEnabled(DumpLoaded());
-    bCompare->setEnabled(DumpLoaded() && poiSide_.hasList());
-    for (QWidget *w : {static_cast<QWidget *>(lSortPOIOrder), static_cast<QWidget *>(lSortPOIName),
-                       static_cast<QWidget *>(bAllPOI), static_cast<QWidget *>(bNonePOI),
-                       static_cast<QWidget *>(bDelete), static_cast<QWidget *>(bSave),
-                       static_cast<QWidget *>(bClearPOI), static_cast<QWidget *>(bEditPOI),
-                       static_cast<QWidget *>(lvPOI)})
-        w->setEnabled(POILoaded());
+    panel(ListSide::Favourites).enableFor(DumpLoaded());
+    bCompare->setEnabled(DumpLoaded() && poiSide().hasList());
+    panel(ListSide::Pois).enableFor(POILoaded());
     updateEmptyHints();
 }
 
-namespace {
-void checkAll(RowList &rows, bool on)
-{
-    rows.setAllChecked(on);
-    rows.notifyDataChanged();
-}
-} // namespace
+void TMain::bAllJSONClick() { panel(ListSide::Favourites).checkAllRows(true); }
 
-void TMain::bAllJSONClick() { checkAll(jsonRows(), true); }
+void TMain::bNoneJSONClick() { panel(ListSide::Favourites).checkAllRows(false); }
 
-void TMain::bNoneJSONClick() { checkAll(jsonRows(), false); }
+void TMain::bAllPOIClick() { panel(ListSide::Pois).checkAllRows(true); }
 
-void TMain::bAllPOIClick() { checkAll(poiRows(), true); }
-
-void TMain::bNonePOIClick() { checkAll(poiRows(), false); }
-
-TMain::SideControls TMain::controls(const quillmere::PoiSide &side) const
-{
-    if (isFavourites(side))
-        return {lOpen, lcJSON, bSortJSONOrder, bSortJSONName};
-    return {lPOI, lcPOI, lSortPOIOrder, lSortPOIName};
-}
+void TMain::bNonePOIClick() { panel(ListSide::Pois).checkAllRows(false); }
 
 void TMain::mInfoClick() { emit infoRequested(); }
 
@@ -332,12 +322,22 @@ void TMain::mNewVersionClick() { emit newVersionRequested(); }
 
 void TMain::showError(const QString &message) { dialogs_->error(this, message); }
 
+void TMain::guarded(const std::function<void()> &command)
+{
+    // While long work repaints its progress, no key or click arrives, but a
+    // timer may fire (a dropped file opens from one): no second command
+    // starts in the middle of the first.
+    if (workProgress_->isRepainting())
+        return;
+    session_.guarded(command);
+}
+
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        for (quillmere::PoiSide *side : {&dumpSide_, &poiSide_})
-            if (watched == findField(*side))
-                model(*side)->prepareFilter();
+        for (SidePanel *p : {panels_[0].get(), panels_[1].get()})
+            if (watched == p->findField())
+                p->model()->prepareFilter();
     }
     if (event->type() == QEvent::KeyPress && (watched == lvJson || watched == lvPOI)) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -1,35 +1,32 @@
 #pragma once
 
-#include "core/PoiSide.h"
-#include "ui/undo/SideView.h"
-#include "ui/widgets/CheckListView.h"
-#include "lang/TLang.h"
 #include "core/TOptions.h"
+#include "ui/KeyedTexts.h"
+#include "lang/TLang.h"
+#include "ui/ListSession.h"
 #include "ui/RecentFiles.h"
+#include "ui/SidePanel.h"
+#include "ui/widgets/CheckListView.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QUndoStack>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
-class QLocale;
 class QLineEdit;
-
 class QMenu;
 class QSettings;
 class QPushButton;
-namespace quillmere { class AnchorPanel; }
-namespace quillmere { class Dialogs; }
 class TEditPOI;
-namespace quillmere { class PathLabel; }
-namespace quillmere { class RowModel; }
-namespace quillmere { class SliderPanel; }
 namespace quillmere {
+class AnchorPanel;
+class Dialogs;
+class PathLabel;
+class RowModel;
+class SliderPanel;
 class WorkProgressBar;
-}
+} // namespace quillmere
 
 // The main window: the favourites of a MyDrive dump in the left check-list
 // (lvJson over the side Dump), the POI file being edited in the right one
@@ -39,7 +36,7 @@ class WorkProgressBar;
 //
 // Every command handler catches what readers and writers throw and shows it
 // through showError: no exception crosses the Qt event loop.
-class TMain : public QMainWindow {
+class TMain : public QMainWindow, public quillmere::KeyedTexts {
     Q_OBJECT
 
 public:
@@ -51,29 +48,37 @@ public:
     TMain &operator=(const TMain &) = delete;
 
     TLang &MyLang() { return myLang_; }
-    QString Getressource(const QString &key) const { return myLang_.Getressource(key); }
+    QString Getressource(const QString &key) const override { return myLang_.Getressource(key); }
     quillmere::Dialogs &dialogs() const { return *dialogs_; }
 
     // The menu captions from the language table (keys, not control texts).
     void setMenuCaptions();
+    // Adds a menu to the menu bar before "About", which stays the last.
+    void insertMenu(QMenu *menu);
     // The general error handler: an error box with the message.
     void showError(const QString &message);
 
     QString VersionString;
     TOptions Options;
 
+    // The lists without the window: the sides, the undo stack, the commands.
+    quillmere::ListSession &session() { return session_; }
+    // The panel of a side: its controls and its list's model.
+    quillmere::SidePanel &panel(quillmere::ListSide side) const { return *panels_[quillmere::sideIndex(side)]; }
+    quillmere::SidePanel &panel(const quillmere::PoiSide &side) const { return panel(session_.sideOf(side)); }
+
     // The two sides, and the window's names for their parts. A list may be
     // absent (nullptr); a side's rows' Tag is its sort mode.
-    quillmere::PoiSide &dumpSide() { return dumpSide_; }
-    quillmere::PoiSide &poiSide() { return poiSide_; }
-    quillmere::PoiList *Dump() { return dumpSide_.list(); }
-    quillmere::PoiList *POIs() { return poiSide_.list(); }
-    quillmere::RowList &jsonRows() { return dumpSide_.rows(); }
-    quillmere::RowList &poiRows() { return poiSide_.rows(); }
-    bool DumpLoaded() const { return dumpSide_.isLoaded(); }
-    bool POILoaded() const { return poiSide_.isLoaded(); }
-    quillmere::RowModel *jsonModel() const { return jsonModel_.get(); }
-    quillmere::RowModel *poiModel() const { return poiModel_.get(); }
+    quillmere::PoiSide &dumpSide() { return session_.dumpSide(); }
+    quillmere::PoiSide &poiSide() { return session_.poiSide(); }
+    quillmere::PoiList *Dump() { return dumpSide().list(); }
+    quillmere::PoiList *POIs() { return poiSide().list(); }
+    quillmere::RowList &jsonRows() { return dumpSide().rows(); }
+    quillmere::RowList &poiRows() { return poiSide().rows(); }
+    bool DumpLoaded() const { return session_.side(quillmere::ListSide::Favourites).isLoaded(); }
+    bool POILoaded() const { return session_.poiSide().isLoaded(); }
+    quillmere::RowModel *jsonModel() const { return panel(quillmere::ListSide::Favourites).model(); }
+    quillmere::RowModel *poiModel() const { return panel(quillmere::ListSide::Pois).model(); }
 
     // Created by the start-up after the window; created on first use when
     // nobody did (tests). Owned by the window as its Qt child.
@@ -92,6 +97,7 @@ public:
     quillmere::AnchorPanel *pDump;
     quillmere::AnchorPanel *pPOI;
 
+    // The design's names of the panels' controls.
     QPushButton *bOpen;
     quillmere::PathLabel *lOpen;
     QLabel *lSortJSON;
@@ -137,19 +143,19 @@ public:
 
     // The find field of a side's list and the label beside it ("12 of
     // 3,400 shown" while it filters).
-    QLineEdit *findField(const quillmere::PoiSide &side) const;
-    QLabel *shownLabel(const quillmere::PoiSide &side) const;
+    QLineEdit *findField(const quillmere::PoiSide &side) const { return panel(side).findField(); }
+    QLabel *shownLabel(const quillmere::PoiSide &side) const { return panel(side).shownLabel(); }
     // A new context menu of a side's list: check or uncheck the rows shown,
     // and the recent files. The caller owns the menu.
     QMenu *listMenu(quillmere::PoiSide &side, QWidget *parent);
-    void checkShown(quillmere::PoiSide &side, bool on);
+    void checkShown(quillmere::PoiSide &side, bool on) { panel(side).checkShown(on); }
 
     // Every change of a list is one step here: copy, edit, batch rename,
     // delete, clear and the opening of a file that replaced a list.
-    QUndoStack &undoStack() { return undoStack_; }
+    QUndoStack &undoStack() { return session_.undoStack(); }
     // Whether the POI list differs from the file it was read from or last
     // saved to (closing then asks to save it).
-    bool poisModified() const;
+    bool poisModified() const { return session_.poisModified(); }
     // The batch name change's OK: renames the checked POIs, one step.
     void renameCheckedPois(const QString &templ);
     // The bar that shows how far a long command has come.
@@ -188,53 +194,26 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The window (TMain.cpp): panels, menus, texts, keys.
     void buildDumpPanel();
     void buildPOIPanel();
+    void setupMenus();
+    void setupLists();
     void retranslateUi();
+    void retranslateUndo();
     // What an empty list says belongs in it, while its side holds no list.
     void updateEmptyHints();
-    QPushButton *makeButton(quillmere::AnchorPanel *panel, int icon, const QRect &design, int anchors);
-
-    void EditCheckedPOIs();
-
-    // What the window adds to its design: files dropped on a side.
-    void setupDesktop();
-    void filesDropped(quillmere::PoiSide &side, const QStringList &paths);
-    // A file opened or saved on a side, and the folder a file was chosen
-    // in; kept when settings are in use.
-    void rememberFile(const quillmere::PoiSide &side, const QString &path);
-    void rememberFolder(const quillmere::PoiSide &side, const QString &path);
-    // The preset of a side's file dialogs: its last folder, as "folder/".
-    QString startFolder(const quillmere::PoiSide &side) const;
-    quillmere::RowModel *model(const quillmere::PoiSide &side) const
-    {
-        return isFavourites(side) ? jsonModel_.get() : poiModel_.get();
-    }
-    void updateShown(const quillmere::PoiSide &side);
-    // Before a command on checked rows: says how many of them the filter
-    // hides (they take part all the same). Save says how many rows it hides.
-    void noticeHiddenChecked(const quillmere::PoiSide &side);
-    void noticeHiddenSaved();
-    quillmere::RecentFiles::Side recentSide(const quillmere::PoiSide &side) const
-    {
-        return isFavourites(side) ? quillmere::RecentFiles::Favourites : quillmere::RecentFiles::Pois;
-    }
     void lvJsonKeyDown(int key, const QString &text);
     void lvPOIKeyDown(int key, const QString &text);
+    QLocale langLocale() const;
+    // Runs a command; what it throws reaches the general error handler.
+    void guarded(const std::function<void()> &command);
 
-    // The controls that show one side.
-    struct SideControls {
-        quillmere::PathLabel *path;
-        QLabel *counter;
-        QPushButton *byAppearance;
-        QPushButton *byName;
-    };
-    SideControls controls(const quillmere::PoiSide &side) const;
-    bool isFavourites(const quillmere::PoiSide &side) const { return &side == &dumpSide_; }
-
+    // Files (TMainFiles.cpp): open, save, drops, recent files and folders.
+    void setupFiles();
     // Opens a file the user picks on one side (bOpenClick / bPOIClick). The
-    // readers (LoadOV2, LoadGPX, LoadDump) are the entries of the format
-    // table; a side takes a reader's result whole.
+    // readers (readOv2, readGpx, readDump, ...) are the entries of the
+    // format table; a side takes a reader's result whole.
     void openSide(quillmere::PoiSide &side);
     // The question a side asks before its open list is replaced (the right
     // side, while a POI list exists); true when it may go on.
@@ -243,44 +222,27 @@ private:
     void openPath(quillmere::PoiSide &side, const QString &path);
     // After a side's list was replaced: compare, buttons, sort mode, counter.
     void sideReplaced(quillmere::PoiSide &side);
-    // Sorting moves rows only; the sort buttons set the mode and sort once.
-    void SortByName(quillmere::PoiSide &side);
-    void SortByAppearance(quillmere::PoiSide &side);
-    void setSortButtons(quillmere::PoiSide &side, bool byName);
-    void setCounter(const quillmere::PoiSide &side);
-    // Runs a command; what it throws reaches the general error handler.
-    void guarded(const std::function<void()> &command);
+    void filesDropped(quillmere::PoiSide &side, const QStringList &paths);
+    // A file opened or saved on a side, and the folder a file was chosen
+    // in; kept when settings are in use.
+    void rememberFile(const quillmere::PoiSide &side, const QString &path);
+    void rememberFolder(const quillmere::PoiSide &side, const QString &path);
+    // The preset of a side's file dialogs: its last folder, as "folder/".
+    QString startFolder(const quillmere::PoiSide &side) const;
 
-    // Undo and redo (TMainUndo.cpp). A step keeps the views of the sides it
-    // changes at both its ends, and the moves between them; records only
-    // where it must.
-    struct StepEnds {
-        bool left = false;
-        bool right = false;
-        quillmere::SideView views[2]; // left, right
-        quint64 generation = 0;       // of the POI list's content
-    };
-    void setupUndo();
-    void retranslateUndo();
-    StepEnds stepStart(bool left, bool right);
-    // Records the change made since `before` as a step: `back` undoes the
-    // change of the records, `forth` makes it again from the records and
-    // rows as they were before; the views are put back around them.
-    void pushStep(const QString &text, StepEnds before, std::function<void()> back, std::function<void()> forth,
-                  bool changesPois);
-    void putEnds(const StepEnds &ends);
-    void takeStep(const StepEnds &from, const StepEnds &to, const std::function<void()> &move);
-    quillmere::SideView viewOf(const quillmere::PoiSide &side);
-    void putView(quillmere::PoiSide &side, const quillmere::SideView &view);
-    // The POI list now matches the file it was read from or saved to.
-    void markPoisSaved() { savedGeneration_.insert(poiSide_.fileName, poiGeneration_); }
-    QLocale langLocale() const;
+    // The list commands (TMainLists.cpp): the questions around the
+    // session's commands.
+    void EditCheckedPOIs();
+    void sortClicked(quillmere::ListSide side, bool byName);
+    // Before a command on checked rows: says how many of them the filter
+    // hides (they take part all the same). Save says how many rows it hides.
+    void noticeHiddenChecked(const quillmere::PoiSide &side);
+    void noticeHiddenSaved();
 
-    // The sides outlive the models that observe them.
-    quillmere::PoiSide dumpSide_;
-    quillmere::PoiSide poiSide_;
-    std::unique_ptr<quillmere::RowModel> jsonModel_;
-    std::unique_ptr<quillmere::RowModel> poiModel_;
+    // The sides outlive the models that observe them: the session comes
+    // before the panels.
+    quillmere::ListSession session_;
+    std::unique_ptr<quillmere::SidePanel> panels_[2];
 
     TLang myLang_;
     std::unique_ptr<quillmere::Dialogs> ownDialogs_;
@@ -288,14 +250,5 @@ private:
     bool centred_ = false;
     std::unique_ptr<QSettings> settings_;
     quillmere::RecentFiles recent_;
-
-    QUndoStack undoStack_;
-    // The last order taken of each side, shared by the views that have it.
-    std::shared_ptr<const std::vector<qint32>> lastOrder_[2];
-    // The POI list's content: a new generation for each change; the file
-    // each path holds, as a generation.
-    quint64 poiGeneration_ = 0;
-    quint64 nextGeneration_ = 1;
-    QHash<QString, quint64> savedGeneration_;
     quillmere::WorkProgressBar *workProgress_ = nullptr;
 };

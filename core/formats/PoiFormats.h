@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListSide.h"
 #include "core/LoadResult.h"
 #include "core/PoiBounds.h"
 #include "core/PoiList.h"
@@ -12,10 +13,6 @@
 #include <span>
 
 namespace quillmere {
-
-// The two lists of the window: the favourites of a backup on the left, the
-// POI file being edited on the right. A format says on which it may be read.
-enum class ListSide { Favourites, Pois };
 
 enum class FormatKind { Ov2, Gpx, Dump, Csv, Kml, Kmz, GeoJson };
 

@@ -1,13 +1,16 @@
 #include "ui/map/MapIntegration.h"
 
-#include "ui/map/MapWindow.h"
-#include "ui/TMain.h"
+#include "ui/ListSession.h"
 #include "ui/RowModel.h"
+#include "ui/SidePanel.h"
+#include "ui/map/MapWindow.h"
+#include "ui/widgets/FilteredListView.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,7 +23,9 @@ namespace {
 constexpr int kFlashMs = 900;
 } // namespace
 
-MapIntegration::MapIntegration(TMain &window) : QObject(&window), window_(window)
+MapIntegration::MapIntegration(QMainWindow &window, ListSession &session, std::array<SidePanel *, 2> panels,
+                               QAction *before)
+    : QObject(&window), window_(window), session_(session), panels_(panels)
 {
     viewMenu_ = new QMenu(&window);
     viewMenu_->setObjectName(QStringLiteral("mView"));
@@ -28,58 +33,38 @@ MapIntegration::MapIntegration(TMain &window) : QObject(&window), window_(window
     mapAction_->setObjectName(QStringLiteral("mMap"));
     mapAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     mapAction_->setShortcutContext(Qt::WindowShortcut);
-    // Before "About", which stays the last menu.
-    window.menuBar()->insertMenu(window.mAbout->menuAction(), viewMenu_);
-    hookList(MapView::Favourites);
-    hookList(MapView::PoiFile);
+    window.menuBar()->insertMenu(before, viewMenu_);
+    for (SidePanel *panel : panels_)
+        hookList(*panel);
     window.installEventFilter(this);
     retranslate();
 }
 
 MapIntegration::~MapIntegration() = default;
 
-QListView *MapIntegration::list(MapView::Side side) const
+void MapIntegration::hookList(SidePanel &panel)
 {
-    return side == MapView::Favourites ? static_cast<QListView *>(window_.lvJson) : window_.lvPOI;
-}
-
-qsizetype MapIntegration::tagAt(MapView::Side side, int modelRow) const
-{
-    const RowModel *model = side == MapView::Favourites ? window_.jsonModel() : window_.poiModel();
-    const PoiSide &s = side == MapView::Favourites ? window_.dumpSide() : window_.poiSide();
-    return s.rows().tag(model->position(modelRow));
-}
-
-void MapIntegration::hookList(MapView::Side side)
-{
-    QListView *view = list(side);
-    PoiSide *poiSide = side == MapView::Favourites ? &window_.dumpSide() : &window_.poiSide();
-    // The window's own context menu, with "Show on map" in front.
-    QObject::disconnect(view, &QWidget::customContextMenuRequested, &window_, nullptr);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, [this, view, poiSide, side](const QPoint &at) {
-        std::unique_ptr<QMenu> menu(window_.listMenu(*poiSide, &window_));
-        const QModelIndex index = view->indexAt(at);
-        auto *show = new QAction(tr("Show on map"), menu.get());
+    SidePanel *p = &panel;
+    // "Show on map" in front of the list's context menu.
+    connect(p, &SidePanel::menuOpening, this, [this, p](QMenu *menu, const QModelIndex &index) {
+        auto *show = new QAction(tr("Show on map"), menu);
         show->setEnabled(index.isValid());
-        connect(show, &QAction::triggered, this, [this, side, index] {
-            showMap()->view()->centreOn(side, tagAt(side, index.row()));
-        });
+        connect(show, &QAction::triggered, this,
+                [this, p, index] { showMap()->view()->centreOn(p->side(), p->tagAt(index.row())); });
         QAction *first = menu->actions().value(0);
         menu->insertAction(first, show);
         menu->insertSeparator(first);
-        menu->exec(view->mapToGlobal(at));
     });
-    connect(view, &QAbstractItemView::doubleClicked, this, [this, side](const QModelIndex &index) {
+    connect(p->list, &QAbstractItemView::doubleClicked, this, [this, p](const QModelIndex &index) {
         if (index.isValid())
-            showMap()->view()->centreOn(side, tagAt(side, index.row()));
+            showMap()->view()->centreOn(p->side(), p->tagAt(index.row()));
     });
 }
 
 MapWindow *MapIntegration::showMap()
 {
     if (!map_) {
-        map_ = new MapWindow(window_.dumpSide(), window_.poiSide(), &window_);
+        map_ = new MapWindow(session_.dumpSide(), session_.poiSide(), &window_);
         connect(map_, &MapWindow::rowRequested, this,
                 [this](int side, qsizetype tag) { showRow(MapView::Side(side), tag); });
     }
@@ -91,9 +76,9 @@ MapWindow *MapIntegration::showMap()
 
 bool MapIntegration::showRow(MapView::Side side, qsizetype tag)
 {
-    const PoiSide &s = side == MapView::Favourites ? window_.dumpSide() : window_.poiSide();
-    const RowModel *model = side == MapView::Favourites ? window_.jsonModel() : window_.poiModel();
-    const RowList &rows = s.rows();
+    SidePanel &panel = *panels_[std::size_t(sideIndex(side))];
+    const RowModel *model = panel.model();
+    const RowList &rows = session_.side(side).rows();
     qsizetype pos = -1;
     for (qsizetype p = 0; p < rows.count() && pos < 0; ++p)
         if (rows.tag(p) == tag)
@@ -110,7 +95,7 @@ bool MapIntegration::showRow(MapView::Side side, qsizetype tag)
             map_->statusBar()->showMessage(tr("The list's filter hides this row."), 5000);
         return false;
     }
-    QListView *view = list(side);
+    QListView *view = panel.list;
     const QModelIndex index = model->index(row);
     view->scrollTo(index, QAbstractItemView::PositionAtCenter);
     // Rows cannot be selected: a short-lived highlight over the row.
@@ -139,11 +124,9 @@ void MapIntegration::retranslate()
 
 MapWindow *MapIntegration::mapWindow() const { return map_; }
 
-MapIntegration *installMap(TMain &window)
+MapIntegration *installMap(QMainWindow &window)
 {
-    if (auto *installed = window.findChild<MapIntegration *>(QString(), Qt::FindDirectChildrenOnly))
-        return installed;
-    return new MapIntegration(window);
+    return window.findChild<MapIntegration *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace quillmere

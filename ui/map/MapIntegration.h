@@ -5,26 +5,31 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
+
 class QAction;
-class QListView;
+class QMainWindow;
 class QMenu;
-class TMain;
+class QModelIndex;
 
 namespace quillmere {
 
+class ListSession;
 class MapWindow;
+class SidePanel;
 
 // Puts the map into the main window through its public face: a "View" menu
 // with "Map" (Ctrl+M) before the "About" menu, "Show on map" in each list's
 // context menu, and a double-click on a row centres the map on it. A click
 // on a point of the map scrolls its row into view and flashes it. The map
 // window is made on first use, as a window of its own owned by the main
-// window. Call installMap() once the main window has built its lists.
+// window. The main window installs it once it has built its panels.
 class MapIntegration : public QObject {
     Q_OBJECT
 
 public:
-    explicit MapIntegration(TMain &window);
+    // The "View" menu goes into `window`'s menu bar before `before`.
+    MapIntegration(QMainWindow &window, ListSession &session, std::array<SidePanel *, 2> panels, QAction *before);
     ~MapIntegration() override;
 
     QMenu *viewMenu() const { return viewMenu_; }
@@ -42,18 +47,18 @@ protected:
 
 private:
     void retranslate();
-    void hookList(MapView::Side side);
-    QListView *list(MapView::Side side) const;
-    qsizetype tagAt(MapView::Side side, int modelRow) const;
+    void hookList(SidePanel &panel);
 
-    TMain &window_;
+    QMainWindow &window_;
+    ListSession &session_;
+    std::array<SidePanel *, 2> panels_;
     QMenu *viewMenu_;
     QAction *mapAction_;
     QPointer<MapWindow> map_;
 };
 
-// Installs the map into `window` (see MapIntegration) once; the window owns
-// it. The window installs it itself; later calls return that one.
-MapIntegration *installMap(TMain &window);
+// The map installed into `window` (see MapIntegration), which owns it;
+// nullptr when none was.
+MapIntegration *installMap(QMainWindow &window);
 
 } // namespace quillmere

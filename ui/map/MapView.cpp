@@ -96,7 +96,7 @@ int MapView::legendHeight() const { return 3 * (fontMetrics().height() + 4) + 10
 void MapView::fitAll()
 {
     double x0 = 2, y0 = 2, x1 = -1, y1 = -1;
-    for (int s : {Favourites, PoiFile}) {
+    for (int s : {sideIndex(Favourites), sideIndex(PoiFile)}) {
         const PointGrid &g = layer(s).grid();
         if (g.isEmpty())
             continue;
@@ -113,7 +113,7 @@ void MapView::fitAll()
 void MapView::fitChecked()
 {
     double x0 = 2, y0 = 2, x1 = -1, y1 = -1;
-    for (int s : {Favourites, PoiFile}) {
+    for (int s : {sideIndex(Favourites), sideIndex(PoiFile)}) {
         const MapLayer &l = layer(s);
         for (qsizetype i = 0; i < l.grid().count(); ++i)
             if (l.isChecked(i)) {
@@ -129,7 +129,7 @@ void MapView::fitChecked()
 
 void MapView::centreOn(Side side, qsizetype tag)
 {
-    const PointGrid &g = layer(side).grid();
+    const PointGrid &g = layer(sideIndex(side)).grid();
     if (tag < 0 || tag >= g.count())
         return;
     setView(g.point(tag).x, g.point(tag).y, std::max(view_.zoom(), kStreetZoom));
@@ -142,7 +142,7 @@ MapView::Hit MapView::pointAt(QPointF pixel) const
     Hit best;
     double bestD = 0;
     // The POI file is drawn on top: on a tie it wins.
-    for (int s : {PoiFile, Favourites}) {
+    for (int s : {sideIndex(PoiFile), sideIndex(Favourites)}) {
         const PointGrid &g = layer(s).grid();
         const qsizetype i = g.nearest(at, radius);
         if (i < 0)
@@ -156,7 +156,7 @@ MapView::Hit MapView::pointAt(QPointF pixel) const
 
 qsizetype MapView::checkInRect(const QRectF &pixels)
 {
-    MapLayer &l = layer(bandSide_);
+    MapLayer &l = layer(sideIndex(bandSide_));
     if (!l.side())
         return 0;
     const PointGrid::Point a = view_.toUnit(pixels.topLeft()), b = view_.toUnit(pixels.bottomRight());
@@ -394,7 +394,7 @@ void MapView::paintLegend(QPainter &p) const
     p.setPen(QColor(120, 120, 120));
     p.setBrush(QColor(255, 255, 255, 225));
     p.drawRoundedRect(box, 4, 4);
-    for (int s : {Favourites, PoiFile}) {
+    for (int s : {sideIndex(Favourites), sideIndex(PoiFile)}) {
         const int y = box.top() + 6 + s * line;
         p.setPen(QPen(QColor(40, 40, 40), 1));
         p.setBrush(colour(Side(s)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListSide.h"
 #include "ui/map/BaseMap.h"
 #include "ui/map/MapLayer.h"
 #include "ui/map/MapPointPainter.h"
@@ -26,7 +27,9 @@ class MapView : public QWidget {
     Q_OBJECT
 
 public:
-    enum Side { Favourites = 0, PoiFile = 1 };
+    using Side = ListSide;
+    static constexpr Side Favourites = ListSide::Favourites;
+    static constexpr Side PoiFile = ListSide::Pois;
 
     MapView(MapLayer &favourites, MapLayer &pois, QWidget *parent = nullptr);
     ~MapView() override;
@@ -87,7 +90,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    MapLayer &layer(int side) const { return side == Favourites ? favourites_ : pois_; }
+    MapLayer &layer(int side) const { return side == sideIndex(Favourites) ? favourites_ : pois_; }
     void zoomAround(QPointF pixel, double factor);
     void fitUnitRect(double x0, double y0, double x1, double y1);
     void clampView();

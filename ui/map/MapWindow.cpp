@@ -96,7 +96,7 @@ MapWindow::~MapWindow()
 
 MapView::Side MapWindow::chosenSide() const { return MapView::Side(side_->currentIndex()); }
 
-void MapWindow::setChosenSide(MapView::Side side) { side_->setCurrentIndex(side); }
+void MapWindow::setChosenSide(MapView::Side side) { side_->setCurrentIndex(sideIndex(side)); }
 
 qsizetype MapWindow::findNearby(double metres)
 {
@@ -132,8 +132,8 @@ void MapWindow::retranslate()
     fitChecked_->setText(tr("Fit checked"));
     fitChecked_->setToolTip(tr("Show the checked points"));
     sideLabel_->setText(tr("Shift+drag checks on:") + u' ');
-    side_->setItemText(MapView::Favourites, tr("Favourites"));
-    side_->setItemText(MapView::PoiFile, tr("POI file"));
+    side_->setItemText(sideIndex(MapView::Favourites), tr("Favourites"));
+    side_->setItemText(sideIndex(MapView::PoiFile), tr("POI file"));
     nearby_->setText(tr("Find places closer than N m..."));
     tilesOn_->setText(tr("Show OpenStreetMap tiles"));
     tilesOn_->setToolTip(tr("Load map tiles from the Internet (OpenStreetMap); off, the map needs no network"));

@@ -11,7 +11,8 @@ namespace quillmere {
 
 // What one side of the window shows at one end of an undo step, besides its
 // records: the rows' order and check marks, the sort mode and which sort
-// buttons are pressed, the path and the "loaded" flag. Light: the order is
+// buttons are pressed, which list it shows (its file name is that list's,
+// as the last save left it) and the "loaded" flag. Light: the order is
 // kept only when it is not the order of appearance, and shared with an
 // earlier view of the side that has the same order; a check mark is one bit.
 struct SideView {
@@ -20,7 +21,7 @@ struct SideView {
     int sortMode = 0;
     bool byAppearancePressed = false;
     bool byNamePressed = false;
-    QString fileName;
+    quint64 list = 0; // the list's identity, given when a file replaced it
     bool loaded = false;
 
     // The order and check marks of `rows`; `earlier` (an order taken before)

@@ -137,8 +137,12 @@ bool RowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QS
         break;
     }
     case QEvent::MouseButtonDblClick:
-        // The two releases of a double click toggle twice, as a check box does.
-        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        // A double click shows the row on the map. Its first click has
+        // toggled the mark and its release is no click of the view's: the
+        // double click toggles the mark back, so every mark stays as it was.
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Space && key != Qt::Key_Select)

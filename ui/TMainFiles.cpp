@@ -1,0 +1,322 @@
+// The window's files: opening a file on a side (its Open button, a dropped
+// file, a recent file), saving the POI list, the question before closing
+// with unsaved POIs, each side's recent files (a right-click on its Open
+// button) and the folder its file dialogs start in, kept between runs.
+// What a reader or writer throws is caught at the handler and shown by
+// showError.
+#include "ui/TMain.h"
+
+#include "core/PoiBounds.h"
+#include "core/formats/GpxFile.h"
+#include "core/formats/PoiFormats.h"
+#include "ui/Dialogs.h"
+#include "ui/FileDrop.h"
+#include "ui/LongWork.h"
+#include "ui/undo/SideContent.h"
+#include "ui/widgets/AnchorPanel.h"
+#include "ui/widgets/BusyCursor.h"
+#include "ui/widgets/FilteredListView.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/widgets/WorkProgressBar.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+
+#include <optional>
+
+using namespace quillmere;
+
+namespace {
+
+// File dialog titles and filters are shown as they are, in every language.
+// The formats added later follow the original filters.
+constexpr auto kMoreOpenFilters = "|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|GeoJSON (.geojson)|*.geojson";
+constexpr auto kMoreSaveFilters = "|CSV (.csv)|*.csv|KML (.kml)|*.kml|GeoJSON (.geojson)|*.geojson";
+
+FileDialogSetup dumpOpenSpec()
+{
+    return {QStringLiteral("Please select your mydrive backup file"),
+            QStringLiteral("TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
+                           "Garmin POI (.gpx)|*.gpx") +
+                QLatin1StringView(kMoreOpenFilters),
+            QStringLiteral("txt"), {}, {}};
+}
+
+FileDialogSetup poiOpenSpec()
+{
+    return {QStringLiteral("Please select your poi file"),
+            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx") + QLatin1StringView(kMoreOpenFilters),
+            QStringLiteral("ov2"), {}, {}};
+}
+
+FileDialogSetup poiSaveSpec(const QString &preset)
+{
+    // Qt's save dialog asks before overwriting and refuses missing folders.
+    return {QStringLiteral("Please select a filename to save the POIs"),
+            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx") + QLatin1StringView(kMoreSaveFilters),
+            QStringLiteral("ov2"), {}, preset};
+}
+
+} // namespace
+
+void TMain::setupFiles()
+{
+    for (SidePanel *p : {panels_[0].get(), panels_[1].get()}) {
+        PoiSide *side = &session_.side(p->side());
+        auto *drop = new FileDrop([this, side](const QStringList &paths) { filesDropped(*side, paths); }, this);
+        drop->watch(p->panel());
+        drop->watch(p->list->viewport());
+    }
+    // A click on Open runs the specified command; the recent files are a
+    // right-click away, so the button and the layout stay as designed.
+    for (SidePanel *p : {panels_[0].get(), panels_[1].get()}) {
+        QPushButton *button = p->open;
+        PoiSide *side = &session_.side(p->side());
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button, side](const QPoint &at) {
+            std::unique_ptr<QMenu> menu(recentMenu(*side, this));
+            menu->exec(button->mapToGlobal(at));
+        });
+    }
+}
+
+void TMain::bOpenClick()
+{
+    guarded([this] { openSide(dumpSide()); });
+}
+
+void TMain::bPOIClick()
+{
+    guarded([this] { openSide(poiSide()); });
+}
+
+bool TMain::mayReplace(const PoiSide &side)
+{
+    return session_.sideOf(side) == ListSide::Favourites || !POIs() ||
+           dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI")));
+}
+
+void TMain::openSide(PoiSide &side)
+{
+    if (!mayReplace(side))
+        return;
+    FileDialogSetup setup = session_.sideOf(side) == ListSide::Favourites ? dumpOpenSpec() : poiOpenSpec();
+    setup.fileName = startFolder(side);
+    const QString chosen = dialogs_->openFile(this, setup);
+    if (chosen.isEmpty())
+        return;
+    openPath(side, chosen);
+}
+
+void TMain::openFile(PoiSide &side, const QString &path)
+{
+    guarded([&] {
+        if (mayReplace(side))
+            openPath(side, path);
+    });
+}
+
+void TMain::openPath(PoiSide &side, const QString &chosen)
+{
+    const ListSide which = session_.sideOf(side);
+    // The open replaces this side's list and compares anew: one step over
+    // both sides. The replaced list is kept whole, as it is gone otherwise.
+    ListSession::StepEnds before = session_.stepStart(true, true);
+    auto replaced = std::make_shared<SideContent>();
+    const auto recordStep = [&] { session_.recordOpen(which, chosen, std::move(before), replaced); };
+
+    rememberFolder(side, chosen);
+    session_.beginList(which);
+    session_.setFileName(which, chosen);
+
+    const PoiFormat *format = formatForReading(side.fileName, which);
+    LoadResult result;
+    result.usable = false;
+    // The old list goes before anything is said or read, so no warning
+    // shows beside a list that is about to go.
+    replaced->swapWith(side);
+    side.replace(LoadResult(result));
+    std::optional<LongWork> work;
+    if (!format) {
+        dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));
+    } else {
+        work.emplace(*workProgress_, tr("Opening… %p%"));
+        try {
+            BusyCursor busy;
+            result = loadFile(*format, side.fileName);
+        } catch (...) {
+            // The side stays empty: flag False, counter 0, the other side's
+            // marks compared against nothing.
+            sideReplaced(side);
+            work.reset();
+            recordStep();
+            throw;
+        }
+        side.replace(std::move(result));
+        rememberFile(side, side.fileName);
+    }
+    sideReplaced(side);
+    work.reset();
+    recordStep();
+    if (result.damaged)
+        dialogs_->warning(this, Getressource(QStringLiteral("rsDamaged")));
+    if (result.skippedWithoutCoordinates > 0)
+        dialogs_->warning(this, tr("Entries skipped for lack of usable coordinates: %1.")
+                                    .arg(result.skippedWithoutCoordinates));
+}
+
+void TMain::sideReplaced(PoiSide &side)
+{
+    CompareLists();
+    UpdateButtons();
+    session_.setSortButtons(session_.sideOf(side), false);
+}
+
+void TMain::bSaveClick()
+{
+    guarded([this] {
+        if (!POIs() || POIs()->isEmpty()) {
+            dialogs_->information(this, Getressource(QStringLiteral("rsNoPOISave")));
+            return;
+        }
+        noticeHiddenSaved();
+        const QString chosen =
+            dialogs_->saveFile(this, poiSaveSpec(lPOI->text().isEmpty() ? startFolder(poiSide()) : lPOI->text()));
+        if (chosen.isEmpty())
+            return;
+        session_.setFileName(ListSide::Pois, chosen);
+        const PoiFormat *format = formatForWriting(chosen);
+        if (!format) {
+            dialogs_->warning(this, Getressource(QStringLiteral("rsUnknownExt")));
+            return;
+        }
+        {
+            BusyCursor busy;
+            LongWork work(*workProgress_, tr("Saving…"));
+            // The same clock rule as quillmere-cli: both write identical files.
+            format->write(chosen, *POIs(), {poiBounds(*POIs()), Options.NoExtEntries, writeTime(), &poiRows()});
+        }
+        session_.markPoisSaved();
+        rememberFile(poiSide(), chosen);
+    });
+}
+
+void TMain::closeEvent(QCloseEvent *event)
+{
+    if (poisModified()) {
+        switch (dialogs_->askToSave(this, tr("The POI list has changes that are not saved. Save them?"))) {
+        case SaveAnswer::Save:
+            bSaveClick();
+            // A cancelled or failed save keeps the window open.
+            if (poisModified()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case SaveAnswer::Discard:
+            break;
+        case SaveAnswer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMain::filesDropped(PoiSide &side, const QStringList &paths)
+{
+    if (paths.size() > 1) {
+        dialogs_->warning(this, tr("Each list opens one file: please drop a single file."));
+        return;
+    }
+    const QFileInfo info(paths.constFirst());
+    if (info.isDir()) {
+        dialogs_->warning(this, tr("\"%1\" is a folder: please drop a file.")
+                                    .arg(QDir::toNativeSeparators(info.filePath())));
+        return;
+    }
+    // A backup is no POI file: said at once, before the question that
+    // would replace the right list.
+    const ListSide which = session_.sideOf(side);
+    if (which == ListSide::Pois && !formatForReading(info.filePath(), ListSide::Pois) &&
+        formatForReading(info.filePath(), ListSide::Favourites)) {
+        dialogs_->warning(this, tr("A MyDrive backup opens on the left side: please drop it on the left list."));
+        return;
+    }
+    openFile(side, info.filePath());
+}
+
+void TMain::useSettings(const QString &file)
+{
+    if (file.isEmpty())
+        settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                QStringLiteral("Quillmere"), QStringLiteral("Quillmere"));
+    else
+        settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    // A damaged or unreadable file reads as empty: the defaults.
+    recent_ = RecentFiles();
+    if (settings_->status() == QSettings::NoError)
+        recent_.load(*settings_);
+}
+
+void TMain::rememberFile(const PoiSide &side, const QString &path)
+{
+    recent_.add(session_.sideOf(side), path);
+    if (settings_)
+        recent_.save(*settings_);
+}
+
+void TMain::rememberFolder(const PoiSide &side, const QString &path)
+{
+    recent_.setFolder(session_.sideOf(side), QFileInfo(path).absolutePath());
+    if (settings_)
+        recent_.save(*settings_);
+}
+
+QString TMain::startFolder(const PoiSide &side) const
+{
+    const QString folder = recent_.folder(session_.sideOf(side));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QMenu *TMain::recentMenu(PoiSide &side, QWidget *parent)
+{
+    const ListSide which = session_.sideOf(side);
+    auto *menu = new QMenu(tr("Recent files"), parent);
+    const QStringList files = recent_.files(which);
+    for (const QString &path : files) {
+        QAction *a = menu->addAction(QDir::toNativeSeparators(path));
+        a->setData(path);
+        // A file that is gone stays in view, greyed, until it is chosen or
+        // cleared; it is never opened (which would empty the list).
+        a->setEnabled(QFileInfo::exists(path));
+        connect(a, &QAction::triggered, this, [this, &side, which, path] {
+            if (QFileInfo::exists(path)) {
+                openFile(side, path);
+                return;
+            }
+            recent_.remove(which, path);
+            if (settings_)
+                recent_.save(*settings_);
+            dialogs_->warning(this, tr("\"%1\" no longer exists; it was removed from the recent files.")
+                                        .arg(QDir::toNativeSeparators(path)));
+        });
+    }
+    if (files.isEmpty()) {
+        menu->addAction(tr("No recent files"))->setEnabled(false);
+        return menu;
+    }
+    menu->addSeparator();
+    connect(menu->addAction(tr("Clear recent files")), &QAction::triggered, this, [this, which] {
+        recent_.clear(which);
+        if (settings_)
+            recent_.save(*settings_);
+    });
+    return menu;
+}

@@ -123,12 +123,14 @@ Files are told apart by their extension (letter case ignored):
   .ov2             TomTom POI file; read and written
   .gpx             GPX file (waypoints); read and written
   .csv             CSV: a header with name, latitude, longitude and id
-                   columns, or TomTom's longitude,latitude,name; comma,
-                   semicolon or tab; read and written (UTF-8)
+                   columns (or their usual other names, or Google's saved
+                   lists with Title and URL), or TomTom's
+                   longitude,latitude,name; comma, semicolon or tab; read
+                   (UTF-8, Windows-1252 or UTF-16) and written (UTF-8)
   .kml             KML placemarks with a point; read and written
   .kmz             KML zipped; read
-  .geojson         GeoJSON point features (also Google Takeout's saved
-                   places); read and written
+  .geojson         GeoJSON point and multipoint features (also Google
+                   Takeout's saved places); read and written
   FILE, IN and DUMP may be any of these; POIFILE any but a backup.
   Names with characters that Windows-1252 lacks keep them in CSV, KML and
   GeoJSON files; OV2 and GPX files get the closest letter or "?".

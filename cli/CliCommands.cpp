@@ -83,8 +83,8 @@ void runList(const QString &fileName)
 {
     const LoadResult side = load(fileName, ListSide::Favourites);
     PoiLineWriter out(stdout);
-    for (const PoiRef poi : side.records)
-        out.write(poi);
+    for (qsizetype tag = 0; tag < side.records.count(); ++tag)
+        out.write(side.records, side.rows, tag);
     out.finish();
 }
 
@@ -108,7 +108,7 @@ void runMissing(const QString &dumpFile, const QString &poiFile, const QString &
     PoiLineWriter lines(stdout);
     for (qsizetype tag = 0; tag < dump.records.count(); ++tag)
         if (dump.rows.isRecordChecked(tag))
-            lines.write(dump.records.at(tag));
+            lines.write(dump.records, dump.rows, tag);
     lines.finish();
 
     if (!out.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/AnsiCodec.h"
 #include "core/QuillmereError.h"
+#include "core/Utf8PoiText.h"
 
 #include <QCoreApplication>
 
@@ -94,19 +95,53 @@ char *PoiLineWriter::appendText(char *dst, QByteArrayView ansi)
     return dst;
 }
 
-void PoiLineWriter::write(const PoiRef &poi)
+// UTF-8 as it is, the four escaped characters escaped.
+char *appendUtf8Text(char *dst, QByteArrayView utf8)
 {
-    ensureRoom((std::size_t(poi.name.size()) + std::size_t(poi.id.size())) * kMaxBytesPerChar + 2 * 11 + 4);
+    for (const char c : utf8) {
+        const char escape = c == '\\' ? '\\' : c == '\t' ? 't' : c == '\r' ? 'r' : c == '\n' ? 'n' : '\0';
+        if (escape) {
+            *dst++ = '\\';
+            *dst++ = escape;
+        } else {
+            *dst++ = c;
+        }
+    }
+    return dst;
+}
+
+void PoiLineWriter::writeLine(QByteArrayView name, QByteArrayView id, const PoiRef &poi, bool utf8)
+{
+    // A code-page byte becomes at most 3 bytes, a UTF-8 byte at most 2.
+    ensureRoom((std::size_t(name.size()) + std::size_t(id.size())) * kMaxBytesPerChar + 2 * 11 + 4);
     char *const start = buffer_.data() + used_;
-    char *dst = appendText(start, poi.name);
+    char *dst = utf8 ? appendUtf8Text(start, name) : appendText(start, name);
     *dst++ = '\t';
-    dst = appendText(dst, poi.id);
+    dst = utf8 ? appendUtf8Text(dst, id) : appendText(dst, id);
     *dst++ = '\t';
     dst = appendNumber(dst, poi.lon);
     *dst++ = '\t';
     dst = appendNumber(dst, poi.lat);
     *dst++ = '\n';
     used_ += std::size_t(dst - start);
+}
+
+void PoiLineWriter::write(const PoiRef &poi) { writeLine(poi.name, poi.id, poi, false); }
+
+void PoiLineWriter::write(const PoiList &list, const RowList &rows, qsizetype tag)
+{
+    const PoiRef poi = list.at(tag);
+    if (!rows.hasOwnTexts(tag)) {
+        write(poi);
+        return;
+    }
+    // As the UTF-8 writers take it: trimmed, as records are (a backup's
+    // row shows its key untrimmed).
+    Utf8PoiTexts texts(list, &rows);
+    const std::string_view name = texts.name(tag);
+    const std::string_view id = texts.id(tag);
+    writeLine(QByteArrayView(name.data(), qsizetype(name.size())), QByteArrayView(id.data(), qsizetype(id.size())),
+              poi, true);
 }
 
 void PoiLineWriter::finish()

@@ -52,6 +52,25 @@ inline QString notReadableGeoJson(const QString &fileName, const QString &reason
     return tr("\"%1\" is not a readable GeoJSON file: %2.").arg(fileName, reason);
 }
 
+inline QString notReadableGeoJsonAt(const QString &fileName, const QString &reason, qsizetype line,
+                                    qsizetype column)
+{
+    return tr("\"%1\" is not a readable GeoJSON file: %2 (line %3, column %4).")
+        .arg(fileName, reason)
+        .arg(line)
+        .arg(column);
+}
+
+// A CSV file of Google's saved lists (Title, Note, URL) none of whose links
+// gives a position.
+inline QString savedListWithoutCoordinates(const QString &fileName, qsizetype entries)
+{
+    return tr("Cannot read \"%1\": Google's saved lists hold no coordinates for these places "
+              "(entries without a position: %2).")
+        .arg(fileName)
+        .arg(entries);
+}
+
 inline QString notReadableKmz(const QString &fileName, const QString &reason)
 {
     return tr("\"%1\" is not a readable KMZ file: %2.").arg(fileName, reason);

@@ -32,7 +32,41 @@ const std::array<Utf8Of, 256> &utf8Table()
     return table;
 }
 
+// The size of the Unicode blank that `s` begins with (from the front) or
+// ends with (from the back); 0 when there is none.
+int blankAt(QByteArrayView s, bool front)
+{
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(s[front ? i : s.size() - 1 - i]); };
+    if (s.isEmpty())
+        return 0;
+    if (byte(0) <= 0x20)
+        return 1;
+    const auto isBlank2 = [](unsigned char a, unsigned char b) { return a == 0xC2 && (b == 0x85 || b == 0xA0); };
+    const auto isBlank3 = [](unsigned char a, unsigned char b, unsigned char c) {
+        if (a == 0xE1)
+            return b == 0x9A && c == 0x80;
+        if (a == 0xE2)
+            return (b == 0x80 && ((c >= 0x80 && c <= 0x8A) || c == 0xA8 || c == 0xA9 || c == 0xAF)) || (b == 0x81 && c == 0x9F);
+        return a == 0xE3 && b == 0x80 && c == 0x80;
+    };
+    if (s.size() >= 2 && (front ? isBlank2(byte(0), byte(1)) : isBlank2(byte(1), byte(0))))
+        return 2;
+    if (s.size() >= 3 &&
+        (front ? isBlank3(byte(0), byte(1), byte(2)) : isBlank3(byte(2), byte(1), byte(0))))
+        return 3;
+    return 0;
+}
+
 } // namespace
+
+QByteArrayView trimmedUtf8Blanks(QByteArrayView utf8)
+{
+    while (const int n = blankAt(utf8, true))
+        utf8 = utf8.sliced(n);
+    while (const int n = blankAt(utf8, false))
+        utf8.chop(n);
+    return utf8;
+}
 
 void appendAnsiAsUtf8(std::string &out, const char *data, qsizetype size)
 {

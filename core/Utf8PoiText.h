@@ -3,6 +3,7 @@
 #include "core/PoiList.h"
 #include "core/RowList.h"
 
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <string>
@@ -34,6 +35,13 @@ private:
     std::string name_;
     std::string id_;
 };
+
+// UTF-8 text without the blanks around it: characters up to U+0020, as
+// every reader trims, and the Unicode blanks (no-break space U+00A0, U+0085,
+// U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) that
+// files written by other programs leave at the ends of names. The text
+// readers of UTF-8 formats (CSV, GeoJSON, KML) pass names and IDs through it.
+QByteArrayView trimmedUtf8Blanks(QByteArrayView utf8);
 
 // Appends the decoded ANSI bytes as UTF-8.
 void appendAnsiAsUtf8(std::string &out, const char *data, qsizetype size);

@@ -53,6 +53,15 @@ constexpr OwnText kOwnTexts[] = {
     {"Quillmere", "\"%1\" is not a readable GeoJSON file: %2.",
      u"„%1“ ist keine lesbare GeoJSON-Datei: %2.",
      u"«\u00A0%1\u00A0» n'est pas un fichier GeoJSON lisible\u00A0: %2."},
+    {"Quillmere", "\"%1\" is not a readable GeoJSON file: %2 (line %3, column %4).",
+     u"„%1“ ist keine lesbare GeoJSON-Datei: %2 (Zeile %3, Spalte %4).",
+     u"«\u00A0%1\u00A0» n'est pas un fichier GeoJSON lisible\u00A0: %2 (ligne %3, colonne %4)."},
+    {"Quillmere", "Cannot read \"%1\": Google's saved lists hold no coordinates for these places "
+                  "(entries without a position: %2).",
+     u"„%1“ kann nicht gelesen werden: Googles gespeicherte Listen enthalten für diese Orte keine Koordinaten "
+     u"(Einträge ohne Position: %2).",
+     u"Impossible de lire «\u00A0%1\u00A0»\u00A0: les listes enregistrées de Google ne contiennent pas "
+     u"de coordonnées pour ces lieux (entrées sans position\u00A0: %2)."},
     {"Quillmere", "\"%1\" is not a readable KMZ file: %2.",
      u"„%1“ ist keine lesbare KMZ-Datei: %2.",
      u"«\u00A0%1\u00A0» n'est pas un fichier KMZ lisible\u00A0: %2."},

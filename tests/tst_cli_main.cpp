@@ -178,7 +178,12 @@ private slots:
             << QByteArray("places.kmz\": entries skipped for lack of usable coordinates: 1.") << "";
         QTest::newRow("list, Takeout's saved places as .json")
             << QStringList{"list", "{formats}/geojson/takeout-old.json"} << 0
-            << lines("Marienplatz||1157549|4813743\nTour Eiffel||229448|4885837\n") << none << "";
+            << lines("Caf\xc3\xa9 am Marienplatz||1157549|4813743\nTour Eiffel||229448|4885837\n") << none << "";
+        QTest::newRow("list, Takeout's saved list without positions")
+            << QStringList{"list", "{formats}/csv/takeout-saved-list-no-positions.csv"} << 1 << none
+            << QByteArray("takeout-saved-list-no-positions.csv\": Google's saved lists hold no coordinates for "
+                          "these places (entries without a position: 2).")
+            << "";
         QTest::newRow("list, malformed KML") << QStringList{"list", "{dir}/broken.kml"} << 1 << none
                                              << QByteArray("broken.kml\" is not a readable XML file: mismatched "
                                                            "tag (line 2, column 3).") << "";
@@ -256,6 +261,28 @@ Line\r\nBreak||-12574|-3386785
                               "M\xc3\xbcller Caf\xc3\xa9 \xe2\x82\xac|x|0|1\n"));
     }
 
+    // list and missing print each row's own text, as convert keeps it: no
+    // "?" for characters the code page lacks, no best-fit letter.
+    void printsTheFilesOwnText_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{u"list"_qs, path(u"own-texts.csv"_qs)};
+        QTest::newRow("missing") << QStringList{u"missing"_qs, path(u"own-texts.csv"_qs), path(u"names.ov2"_qs)};
+    }
+    void printsTheFilesOwnText()
+    {
+        QFETCH(QStringList, args);
+        QVERIFY(writeFile(path(u"own-texts.csv"_qs), "name,lat,lon,id\n"
+                                                     "\xD0\x90\xD0\x92\xD0\xA2\xD0\x9E\xD0\x92\xD0\x9E,59.8671,30.2613,\n"
+                                                     "ver.\xCE\xB2,1,2,\xCE\xB2-1\n"
+                                                     "\"Tab\t\xD0\x9C\xD0\xB8\xD1\x80\",3,4,Caf\xC3\xA9\n"));
+        const CliRun r = run(args);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(r.out, lines("\xD0\x90\xD0\x92\xD0\xA2\xD0\x9E\xD0\x92\xD0\x9E||3026130|5986710\n"
+                              "ver.\xCE\xB2|\xCE\xB2-1|200000|100000\n"
+                              "Tab\\t\xD0\x9C\xD0\xB8\xD1\x80|Caf\xC3\xA9|400000|300000\n"));
+    }
+
     // What convert writes is what the save command's writers make of the
     // list the reader gives, byte for byte.
     void convertWritesWhatTheWritersMake_data()
@@ -304,8 +331,7 @@ Line\r\nBreak||-12574|-3386785
         QCOMPARE(readFile(out), "\xEF\xBB\xBFname,latitude,longitude,id\r\n"
                                 "Brandenburger Tor,52.51627,13.37770,\r\n"
                                 "\xD0\x9A\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD0\xB0\xD1\x8F "
-                                "\xD0\xBF\xD0\xBB\xD0\xBE\xD1\x89\xD0\xB0\xD0\xB4\xD1\x8C,55.75583,37.61756,\r\n"
-                                ",0.00000,0.00000,\r\n");
+                                "\xD0\xBF\xD0\xBB\xD0\xBE\xD1\x89\xD0\xB0\xD0\xB4\xD1\x8C,55.75583,37.61756,\r\n");
     }
 
     void missingWritesPoisThenMissingEntries()

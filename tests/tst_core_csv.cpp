@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <charconv>
+#include <utility>
 #include <cstring>
 #include <random>
 #include <string>
@@ -112,6 +113,17 @@ private slots:
                                              << QStringList{u"E||1500000|-25000"_qs} << 0;
         QTest::newRow("names and IDs trimmed") << QByteArray("name,lat,lon,id\n\" \tA \",1,2,\"  x \"\n")
                                                << QStringList{u"A|x|200000|100000"_qs} << 0;
+        QTest::newRow("column aliases: business name, y, x, key")
+            << QByteArray("Business Name,Y,X,Key\nBrandenburger Tor,52.51627,13.3777,1234-abcd\n") << tor << 0;
+        QTest::newRow("aliases label, lng, identifier; letter case and blanks around names ignored")
+            << QByteArray(" LABEL , Lat ,\"  Lng \",Identifier\nBrandenburger Tor,52.51627,13.3777,1234-abcd\n")
+            << tor << 0;
+        QTest::newRow("x and y with semicolons") << QByteArray("x;y;label\n13,3777;52,51627;Brandenburger Tor\n")
+                                                 << QStringList{u"Brandenburger Tor||1337770|5251627"_qs} << 0;
+        QTest::newRow("Unicode blanks around names and IDs are trimmed, inner ones kept")
+            << QByteArray("name,lat,lon,id\n\xC2\xA0" "A\xC2\xA0" "B\xE2\x80\xAF,1,2,\xE3\x80\x80x\xE2\x80\x83\xC2\x85\n")
+            << QStringList{u"A\u00A0B|x|200000|100000"_qs} << 0;
+        QTest::newRow("a saved list's header only") << QByteArray("Title,Note,URL\n") << QStringList{} << 0;
         QTest::newRow("a header only") << QByteArray("name,latitude,longitude,id\r\n") << QStringList{} << 0;
         QTest::newRow("empty") << QByteArray() << QStringList{} << 0;
     }
@@ -143,6 +155,53 @@ private slots:
         QCOMPARE(rowTexts(r), (QStringList{u"\uFEFFZ"_qs, u"\uFEFFZ"_qs}));
     }
 
+    // Google Takeout's saved lists: Title, Note and URL, no coordinates. The
+    // position is read from the link where it spells one out; the note is
+    // no ID, the comment is.
+    void takeoutSavedList()
+    {
+        const LoadResult r = loadPath(kData + u"/csv/takeout-saved-list.csv"_qs);
+        QCOMPARE(describe(r), (QStringList{u"Dropped pin||1337770|5251627"_qs, u"Marienplatz||1157549|4813743"_qs,
+                                           u"Tour Eiffel||229448|4885837"_qs, u"Big Ben||-12463|5150073"_qs}));
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(2)); // a place ID only; a name as q=
+    }
+
+    // One stray byte of the code page no longer turns the file's UTF-8 into
+    // mojibake: each field is UTF-8 when it is valid UTF-8.
+    void encodingPerField()
+    {
+        const LoadResult r = loadPath(kData + u"/csv/utf8-with-one-cp1252-row.csv"_qs);
+        QCOMPARE(rowTexts(r), (QStringList{u"Zażółć gęślą jaźń"_qs, u"Café de Flore"_qs, u"Müller"_qs}));
+        QCOMPARE(describe(r).mid(1), (QStringList{u"Café de Flore|fr-1|233250|4885410"_qs,
+                                                  u"Müller|café|1157549|4813743"_qs}));
+        // Code-page fields lose the no-break spaces around them, as UTF-8
+        // fields do; 0x85 is an ellipsis there, no blank.
+        QCOMPARE(describe(readCsv("name,lat,lon,id\nCaf\xE9\xA0,1,2,\xA0x\xA0y\x85\nA,1,2,\xC3\xA9\n", u"t.csv"_qs)),
+                 (QStringList{u"Café|x\u00A0y…|200000|100000"_qs, u"A|é|200000|100000"_qs}));
+    }
+
+    // Excel's "Unicode text" (UTF-16 with a byte order mark, tabs) saved as
+    // .csv.
+    void utf16_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray littleEndian = readFile(kData + u"/csv/excel-unicode-text.csv"_qs);
+        QByteArray bigEndian = littleEndian;
+        for (qsizetype i = 0; i + 1 < bigEndian.size(); i += 2)
+            std::swap(bigEndian[i], bigEndian[i + 1]);
+        QTest::newRow("little endian, as Excel writes it") << littleEndian;
+        QTest::newRow("big endian") << bigEndian;
+    }
+    void utf16()
+    {
+        QFETCH(QByteArray, bytes);
+        const LoadResult r = readCsv(bytes, u"t.csv"_qs);
+        QCOMPARE(rowTexts(r), (QStringList{u"АВТОВО"_qs, u"Zażółć"_qs}));
+        QCOMPARE(describe(r).first(), u"??????|spb-1|3026130|5986710"_qs);
+        QCOMPARE(describe(r).last().section(u'|', 1), u"|2101220|5222970"_qs);
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(0));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -160,6 +219,10 @@ private slots:
             << QByteArray("\n\nName,Street,City\nA,B,C\n")
             << u"\"t.csv\" is not a readable CSV file: the header names no latitude and longitude columns "
                "(line 3, column 1)."_qs;
+        QTest::newRow("a saved list without a position")
+            << readFile(kData + u"/csv/takeout-saved-list-no-positions.csv"_qs)
+            << u"Cannot read \"t.csv\": Google's saved lists hold no coordinates for these places "
+               "(entries without a position: 2)."_qs;
     }
     void errors()
     {

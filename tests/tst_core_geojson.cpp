@@ -45,6 +45,17 @@ LoadResult readBytes(const QByteArray &bytes, const QString &fileName)
     return fileName.endsWith(u".geojson"_qs) ? readGeoJson(buffer, fileName) : readBackupOrGeoJson(buffer, fileName);
 }
 
+// The message of the error reading `text` raises; "no error" when it reads.
+QString errorOf(const QByteArray &text)
+{
+    try {
+        readGeoJson(text, u"t.geojson"_qs);
+    } catch (const QuillmereError &e) {
+        return e.message();
+    }
+    return u"no error"_qs;
+}
+
 QByteArray gzipped(const QByteArray &data)
 {
     z_stream s{};
@@ -109,6 +120,31 @@ private slots:
                                                << QStringList{u"||1300002|1000002"_qs} << 0;
         QTest::newRow("a byte order mark") << "\xEF\xBB\xBF" + feature("[1,2]", R"({"name":"M\u00fcller"})")
                                            << QStringList{u"Müller||100000|200000"_qs} << 0;
+        QTest::newRow("the Feature's own id when the properties have none")
+            << collection({R"({"type":"Feature","id":"way/1","geometry":{"type":"Point","coordinates":[1,2]},)"
+                           R"("properties":{"name":"A"}})",
+                           R"({"type":"Feature","id":42,"geometry":{"type":"Point","coordinates":[1,2]},)"
+                           R"("properties":null})",
+                           R"({"type":"Feature","id":"not this","geometry":{"type":"Point","coordinates":[1,2]},)"
+                           R"("properties":{"id":"p-1"}})",
+                           R"({"type":"Feature","id":7,"geometry":{"type":"Point","coordinates":[1,2]}})"})
+            << QStringList{u"A|way/1|100000|200000"_qs, u"|42|100000|200000"_qs, u"|p-1|100000|200000"_qs,
+                           u"|7|100000|200000"_qs}
+            << 0;
+        QTest::newRow("a top-level Point") << QByteArray(R"({"type":"Point","coordinates":[1,2]})")
+                                           << QStringList{u"||100000|200000"_qs} << 0;
+        QTest::newRow("a top-level MultiPoint: every usable position")
+            << QByteArray(R"({"type":"MultiPoint","coordinates":[[1,2],[200,0],[3,4]]})")
+            << QStringList{u"||100000|200000"_qs, u"||300000|400000"_qs} << 1;
+        QTest::newRow("a MultiPoint feature: each point named, the ID on the first only")
+            << collection({R"({"type":"Feature","geometry":{"type":"MultiPoint","coordinates":[[1,2],[3,4]]},)"
+                           R"("properties":{"name":"Buoy","id":"b-1"}})",
+                           R"({"type":"Feature","geometry":{"type":"MultiPoint","coordinates":[]},)"
+                           R"("properties":{"name":"none"}})"})
+            << QStringList{u"Buoy|b-1|100000|200000"_qs, u"Buoy||300000|400000"_qs} << 1;
+        QTest::newRow("Unicode blanks around names and IDs are trimmed")
+            << feature("[1,2]", R"({"name":" Café　","id":" x "})")
+            << QStringList{u"Café|x|100000|200000"_qs} << 0;
         QTest::newRow("a collection without features") << QByteArray(R"({"type":"FeatureCollection"})")
                                                        << QStringList{} << 0;
     }
@@ -125,29 +161,86 @@ private slots:
         QCOMPARE(describe(readBytes(text, u"t.json"_qs)), pois);
     }
 
-    // Google Takeout's saved places, in the form of today and an older one.
+    // Google Takeout's saved places, from 2020 on and before, by one rule:
+    // the geometry unless it is [0, 0], else the older form's Geo
+    // Coordinates, else the position the link spells out, else skipped;
+    // the name is the location's, else the title, else the address.
     void takeout_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("pois");
+        QTest::addColumn<int>("skipped");
         QTest::newRow("saved places") << "takeout-saved-places.json"
-                                      << QStringList{u"Brandenburger Tor"_qs, u"Красная площадь"_qs, {}}
+                                      << QStringList{u"Brandenburger Tor"_qs, u"Красная площадь"_qs}
                                       << QStringList{u"Brandenburger Tor||1337770|5251627"_qs,
-                                                     u"??????? ???????||3761756|5575583"_qs, u"||0|0"_qs};
+                                                     u"??????? ???????||3761756|5575583"_qs}
+                                      << 1;
+        QTest::newRow("saved places of 2025: places without a location")
+            << "takeout-2025-saved-places.json"
+            << QStringList{u"Brandenburger Tor"_qs, {}, u"Piazza del Colosseo, 1, 00184 Roma RM, Italy"_qs}
+            << QStringList{u"Brandenburger Tor||1337770|5251627"_qs, u"||229448|4885837"_qs,
+                           u"Piazza del Colosseo, 1, 00184 Roma RM, Italy||1249223|4189021"_qs}
+            << 2;
         QTest::newRow("older form") << "takeout-old.json"
-                                    << QStringList{u"Marienplatz"_qs, u"Tour Eiffel"_qs}
-                                    << QStringList{u"Marienplatz||1157549|4813743"_qs,
-                                                   u"Tour Eiffel||229448|4885837"_qs};
+                                    << QStringList{u"Café am Marienplatz"_qs, u"Tour Eiffel"_qs}
+                                    << QStringList{u"Café am Marienplatz||1157549|4813743"_qs,
+                                                   u"Tour Eiffel||229448|4885837"_qs}
+                                    << 0;
+        QTest::newRow("older form at [0, 0]: Geo Coordinates, then the link")
+            << "takeout-2019-saved-places.json" << QStringList{u"Café am Marienplatz"_qs, u"Statue of Liberty"_qs}
+            << QStringList{u"Café am Marienplatz||1157549|4813743"_qs, u"Statue of Liberty||-7404450|4068925"_qs}
+            << 1;
     }
     void takeout()
     {
         QFETCH(QString, file);
         QFETCH(QStringList, texts);
         QFETCH(QStringList, pois);
+        QFETCH(int, skipped);
         const LoadResult r = loadPath(kData + u"/geojson/"_qs + file);
         QCOMPARE(rowTexts(r), texts);
         QCOMPARE(describe(r), pois);
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
+    }
+
+    // The positions a Google Maps link spells out, and the links that name
+    // a place without one.
+    void mapsLinks_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<QString>("pois");
+        QTest::newRow("q, the whole value") << QByteArray("http://maps.google.com/?q=48.85837,2.29448") << "229448|4885837";
+        QTest::newRow("q, encoded comma and blank")
+            << QByteArray("https://maps.google.com/maps?hl=fr&q=48.85837%2C+2.29448") << "229448|4885837";
+        QTest::newRow("q holding a name") << QByteArray("https://www.google.com/maps/search/?q=Urfa+Durum&hl=de") << "";
+        QTest::newRow("q with a name after the numbers") << QByteArray("http://maps.google.com/?q=48.8,2.2+Paris")
+                                                         << "";
+        QTest::newRow("/search/ path part") << QByteArray("https://www.google.com/maps/search/-33.85678,151.21529?hl=en")
+                                            << "15121529|-3385678";
+        QTest::newRow("@ path part with zoom") << QByteArray("https://www.google.com/maps/@-33.85678,151.21529,17z")
+                                               << "15121529|-3385678";
+        QTest::newRow("marker data before the view")
+            << QByteArray("https://www.google.com/maps/place/X/@1,1,17z/data=!3m1!4b1!4m5!3m4!8m2!3d-33.85678!4d151.21529")
+            << "15121529|-3385678";
+        QTest::newRow("out of range") << QByteArray("http://maps.google.com/?q=91,2") << "";
+        QTest::newRow("place ID only") << QByteArray("http://maps.google.com/?cid=1234567890") << "";
+    }
+    void mapsLinks()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QString, pois);
+        const QByteArray text = feature("[0,0]", R"({"google_maps_url":")" + link + R"("})");
+        const LoadResult r = readGeoJson(text, u"t.geojson"_qs);
+        QCOMPARE(describe(r).join(u'\n'), pois.isEmpty() ? QString() : u"||"_qs + pois);
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(pois.isEmpty() ? 1 : 0));
+    }
+
+    // A Feature that stands alone, as web maps export one place.
+    void bareFeatureFile()
+    {
+        const LoadResult r = loadPath(kData + u"/geojson/bare-feature.geojson"_qs);
+        QCOMPARE(describe(r), QStringList{u"Tour Eiffel|way/2374901|229448|4885837"_qs});
     }
 
     // With a backup's extension, only a FeatureCollection or a Feature is
@@ -187,7 +280,7 @@ private slots:
         QTest::newRow("an array") << QByteArray("[1,2]")
                                   << u"\"t.geojson\" is not a readable GeoJSON file: its top-level value is not a "
                                      "FeatureCollection or a Feature."_qs;
-        QTest::newRow("another GeoJSON object") << QByteArray(R"({"type":"Point","coordinates":[1,2]})")
+        QTest::newRow("a geometry that is no point") << QByteArray(R"({"type":"LineString","coordinates":[[1,2]]})")
                                                 << u"\"t.geojson\" is not a readable GeoJSON file: its top-level "
                                                    "value is not a FeatureCollection or a Feature."_qs;
         QTest::newRow("nested too deep") << QByteArray(2000, '[') + QByteArray(2000, ']')
@@ -197,12 +290,35 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        try {
-            readGeoJson(text, u"t.geojson"_qs);
-            QFAIL("no error");
-        } catch (const QuillmereError &e) {
-            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
-        }
+        const QString error = errorOf(text);
+        QVERIFY2(error.startsWith(message), qPrintable(error));
+    }
+
+    // A text that is not JSON is refused with the line and column where it
+    // stops being JSON, counted as the CSV, KML and GPX readers count them.
+    void syntaxErrorsNameLineAndColumn_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a missing comma")
+            << QByteArray("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n"
+                          "    {\"type\": \"Feature\" \"geometry\": null}\n  ]\n}\n")
+            << "(line 4, column 24).";
+        QTest::newRow("the text ends early") << QByteArray("{\"type\": \"FeatureCollection\",")
+                                             << "(line 1, column 30).";
+        QTest::newRow("characters, not bytes; after a byte order mark")
+            << QByteArray("\xEF\xBB\xBF{\"a\":\"M\xC3\xBCller\",]") << "(line 1, column 15).";
+        QTest::newRow("CR LF is one line end") << QByteArray("{\r\n\"a\":\r\n}") << "(line 3, column 1).";
+        QTest::newRow("bytes that are not UTF-8") << QByteArray("{\"a\":\n\"\xFF\"}") << "(line 2, column 2).";
+    }
+    void syntaxErrorsNameLineAndColumn()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, where);
+        const QString error = errorOf(text);
+        QVERIFY2(error.startsWith(u"\"t.geojson\" is not a readable GeoJSON file: "_qs), qPrintable(error));
+        QVERIFY2(error.endsWith(where), qPrintable(error));
+        QVERIFY2(!error.contains(u".."_qs), qPrintable(error));
     }
 
     void writesTheGoldenFile()

@@ -16,16 +16,23 @@ namespace quillmere {
 constexpr qsizetype kMaxCsvSize = qsizetype(512) << 20;
 
 // Reads a CSV file (RFC 4180 quoting; comma, semicolon or tab, whichever
-// the first lines show; UTF-8 with or without byte order mark, else the ANSI
-// code page; CR LF, LF or CR). A first row none of whose fields is a number
-// and one of which names a known column is the header: columns `name` or
-// `title`, `lat` or `latitude`, `lon`, `lng`, `long` or `longitude`, `id`,
-// `cmt` or `comment` (letter case ignored; others ignored). Without one the
-// columns are TomTom's: longitude, latitude, name. Coordinates are decimal
-// degrees ("," as the decimal mark too unless it is the delimiter); rows
-// without usable ones are skipped and counted. Throws QuillmereError (with
-// line and column) for a quoted field that does not close or text after a
-// closing quote, and for a header without coordinate columns.
+// the first lines show; UTF-8 with or without byte order mark, a field that
+// is not valid UTF-8 in the ANSI code page; UTF-16 with a byte order mark,
+// as Excel saves "Unicode text"; CR LF, LF or CR). A first row none of
+// whose fields is a number and one of which names a known column is the
+// header, its names matched without regard to letter case and blanks:
+// `name`, `title`, `business name` or `label`; `lat`, `latitude` or `y`;
+// `lon`, `lng`, `long`, `longitude` or `x`; `id`, `key`, `identifier`,
+// `cmt` or `comment`; `url` (others ignored). Without one the columns are
+// TomTom's: longitude, latitude, name. Coordinates are decimal degrees (","
+// as the decimal mark too unless it is the delimiter); a header with links
+// but no coordinate columns (Google's saved lists: Title, Note, URL) takes
+// the position from the link (MapsLink.h). Rows without usable
+// coordinates are skipped and counted. Names and IDs lose the blanks around
+// them, Unicode ones too. Throws QuillmereError (with line and column) for
+// a quoted field that does not close or text after a closing quote, for a
+// header without coordinate or link columns, and for a saved list none of
+// whose links gives a position.
 LoadResult readCsv(QIODevice &in, const QString &fileName);
 LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors);
 

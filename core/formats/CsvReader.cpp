@@ -1,11 +1,16 @@
 #include "core/formats/CsvFile.h"
 
 #include "core/io/CappedRead.h"
+#include "core/AnsiCodec.h"
+#include "core/formats/MapsLink.h"
+#include "core/Utf8PoiText.h"
 #include "core/CoordinateText.h"
 #include "core/Messages.h"
 #include "core/PoiAppend.h"
 #include "core/PoiText.h"
 #include "core/QuillmereError.h"
+
+#include <QStringDecoder>
 
 #include <simdjson.h>
 
@@ -227,25 +232,31 @@ char detectDelimiter(std::string_view text)
     return best >= 0 ? kDelimiters[std::size_t(best)] : ',';
 }
 
-enum class Column { Other, Name, Lat, Lon, Id };
+enum class Column { Other, Name, Lat, Lon, Id, Url };
 
+// A header's column names, letter case and blanks around them ignored.
 Column columnNamed(std::string_view text)
 {
-    const QByteArray name = poi::trimmed(QByteArrayView(text.data(), qsizetype(text.size()))).toByteArray().toLower();
-    if (name == "name" || name == "title")
+    const QByteArray name =
+        trimmedUtf8Blanks(QByteArrayView(text.data(), qsizetype(text.size()))).toByteArray().toLower();
+    if (name == "name" || name == "title" || name == "business name" || name == "label")
         return Column::Name;
-    if (name == "lat" || name == "latitude")
+    if (name == "lat" || name == "latitude" || name == "y")
         return Column::Lat;
-    if (name == "lon" || name == "lng" || name == "long" || name == "longitude")
+    if (name == "lon" || name == "lng" || name == "long" || name == "longitude" || name == "x")
         return Column::Lon;
-    if (name == "id" || name == "cmt" || name == "comment")
+    if (name == "id" || name == "key" || name == "identifier" || name == "cmt" || name == "comment")
         return Column::Id;
+    if (name == "url")
+        return Column::Url;
     return Column::Other;
 }
 
 // Where each value stands in a record; -1 when it has no column.
 struct Layout {
-    int name = 2, lat = 1, lon = 0, id = -1; // TomTom's order without a header
+    int name = 2, lat = 1, lon = 0, id = -1, url = -1; // TomTom's order without a header
+    // No coordinate columns but a link to each place (Google's saved lists).
+    bool positionFromUrl = false;
 };
 
 bool isBlankRecord(const CsvScanner &scanner, const std::vector<Field> &fields)
@@ -256,11 +267,100 @@ bool isBlankRecord(const CsvScanner &scanner, const std::vector<Field> &fields)
     return true;
 }
 
+// The header's layout; throws when it names neither coordinates nor links.
+Layout headerLayout(const CsvScanner &scanner, const std::vector<Field> &fields, const QString &fileName)
+{
+    Layout layout{-1, -1, -1, -1, -1};
+    for (int i = 0; i < int(fields.size()); ++i) {
+        int *slot = nullptr;
+        switch (columnNamed(scanner.text(fields[std::size_t(i)]))) {
+        case Column::Name: slot = &layout.name; break;
+        case Column::Lat: slot = &layout.lat; break;
+        case Column::Lon: slot = &layout.lon; break;
+        case Column::Id: slot = &layout.id; break;
+        case Column::Url: slot = &layout.url; break;
+        case Column::Other: break;
+        }
+        if (slot && *slot < 0) // the first column of a kind counts
+            *slot = i;
+    }
+    if (layout.lat < 0 || layout.lon < 0) {
+        if (layout.url < 0)
+            throw QuillmereError(msg::notReadableCsv(
+                fileName, tr("the header names no latitude and longitude columns"), scanner.recordLine(), 1));
+        layout.positionFromUrl = true;
+    }
+    return layout;
+}
+
+// A field's encoding in a file that is not valid UTF-8 as a whole: a field
+// that is valid UTF-8 is UTF-8, any other is in the ANSI code page, so that
+// one stray byte of the code page garbles no other field. A record with no
+// UTF-8 field reads as in a file of the code page.
+enum class FieldText { Ascii, Utf8, Ansi };
+
+FieldText fieldText(QByteArrayView bytes)
+{
+    if (ansi::isAscii(bytes))
+        return FieldText::Ascii;
+    return simdjson::validate_utf8(bytes.data(), std::size_t(bytes.size())) ? FieldText::Utf8 : FieldText::Ansi;
+}
+
+// The code page's bytes without the blanks around them: bytes up to 0x20
+// and the no-break space (0xA0), the code page's one Unicode blank, as
+// trimmedUtf8Blanks trims them from UTF-8.
+QByteArrayView trimmedAnsiBlanks(QByteArrayView bytes)
+{
+    const auto blank = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 0x20 || b == 0xA0;
+    };
+    while (!bytes.isEmpty() && blank(bytes.front()))
+        bytes = bytes.sliced(1);
+    while (!bytes.isEmpty() && blank(bytes.back()))
+        bytes.chop(1);
+    return bytes;
+}
+
+// Adds a POI whose name and ID may each be UTF-8 or in the code page.
+void appendMixedPoi(LoadResult &result, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat)
+{
+    const FieldText nameText = fieldText(name), idText = fieldText(id);
+    if (nameText != FieldText::Utf8 && idText != FieldText::Utf8) {
+        appendAnsiPoi(result.rows, result.records, trimmedAnsiBlanks(name), trimmedAnsiBlanks(id), lon, lat);
+        return;
+    }
+    std::string nameUtf8, idUtf8;
+    if (nameText == FieldText::Ansi) {
+        appendAnsiAsUtf8(nameUtf8, name.data(), name.size());
+        name = QByteArrayView(nameUtf8.data(), qsizetype(nameUtf8.size()));
+    }
+    if (idText == FieldText::Ansi) {
+        appendAnsiAsUtf8(idUtf8, id.data(), id.size());
+        id = QByteArrayView(idUtf8.data(), qsizetype(idUtf8.size()));
+    }
+    appendUtf8Poi(result.rows, result.records, trimmedUtf8Blanks(name), trimmedUtf8Blanks(id), lon, lat);
+}
+
+// Excel's "Unicode text" and other UTF-16 files with a byte order mark, as
+// UTF-8; empty for any other text.
+QByteArray utf8OfUtf16(QByteArrayView data)
+{
+    const bool littleEndian = data.startsWith("\xFF\xFE");
+    if (!littleEndian && !data.startsWith("\xFE\xFF"))
+        return {};
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
+    return QString(decoder.decode(data.sliced(2))).toUtf8();
+}
+
 } // namespace
 
 LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
 {
-    std::string_view text(data.data(), std::size_t(data.size()));
+    const QByteArray fromUtf16 = utf8OfUtf16(data);
+    std::string_view text = fromUtf16.isEmpty() ? std::string_view(data.data(), std::size_t(data.size()))
+                                                : std::string_view(fromUtf16.constData(), std::size_t(fromUtf16.size()));
     bool utf8 = true;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -286,23 +386,7 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
                 anyKnown = anyKnown || columnNamed(scanner.text(f)) != Column::Other;
             }
             if (!anyNumber && anyKnown) {
-                layout = {-1, -1, -1, -1};
-                for (int i = 0; i < int(fields.size()); ++i) {
-                    int *slot = nullptr;
-                    switch (columnNamed(scanner.text(fields[std::size_t(i)]))) {
-                    case Column::Name: slot = &layout.name; break;
-                    case Column::Lat: slot = &layout.lat; break;
-                    case Column::Lon: slot = &layout.lon; break;
-                    case Column::Id: slot = &layout.id; break;
-                    case Column::Other: break;
-                    }
-                    if (slot && *slot < 0) // the first column of a kind counts
-                        *slot = i;
-                }
-                if (layout.lat < 0 || layout.lon < 0)
-                    throw QuillmereError(msg::notReadableCsv(
-                        fileNameForErrors, tr("the header names no latitude and longitude columns"),
-                        scanner.recordLine(), 1));
+                layout = headerLayout(scanner, fields, fileNameForErrors);
                 continue;
             }
         }
@@ -311,8 +395,11 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
                                                               : std::string_view();
         };
         double lon = 0, lat = 0;
-        if (!parseDegrees(at(layout.lon), commaDecimal, lon) || !parseDegrees(at(layout.lat), commaDecimal, lat) ||
-            !usableCoordinates(lon, lat)) {
+        const bool located = layout.positionFromUrl
+                                 ? positionOfMapsLink(at(layout.url), lon, lat)
+                                 : parseDegrees(at(layout.lon), commaDecimal, lon) &&
+                                       parseDegrees(at(layout.lat), commaDecimal, lat) && usableCoordinates(lon, lat);
+        if (!located) {
             ++result.skippedWithoutCoordinates;
             continue;
         }
@@ -321,12 +408,13 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
         const QByteArrayView nameBytes(name.data(), qsizetype(name.size()));
         const QByteArrayView idBytes(id.data(), qsizetype(id.size()));
         if (utf8)
-            appendUtf8Poi(result.rows, result.records, nameBytes, idBytes, poi::fromDegrees(lon),
-                          poi::fromDegrees(lat));
+            appendUtf8Poi(result.rows, result.records, trimmedUtf8Blanks(nameBytes), trimmedUtf8Blanks(idBytes),
+                          poi::fromDegrees(lon), poi::fromDegrees(lat));
         else
-            appendAnsiPoi(result.rows, result.records, nameBytes, idBytes, poi::fromDegrees(lon),
-                          poi::fromDegrees(lat));
+            appendMixedPoi(result, nameBytes, idBytes, poi::fromDegrees(lon), poi::fromDegrees(lat));
     }
+    if (layout.positionFromUrl && result.records.isEmpty() && result.skippedWithoutCoordinates > 0)
+        throw QuillmereError(msg::savedListWithoutCoordinates(fileNameForErrors, result.skippedWithoutCoordinates));
     return result;
 }
 

@@ -13,25 +13,32 @@
 
 namespace quillmere {
 
-// Reads GeoJSON (RFC 7946): a FeatureCollection, or a single Feature, of
-// Point features, in order. The name is `properties.name`, else
-// `properties.title` or `Title`, else Google Takeout's
-// `properties.location.name` or `properties.Location."Business Name"`; the
-// ID is `properties.id` when it is text or a number. Features that are not
-// points with usable coordinates are skipped and counted. The file is read
-// with the backup reader's limits (DumpReader.h). Throws QuillmereError when
-// the text is not JSON or not a FeatureCollection or Feature.
+// Reads GeoJSON (RFC 7946): a FeatureCollection, or a single Feature,
+// Point or MultiPoint (read as a collection of one feature), in order. Each
+// position of a Point or MultiPoint feature is a POI with the feature's
+// name; the ID goes with its first. The name is `properties.name`, else
+// `properties.title` or `Title`, else `properties.location.name` or
+// `properties.Location."Business Name"`; the ID is `properties.id`, else the
+// Feature's own `id`, when it is text or a number. Google Takeout's saved
+// places (properties with `google_maps_url` or "Google Maps URL") follow
+// Takeout's rule: the point unless it is [0, 0], else "Geo Coordinates",
+// else the position of the Google Maps link (MapsLink.h); the name is the
+// location's, else "Title", else the address. Names and IDs lose the blanks
+// around them, Unicode ones too. Positions that are not usable are skipped
+// and counted. The file is read with the backup reader's limits
+// (DumpReader.h). Throws QuillmereError when the text is not JSON (naming
+// line and column) or not one of the types above.
 LoadResult readGeoJson(QIODevice &in, const QString &fileName);
 // The same on a file's text (spare capacity behind its end saves a copy).
 LoadResult readGeoJson(const QByteArray &json, const QString &fileNameForErrors);
 
-// The text read as GeoJSON when its top-level value is a FeatureCollection
-// or a Feature; nothing when it is anything else (a MyDrive backup, or no
+// The text read as GeoJSON when its top-level value is a FeatureCollection,
+// a Feature, a Point or a MultiPoint; nothing when it is anything else (a MyDrive backup, or no
 // JSON at all).
 std::optional<LoadResult> readGeoJsonIfFeatures(const QByteArray &json, const QString &fileNameForErrors);
 
-// The reader of the backup extensions (.txt, .json, .gz): a GeoJSON
-// FeatureCollection or Feature is read as GeoJSON, anything else as a
+// The reader of the backup extensions (.txt, .json, .gz): GeoJSON as
+// readGeoJsonIfFeatures takes it is read as GeoJSON, anything else as a
 // MyDrive backup.
 LoadResult readBackupOrGeoJson(QIODevice &in, const QString &fileName);
 

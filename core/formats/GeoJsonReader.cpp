@@ -1,17 +1,21 @@
 #include "core/formats/GeoJsonFile.h"
 
 #include "core/CoordinateText.h"
+#include "core/formats/MapsLink.h"
 #include "core/formats/dump/DumpReader.h"
+#include "core/formats/dump/JsonGrammar.h"
 #include "core/Messages.h"
 #include "core/PoiAppend.h"
 #include "core/PoiText.h"
 #include "core/QuillmereError.h"
+#include "core/Utf8PoiText.h"
 
 #include <simdjson.h>
 
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 // simdjson's DOM, as for backups: strict, and its depth limit (1024 levels)
 // keeps deep nesting from exhausting the stack.
@@ -49,13 +53,17 @@ bool stringMember(Element v, std::string_view key, std::string_view &out)
     return member(v, key, m) && !m.get_string().get(out);
 }
 
-// "FeatureCollection", "Feature" or empty: what the top-level value is.
+// "FeatureCollection", "Feature", "Point", "MultiPoint" or empty: what the
+// top-level value is. A bare geometry reads like a collection of one
+// feature without properties.
 std::string_view topLevelType(Element root)
 {
     std::string_view type;
     if (!stringMember(root, "type", type))
         return {};
-    return type == "FeatureCollection" || type == "Feature" ? type : std::string_view();
+    return type == "FeatureCollection" || type == "Feature" || type == "Point" || type == "MultiPoint"
+               ? type
+               : std::string_view();
 }
 
 // The name: the first of the members that is a string.
@@ -75,11 +83,8 @@ std::string_view featureName(Element properties)
 
 // The ID: text as it is, a number in decimal (the shortest form that reads
 // back to the same double for a fraction).
-std::string_view featureId(Element properties, char (&buffer)[32])
+std::string_view idText(Element id, char (&buffer)[32])
 {
-    Element id;
-    if (!member(properties, "id", id))
-        return {};
     std::string_view text;
     switch (id.type()) {
     case Type::STRING:
@@ -101,14 +106,18 @@ std::string_view featureId(Element properties, char (&buffer)[32])
     }
 }
 
-// A Point's [lon, lat, ...]; false for any other geometry.
-bool pointOf(Element feature, double &lon, double &lat)
+// `properties.id`, else the feature's own `id` (RFC 7946 puts it there).
+std::string_view featureId(Element feature, const Element *properties, char (&buffer)[32])
 {
-    Element geometry, coordinates;
-    std::string_view type;
-    if (!member(feature, "geometry", geometry) || !stringMember(geometry, "type", type) || type != "Point" ||
-        !member(geometry, "coordinates", coordinates))
-        return false;
+    Element id;
+    if ((properties && member(*properties, "id", id)) || member(feature, "id", id))
+        return idText(id, buffer);
+    return {};
+}
+
+// A position [lon, lat, ...] with usable coordinates.
+bool position(Element coordinates, double &lon, double &lat)
+{
     simdjson::dom::array array;
     if (coordinates.get_array().get(array) || array.size() < 2)
         return false;
@@ -116,22 +125,127 @@ bool pointOf(Element feature, double &lon, double &lat)
            !array.at(1).get_double().get(lat) && usableCoordinates(lon, lat);
 }
 
+struct Point {
+    double lon = 0, lat = 0;
+};
+
+// The usable positions of a Point or MultiPoint geometry, and how many of
+// its positions are not usable (a geometry of another kind, or none, counts
+// as one).
+std::vector<Point> pointsOf(Element geometry, qsizetype &unusable)
+{
+    std::vector<Point> points;
+    std::string_view type;
+    Element coordinates;
+    if (!stringMember(geometry, "type", type) || !member(geometry, "coordinates", coordinates)) {
+        ++unusable;
+        return points;
+    }
+    Point p;
+    if (type == "Point") {
+        if (position(coordinates, p.lon, p.lat))
+            points.push_back(p);
+        else
+            ++unusable;
+        return points;
+    }
+    simdjson::dom::array array;
+    if (type != "MultiPoint" || coordinates.get_array().get(array) || array.size() == 0) {
+        ++unusable;
+        return points;
+    }
+    for (Element c : array) {
+        if (position(c, p.lon, p.lat))
+            points.push_back(p);
+        else
+            ++unusable;
+    }
+    return points;
+}
+
+// ---- Google Takeout's saved places. A feature is Takeout's when its
+// properties have `google_maps_url` (2020 on) or "Google Maps URL" (before,
+// with "Title" and "Location"). Google writes a place it has no position
+// for at [0, 0]; the position then comes from the older form's "Geo
+// Coordinates" (unless they are 0, 0 too) or from the link, else the place
+// is skipped.
+
+bool degreesMember(Element object, std::string_view key, double &out)
+{
+    Element value;
+    if (!member(object, key, value))
+        return false;
+    std::string_view text;
+    if (!value.get_string().get(text))
+        return parseDegrees(text, false, out);
+    return value.is_number() && !value.get_double().get(out);
+}
+
+bool takeoutPosition(Element feature, Element properties, std::string_view link, double &lon, double &lat)
+{
+    Element geometry, coordinates;
+    std::string_view type;
+    if (member(feature, "geometry", geometry) && stringMember(geometry, "type", type) && type == "Point" &&
+        member(geometry, "coordinates", coordinates) && position(coordinates, lon, lat) && (lon != 0 || lat != 0))
+        return true;
+    Element location, geo;
+    if (member(properties, "Location", location) && member(location, "Geo Coordinates", geo) &&
+        degreesMember(geo, "Latitude", lat) && degreesMember(geo, "Longitude", lon) && usableCoordinates(lon, lat) &&
+        (lon != 0 || lat != 0))
+        return true;
+    return positionOfMapsLink(link, lon, lat);
+}
+
+// The place's name, else its address; empty when there is neither.
+std::string_view takeoutName(Element properties)
+{
+    std::string_view name;
+    Element location, oldLocation;
+    const bool hasLocation = member(properties, "location", location);
+    const bool hasOldLocation = member(properties, "Location", oldLocation);
+    if ((hasLocation && stringMember(location, "name", name)) ||
+        (hasOldLocation && stringMember(oldLocation, "Business Name", name)) ||
+        stringMember(properties, "Title", name) || (hasLocation && stringMember(location, "address", name)) ||
+        (hasOldLocation && stringMember(oldLocation, "Address", name)))
+        return name;
+    return {};
+}
+
+void append(LoadResult &result, std::string_view name, std::string_view id, const Point &p)
+{
+    appendUtf8Poi(result.rows, result.records,
+                  trimmedUtf8Blanks(QByteArrayView(name.data(), qsizetype(name.size()))),
+                  trimmedUtf8Blanks(QByteArrayView(id.data(), qsizetype(id.size()))), poi::fromDegrees(p.lon),
+                  poi::fromDegrees(p.lat));
+}
+
 void readFeature(Element feature, LoadResult &result)
 {
-    double lon = 0, lat = 0;
-    if (!pointOf(feature, lon, lat)) {
-        ++result.skippedWithoutCoordinates;
+    Element properties;
+    const bool hasProperties = member(feature, "properties", properties);
+    char idBuffer[32];
+    const std::string_view id = featureId(feature, hasProperties ? &properties : nullptr, idBuffer);
+    std::string_view link;
+    if (hasProperties &&
+        (stringMember(properties, "google_maps_url", link) || stringMember(properties, "Google Maps URL", link))) {
+        Point p;
+        if (takeoutPosition(feature, properties, link, p.lon, p.lat))
+            append(result, takeoutName(properties), id, p);
+        else
+            ++result.skippedWithoutCoordinates;
         return;
     }
-    Element properties;
-    std::string_view name, id;
-    char idBuffer[32];
-    if (member(feature, "properties", properties)) {
-        name = featureName(properties);
-        id = featureId(properties, idBuffer);
-    }
-    appendUtf8Poi(result.rows, result.records, QByteArrayView(name.data(), qsizetype(name.size())),
-                  QByteArrayView(id.data(), qsizetype(id.size())), poi::fromDegrees(lon), poi::fromDegrees(lat));
+    Element geometry;
+    std::vector<Point> points;
+    if (member(feature, "geometry", geometry))
+        points = pointsOf(geometry, result.skippedWithoutCoordinates);
+    else
+        ++result.skippedWithoutCoordinates;
+    const std::string_view name = hasProperties ? featureName(properties) : std::string_view();
+    // Every point of a MultiPoint is a POI with the feature's name; the ID
+    // goes with the first only, as IDs name one POI.
+    for (std::size_t i = 0; i < points.size(); ++i)
+        append(result, name, i == 0 ? id : std::string_view(), points[i]);
 }
 
 LoadResult readFeatures(Element root, std::string_view type)
@@ -139,6 +253,11 @@ LoadResult readFeatures(Element root, std::string_view type)
     LoadResult result;
     if (type == "Feature") {
         readFeature(root, result);
+        return result;
+    }
+    if (type == "Point" || type == "MultiPoint") {
+        for (const Point &p : pointsOf(root, result.skippedWithoutCoordinates))
+            append(result, {}, {}, p);
         return result;
     }
     Element features;
@@ -159,12 +278,40 @@ struct Parsed {
     simdjson::error_code error = simdjson::SUCCESS;
 };
 
+qsizetype byteOrderMark(const QByteArray &json) { return json.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
+
 void parse(const QByteArray &json, const QString &fileName, Parsed &out)
 {
-    const qsizetype skip = json.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype skip = byteOrderMark(json);
     out.error = out.parser.parse(paddedText(json, skip, out.copy)).get(out.root);
     if (out.error == simdjson::MEMALLOC)
         throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
+}
+
+// The message for a text the parser refused: simdjson's reason (without its
+// full stop) and, where the text breaks the JSON grammar, the line and
+// column as the other readers give them (lines end at LF, CR LF or CR;
+// columns count characters, not bytes).
+QString syntaxError(const QByteArray &json, simdjson::error_code error, const QString &fileName)
+{
+    QString reason = QString::fromUtf8(simdjson::error_message(error));
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    const std::string_view text(json.constData() + byteOrderMark(json), std::size_t(json.size() - byteOrderMark(json)));
+    const std::size_t at = json::syntaxErrorAt(text);
+    if (at == std::string_view::npos) // JSON that simdjson cannot hold (a number beyond 64 bits)
+        return msg::notReadableGeoJson(fileName, reason);
+    qsizetype line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        const char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return msg::notReadableGeoJsonAt(fileName, reason, line, column);
 }
 
 } // namespace
@@ -174,8 +321,7 @@ LoadResult readGeoJson(const QByteArray &json, const QString &fileNameForErrors)
     Parsed parsed;
     parse(json, fileNameForErrors, parsed);
     if (parsed.error)
-        throw QuillmereError(
-            msg::notReadableGeoJson(fileNameForErrors, QString::fromUtf8(simdjson::error_message(parsed.error))));
+        throw QuillmereError(syntaxError(json, parsed.error, fileNameForErrors));
     const std::string_view type = topLevelType(parsed.root);
     if (type.empty())
         throw QuillmereError(msg::notReadableGeoJson(
@@ -185,9 +331,9 @@ LoadResult readGeoJson(const QByteArray &json, const QString &fileNameForErrors)
 
 std::optional<LoadResult> readGeoJsonIfFeatures(const QByteArray &json, const QString &fileNameForErrors)
 {
-    // Only a text that says "Feature... can be GeoJSON: a backup needs no
-    // second parse.
-    if (!QByteArrayView(json).contains("\"Feature"))
+    // Only a text that says "Feature... or ...Point" can be GeoJSON: a
+    // backup needs no second parse.
+    if (!QByteArrayView(json).contains("\"Feature") && !QByteArrayView(json).contains("Point\""))
         return std::nullopt;
     Parsed parsed;
     parse(json, fileNameForErrors, parsed);

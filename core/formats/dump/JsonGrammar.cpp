@@ -219,12 +219,41 @@ void appendUtf8(std::string &out, std::uint32_t c)
     }
 }
 
+// The offset of the first byte that does not belong to a well-formed UTF-8
+// sequence (RFC 3629: no overlong forms, no surrogates, nothing beyond
+// U+10FFFF); the size of the text when there is none.
+std::size_t invalidUtf8At(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + std::size_t(length) > text.size())
+            return i;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        const unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high)
+            return i;
+        for (int k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + std::size_t(k)]) & 0xC0) != 0x80)
+                return i;
+        i += std::size_t(length);
+    }
+    return i;
+}
+
 } // namespace
 
-bool isJsonText(std::string_view text)
+std::size_t syntaxErrorAt(std::string_view text)
 {
     if (!simdjson::validate_utf8(text.data(), text.size()))
-        return false;
+        return invalidUtf8At(text);
+    constexpr std::size_t kJson = std::string_view::npos;
     Checker c(text);
     // Only the open non-empty arrays and objects count, as in simdjson.
     bool inObject[kMaxNesting];
@@ -241,27 +270,27 @@ bool isJsonText(std::string_view text)
                 c.advance(); // empty: a value like any other
             } else {
                 if (depth + 1 >= kMaxNesting)
-                    return false;
+                    return c.position();
                 inObject[depth++] = object;
                 if (object && !c.memberName())
-                    return false;
+                    return c.position();
                 continue; // to its first value
             }
         } else if (first == '"') {
             if (!c.string())
-                return false;
+                return c.position();
         } else if (first == 't' || first == 'f' || first == 'n') {
             if (!c.literal(first == 't' ? "true" : first == 'f' ? "false" : "null"))
-                return false;
+                return c.position();
         } else if (!c.number()) {
-            return false;
+            return c.position();
         }
         // After a value: the end of the text, the end of arrays and objects,
         // or a comma and the next value.
         for (;;) {
             c.whitespace();
             if (depth == 0)
-                return c.position() == text.size();
+                return c.position() == text.size() ? kJson : c.position();
             const char next = c.peek();
             if (next == (inObject[depth - 1] ? '}' : ']')) {
                 c.advance();
@@ -269,15 +298,17 @@ bool isJsonText(std::string_view text)
                 continue;
             }
             if (next != ',')
-                return false;
+                return c.position();
             c.advance();
             c.whitespace();
             if (inObject[depth - 1] && !c.memberName())
-                return false;
+                return c.position();
             break;
         }
     }
 }
+
+bool isJsonText(std::string_view text) { return syntaxErrorAt(text) == std::string_view::npos; }
 
 bool isNumber(std::string_view s)
 {

@@ -24,6 +24,11 @@ constexpr std::size_t kMaxNesting = 1024;
 // deep nesting costs no stack.
 bool isJsonText(std::string_view text);
 
+// Where `text` stops being JSON in that sense: the offset of the first byte
+// that no JSON text can hold there (the size of the text when it ends too
+// early), or npos when it is JSON. For the line and column of an error.
+std::size_t syntaxErrorAt(std::string_view text);
+
 // Whether `s` is exactly one JSON number, with nothing before or after it.
 bool isNumber(std::string_view s);
 

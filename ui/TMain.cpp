@@ -3,6 +3,7 @@
 // TMainEdit.cpp.
 #include "ui/TMain.h"
 
+#include "core/formats/PoiFormats.h"
 #include "ui/map/MapIntegration.h"
 
 #include "ui/widgets/AnchorPanel.h"
@@ -254,10 +255,19 @@ void TMain::retranslateUi()
 
 void TMain::updateEmptyHints()
 {
-    lvJson->setEmptyHint(DumpLoaded() ? QString() : tr("Open your MyDrive backup (.json, .gz)"));
+    // The extensions from the format table: each side names all it opens.
+    QStringList backups, poiFiles;
+    for (const PoiFormat &format : poiFormats())
+        for (const char *extension : format.extensions)
+            (format.readableOn(ListSide::Pois) ? poiFiles : backups) << QLatin1StringView(extension);
+    const QString pois = poiFiles.join(QStringLiteral(", "));
+    lvJson->setEmptyHint(DumpLoaded() ? QString()
+                                      : tr("Open your MyDrive backup (%1) or a POI file (%2)")
+                                            .arg(backups.join(QStringLiteral(", ")), pois));
     lvPOI->setEmptyHint(POILoaded() ? QString()
-                                    : tr("Open the POI file of your device (.ov2, .gpx), or copy favourites "
-                                         "into a new list"));
+                                    : tr("Open the POI file of your device (%1), or copy favourites "
+                                         "into a new list")
+                                          .arg(pois));
 }
 
 void TMain::setMenuCaptions()

@@ -3,6 +3,7 @@
 #include "app/CompareVersions.h"
 #include "core/formats/PoiFormats.h"
 #include "app/ProgramVersion.h"
+#include "core/Messages.h"
 #include "core/QuillmereError.h"
 #include "ui/Dialogs.h"
 #include "ui/TEditPOI.h"
@@ -11,8 +12,10 @@
 #include "app/TReadme.h"
 #include "app/TSplash.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 
 namespace quillmere {
 
@@ -71,19 +74,31 @@ void Shell::openStartFiles(const QStringList &words)
     using quillmere::ListSide;
     QString left;
     QString right;
+    QStringList unopenable;
     for (const QString &word : words) {
-        const QFileInfo info(word);
-        if (!info.isFile())
+        const QString lower = word.toLower();
+        if (lower == QLatin1String("dump") || lower.startsWith(QLatin1String("lang=")))
             continue;
+        const QFileInfo info(word);
         // The full path, as the file dialog would give it.
         const QString path = info.absoluteFilePath();
-        if (quillmere::formatForReading(path, ListSide::Pois)) {
+        const bool poiFile = quillmere::formatForReading(path, ListSide::Pois) != nullptr;
+        if (!poiFile && !quillmere::formatForReading(path, ListSide::Favourites))
+            continue; // a word without a known extension names no file
+        if (!info.isFile()) {
+            unopenable << path;
+        } else if (poiFile) {
             if (right.isEmpty())
                 right = path;
-        } else if (quillmere::formatForReading(path, ListSide::Favourites)) {
-            if (left.isEmpty())
-                left = path;
+        } else if (left.isEmpty()) {
+            left = path;
         }
+    }
+    // What an open of that file would say; the lists stay as they are.
+    for (const QString &path : std::as_const(unopenable)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            main_.showError(msg::cannotOpen(path, file.errorString()));
     }
     if (!left.isEmpty())
         main_.openFile(main_.dumpSide(), left);
@@ -125,6 +140,10 @@ void Shell::settleLanguage(const QStringList &words, const QString &systemLangua
 {
     quillmere::settleLanguage(main_.MyLang(), words, systemLanguage);
     translators_.install(main_.MyLang());
+    // Numbers on the screen as the language writes them ("1.000 m" in
+    // German), and Qt's own texts (the file dialog's types) in it. Files
+    // never follow it: the writers format with the C locale.
+    QLocale::setDefault(QLocale(main_.MyLang().Lang()));
 }
 
 TSplash *Shell::ShowSplash()

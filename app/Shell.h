@@ -63,8 +63,9 @@ private:
     // Opens the files named among the words, each on the side that its
     // format belongs to: a file only the favourites side reads (a MyDrive
     // backup) on the left, a POI file on the right; the first of each.
-    // Other words, and paths that are no existing file of a known format,
-    // are ignored.
+    // A word with a known extension is a file name: when it names no file
+    // that can be opened, the error an open of it would show is shown and
+    // the lists stay as they are. Other words are ignored.
     void openStartFiles(const QStringList &words);
     void settleLanguage(const QStringList &words, const QString &systemLanguage);
 

@@ -33,6 +33,21 @@ constexpr OwnText kMapTexts[] = {
      u"Größer, mit dunklem Rand: abgehakt",
      u"Plus grand, cerclé de foncé\u00A0: coché"},
 
+    // The compass letters of the grid's labels (German: O for east,
+    // French: O for west).
+    {"quillmere::MapView", "N",
+     u"N",
+     u"N"},
+    {"quillmere::MapView", "S",
+     u"S",
+     u"S"},
+    {"quillmere::MapView", "E",
+     u"O",
+     u"E"},
+    {"quillmere::MapView", "W",
+     u"W",
+     u"O"},
+
     // The map window.
     {"quillmere::MapWindow", "Map",
      u"Karte",
@@ -59,15 +74,17 @@ constexpr OwnText kMapTexts[] = {
      u"POI-Datei",
      u"Fichier POI"},
     {"quillmere::MapWindow", "Find places closer than N m...",
-     u"Orte näher als N m finden …",
-     u"Trouver les lieux à moins de N\u00A0m…"},
+     u"Orte näher als N m …",
+     u"Lieux à moins de N\u00A0m…"},
     {"quillmere::MapWindow", "Places with another within %1 m: %2",
      u"Orte mit einem anderen im Umkreis von %1 m: %2",
      u"Lieux ayant un autre lieu à %1\u00A0m ou moins\u00A0: %2"},
 
+    // The tool bar's switches are short in German and French, so that the
+    // bar shows them all at the window's first size.
     {"quillmere::MapWindow", "Show OpenStreetMap tiles",
-     u"OpenStreetMap-Kacheln zeigen",
-     u"Afficher les tuiles OpenStreetMap"},
+     u"OpenStreetMap-Kacheln",
+     u"Tuiles OpenStreetMap"},
     {"quillmere::MapWindow", "Load map tiles from the Internet (OpenStreetMap); off, the map needs no network",
      u"Kartenkacheln aus dem Internet laden (OpenStreetMap); ausgeschaltet braucht die Karte kein Netz",
      u"Charger les tuiles de carte depuis Internet (OpenStreetMap)\u00A0; désactivée, la carte n'a pas besoin du réseau"},

@@ -145,15 +145,16 @@ constexpr OwnText kOwnTexts[] = {
     {"TMain", "There is not enough memory for this operation.",
      u"Für diesen Vorgang reicht der Arbeitsspeicher nicht aus.",
      u"La mémoire est insuffisante pour cette opération."},
-    {"TMain", "Open your MyDrive backup (.json, .gz)",
-     u"Öffnen Sie Ihre MyDrive-Sicherung (.json, .gz)",
-     u"Ouvrez votre sauvegarde MyDrive (.json, .gz)"},
+    // The hints of the empty lists; the extensions come from the format table.
+    {"TMain", "Open your MyDrive backup (%1) or a POI file (%2)",
+     u"Öffnen Sie Ihre MyDrive-Sicherung (%1) oder eine POI-Datei (%2)",
+     u"Ouvrez votre sauvegarde MyDrive (%1) ou un fichier de POIs (%2)"},
     {"TMain", "Entries skipped for lack of usable coordinates: %1.",
      u"Einträge ohne verwendbare Koordinaten übersprungen: %1.",
      u"Entrées ignorées faute de coordonnées utilisables\u00A0: %1."},
-    {"TMain", "Open the POI file of your device (.ov2, .gpx), or copy favourites into a new list",
-     u"Öffnen Sie die POI-Datei Ihres Geräts (.ov2, .gpx) oder kopieren Sie Favoriten in eine neue Liste",
-     u"Ouvrez le fichier de POIs de votre appareil (.ov2, .gpx) ou copiez des favoris dans une nouvelle liste"},
+    {"TMain", "Open the POI file of your device (%1), or copy favourites into a new list",
+     u"Öffnen Sie die POI-Datei Ihres Geräts (%1) oder kopieren Sie Favoriten in eine neue Liste",
+     u"Ouvrez le fichier de POIs de votre appareil (%1) ou copiez des favoris dans une nouvelle liste"},
     // Tool tips and names of the icon-only check buttons; the language
     // table's English entries ("All", "None") come first in English.
     {"TMain", "Check All",
@@ -191,7 +192,8 @@ constexpr OwnText kOwnTexts[] = {
      u"Rechtsklick für zuletzt verwendete Dateien",
      u"Clic droit pour les fichiers récents"},
 
-    // Find in a list.
+    // Find in a list. The number of a notice stays on the line of the words
+    // before it (a box must not end with "4." alone on a line).
     {"TMain", "Find",
      u"Suchen",
      u"Rechercher"},
@@ -205,11 +207,11 @@ constexpr OwnText kOwnTexts[] = {
      u"Angezeigte nicht abhaken",
      u"Décocher les lignes affichées"},
     {"TMain", "Checked rows hidden by the filter take part as well: %1.",
-     u"Abgehakte Zeilen, die der Filter ausblendet, werden ebenfalls berücksichtigt: %1.",
-     u"Les lignes cochées masquées par le filtre sont aussi prises en compte\u00A0: %1."},
+     u"Abgehakte Zeilen, die der Filter ausblendet, werden ebenfalls berücksichtigt:\u00A0%1.",
+     u"Les lignes cochées masquées par le filtre sont aussi prises en compte\u00A0:\u00A0%1."},
     {"TMain", "Rows hidden by the filter are saved as well: %1.",
-     u"Zeilen, die der Filter ausblendet, werden ebenfalls gespeichert: %1.",
-     u"Les lignes masquées par le filtre sont aussi enregistrées\u00A0: %1."},
+     u"Zeilen, die der Filter ausblendet, werden ebenfalls gespeichert:\u00A0%1.",
+     u"Les lignes masquées par le filtre sont aussi enregistrées\u00A0:\u00A0%1."},
 
     // Undo and redo: the Edit menu and the names of the steps.
     {"quillmere::UndoTexts", "&Edit",
@@ -271,6 +273,11 @@ constexpr OwnText kOwnTexts[] = {
     {"quillmere::SaveChangesBox", "Cancel",
      u"Abbrechen",
      u"Annuler"},
+
+    // A number box whose text is no number (the Edit dialog's coordinates).
+    {"quillmere::NumberBox", "Not a number. Use a point or a comma as the decimal mark, without thousands separators.",
+     u"Keine Zahl. Verwenden Sie Punkt oder Komma als Dezimalzeichen, ohne Tausendertrennzeichen.",
+     u"Ce n'est pas un nombre. Utilisez le point ou la virgule comme séparateur décimal, sans séparateur de milliers."},
 
     // The progress bar of long commands; %p% is the percentage.
     {"TMain", "Opening… %p%",

@@ -8,12 +8,14 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "app/Shell.h"
 #include "app/TSplash.h"
+#include "core/formats/PoiFormats.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLabel>
+#include <QLocale>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,11 @@ private slots:
     void noVersion();
     void openFiles_data();
     void openFiles();
+    void openErrorInLanguage_data();
+    void openErrorInLanguage();
+    void localeFollowsLanguage_data();
+    void localeFollowsLanguage();
+    void savedFilesIgnoreLanguage();
 };
 
 void TestAppStartup::commandLine_data()
@@ -57,7 +64,7 @@ void TestAppStartup::commandLine_data()
     QTest::newRow("unknown language") << QStringList{"lang=it"} << false << "en";
     QTest::newRow("empty language") << QStringList{"lang="} << false << "en";
     QTest::newRow("region is not a language") << QStringList{"lang=de-AT"} << false << "en";
-    QTest::newRow("unknown words ignored") << QStringList{"--verbose", "x.gpx", "lang", "=fr"} << false << "de";
+    QTest::newRow("unknown words ignored") << QStringList{"--verbose", "x.xyz", "lang", "=fr"} << false << "de";
 }
 
 void TestAppStartup::commandLine()
@@ -248,21 +255,32 @@ void TestAppStartup::noVersion()
 void TestAppStartup::openFiles_data()
 {
     // Words name files of the test's folder by their names; a name in the
-    // expected columns is the file that side shows, "" none.
+    // expected columns is the file that side shows, "" none; `errors` are
+    // the names whose open error is shown, in that order.
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
+    QTest::addColumn<QStringList>("errors");
 
-    QTest::newRow("backup goes left") << QStringList{"backup.json"} << "backup.json" << "";
-    QTest::newRow("OV2 goes right") << QStringList{"device.ov2"} << "" << "device.ov2";
-    QTest::newRow("GPX goes right") << QStringList{"device.GPX"} << "" << "device.GPX";
+    QTest::newRow("backup goes left") << QStringList{"backup.json"} << "backup.json" << "" << QStringList();
+    QTest::newRow("OV2 goes right") << QStringList{"device.ov2"} << "" << "device.ov2" << QStringList();
+    QTest::newRow("GPX goes right") << QStringList{"device.GPX"} << "" << "device.GPX" << QStringList();
     QTest::newRow("both, either order") << QStringList{"device.ov2", "backup.json"} << "backup.json"
-                                        << "device.ov2";
-    QTest::newRow("with a language word") << QStringList{"lang=fr", "backup.json"} << "backup.json" << "";
-    QTest::newRow("first POI file wins") << QStringList{"device.ov2", "device.GPX"} << "" << "device.ov2";
-    QTest::newRow("missing file ignored") << QStringList{"gone.ov2"} << "" << "";
-    QTest::newRow("unknown extension ignored") << QStringList{"notes.xls"} << "" << "";
-    QTest::newRow("folder ignored") << QStringList{"folder.ov2"} << "" << "";
+                                        << "device.ov2" << QStringList();
+    QTest::newRow("with a language word") << QStringList{"lang=fr", "backup.json"} << "backup.json" << ""
+                                          << QStringList();
+    QTest::newRow("first POI file wins") << QStringList{"device.ov2", "device.GPX"} << "" << "device.ov2"
+                                         << QStringList();
+    QTest::newRow("unknown extension ignored") << QStringList{"notes.xls"} << "" << "" << QStringList();
+    QTest::newRow("word without extension ignored") << QStringList{"nothere"} << "" << "" << QStringList();
+    // A word with a known extension names a file: one that cannot be
+    // opened says so, as an open would, and the program goes on.
+    QTest::newRow("missing file: its error") << QStringList{"gone.ov2"} << "" << "" << QStringList{"gone.ov2"};
+    QTest::newRow("folder: its error") << QStringList{"folder.ov2"} << "" << "" << QStringList{"folder.ov2"};
+    QTest::newRow("two missing, each its error") << QStringList{"nothere.json", "nothere.ov2"} << "" << ""
+                                                 << QStringList{"nothere.json", "nothere.ov2"};
+    QTest::newRow("missing beside present") << QStringList{"gone.ov2", "device.ov2"} << "" << "device.ov2"
+                                            << QStringList{"gone.ov2"};
 }
 
 // Files named on the command line (the desktop's "open with") open on their
@@ -272,6 +290,7 @@ void TestAppStartup::openFiles()
     QFETCH(QStringList, words);
     QFETCH(QString, left);
     QFETCH(QString, right);
+    QFETCH(QStringList, errors);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -294,13 +313,118 @@ void TestAppStartup::openFiles()
     QDir::setCurrent(before);
 
     QVERIFY(result.run);
-    QCOMPARE(dialogs.log, QStringList());
+    QCOMPARE(dialogs.log.size(), errors.size());
+    for (qsizetype i = 0; i < errors.size(); ++i)
+        QVERIFY2(dialogs.log[i].startsWith(u"error: Cannot open \""_qs + dir.filePath(errors[i]) + u"\": "_qs),
+                 qPrintable(dialogs.log[i]));
     QCOMPARE(main.lOpen->text(), left.isEmpty() ? QString() : dir.filePath(left));
     QCOMPARE(main.lPOI->text(), right.isEmpty() ? QString() : dir.filePath(right));
     QCOMPARE(main.DumpLoaded(), !left.isEmpty());
     QCOMPARE(main.POILoaded(), !right.isEmpty());
     QCOMPARE(main.lcJSON->text(), left.isEmpty() ? u"0"_qs : u"3"_qs);
     QCOMPARE(main.lcPOI->text(), right.isEmpty() ? u"0"_qs : QString::number(right == u"device.ov2" ? 2 : 1));
+}
+
+// A file that cannot be opened is named in the user's language.
+void TestAppStartup::openErrorInLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("de") << "de" << u"error: „%1“ kann nicht geöffnet werden: "_qs;
+    QTest::newRow("fr") << "fr" << u"error: Impossible d'ouvrir «\u00A0%1\u00A0»\u00A0: "_qs;
+}
+
+void TestAppStartup::openErrorInLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, start);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"nothere.json"_qs);
+    ScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new Shell(main);
+    shell->splashInterval = 10;
+    QVERIFY(shell->start({u"lang="_qs + lang, missing}, dir.path(), QStringLiteral("en")).run);
+    QCOMPARE(dialogs.log.size(), 1);
+    QVERIFY2(dialogs.log[0].startsWith(start.arg(missing)), qPrintable(dialogs.log[0]));
+    QVERIFY(main.isVisible());
+    QVERIFY(main.lOpen->text().isEmpty());
+}
+
+// The program's locale is its language: numbers on the screen and Qt's own
+// texts follow it.
+void TestAppStartup::localeFollowsLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("thousand");
+    QTest::addColumn<QString>("half");
+    QTest::newRow("en") << "en" << "1,000" << "0.5";
+    QTest::newRow("de") << "de" << "1.000" << "0,5";
+    QTest::newRow("fr") << "fr" << QLocale(QLocale::French).toString(1000) << "0,5";
+}
+
+void TestAppStartup::localeFollowsLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, thousand);
+    QFETCH(QString, half);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Hungarian)); // another system's locale
+    ScriptedDialogs dialogs;
+    TMain main(&dialogs);
+    auto *shell = new Shell(main);
+    shell->splashInterval = 10;
+    QVERIFY(shell->start({u"lang="_qs + lang}, QDir::tempPath(), QStringLiteral("en")).run);
+    const QLocale now;
+    QLocale::setDefault(before);
+    QCOMPARE(QLocale::languageToCode(now.language()), lang);
+    QCOMPARE(now.toString(1000), thousand);
+    QCOMPARE(now.toString(0.5), half);
+}
+
+// No file the program writes changes with its language: every format
+// saved under lang=de and lang=fr has the bytes of lang=en.
+void TestAppStartup::savedFilesIgnoreLanguage()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("SOURCE_DATE_EPOCH", "1700000000"); // the same moment in every GPX
+    const QString source = dir.filePath(u"device.ov2"_qs);
+    testsupport::writePois(source, {{u"Café Zoo"_qs, u"id 1,5"_qs, 1333012, 5250801},
+                                    {u"Tor"_qs, {}, -7012345, -3345678},
+                                    {u"1.000 m"_qs, u"x"_qs, 5, -5}});
+    const QLocale before;
+    QStringList extensions;
+    for (const PoiFormat &format : poiFormats())
+        if (format.writable())
+            extensions << QString::fromLatin1(format.extensions.front());
+    QVERIFY(extensions.size() >= 5);
+    for (const char *lang : {"en", "de", "fr"}) {
+        ScriptedDialogs dialogs;
+        TMain main(&dialogs);
+        auto *shell = new Shell(main);
+        shell->splashInterval = 10;
+        QVERIFY(shell->start({u"lang="_qs + QLatin1StringView(lang), source}, dir.path(), u"en"_qs).run);
+        QCOMPARE(main.lcPOI->text(), u"3"_qs);
+        // A folder for each language: GPX names its file inside.
+        QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(lang)));
+        for (const QString &extension : std::as_const(extensions)) {
+            dialogs.answerFile(dir.filePath(QLatin1StringView(lang) + u"/pois"_qs + extension));
+            main.bSaveClick();
+        }
+        // The save dialogs, nothing else (no warning, no error).
+        QCOMPARE(dialogs.log.filter(QRegularExpression(u"^save: "_qs)).size(), extensions.size());
+        QCOMPARE(dialogs.log.size(), extensions.size());
+    }
+    QLocale::setDefault(before);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    for (const QString &extension : std::as_const(extensions)) {
+        const QByteArray english = testsupport::readFile(dir.filePath(u"en/pois"_qs + extension));
+        QVERIFY2(!english.isEmpty(), qPrintable(extension));
+        for (const char *lang : {"de", "fr"})
+            QVERIFY2(testsupport::readFile(dir.filePath(QLatin1StringView(lang) + u"/pois"_qs + extension)) == english,
+                     qPrintable(QLatin1StringView(lang) + extension));
+    }
 }
 
 QTEST_MAIN(TestAppStartup)

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <memory>
 
@@ -151,8 +152,8 @@ private slots:
         QTest::newRow("map text, other class") << "de" << QByteArray("TMain") << QByteArray("&View")
                                                << QStringLiteral("&View");
         QTest::newRow("hint of the window") << "fr" << QByteArray("TMain")
-                                            << QByteArray("Open your MyDrive backup (.json, .gz)")
-                                            << QStringLiteral("Ouvrez votre sauvegarde MyDrive (.json, .gz)");
+                                            << QByteArray("Open your MyDrive backup (%1) or a POI file (%2)")
+                                            << QStringLiteral("Ouvrez votre sauvegarde MyDrive (%1) ou un fichier de POIs (%2)");
     }
     void throughQt()
     {
@@ -233,6 +234,36 @@ private slots:
         WindowTranslators translators;
         translators.install(table);
         QVERIFY(translators.qtTextsLoaded());
+    }
+
+    // The count at the end of a notice about hidden rows never starts a
+    // line of its box: "4." alone on the last line reads as a stray mark.
+    void countKeepsItsLine_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("source");
+        for (const char *lang : {"de", "fr"})
+            for (const char *source : {"Checked rows hidden by the filter take part as well: %1.",
+                                       "Rows hidden by the filter are saved as well: %1."})
+                QTest::addRow("%s: %s", lang, source) << QString::fromLatin1(lang) << QByteArray(source);
+    }
+    void countKeepsItsLine()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, source);
+        OwnTextTranslator translator(lang);
+        QCoreApplication::installTranslator(&translator);
+        const QString text = QCoreApplication::translate("TMain", source.constData()).arg(4);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(text != QString::fromLatin1(source).arg(4));
+        const qsizetype count = text.lastIndexOf(u"4."_qs);
+        QVERIFY(count > 0);
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+        lines.setPosition(count);
+        QVERIFY2(!lines.isAtBoundary(), qPrintable(text));
+        // Nor may the words just before it go without it: the break
+        // before the last word but one stays.
+        QVERIFY(lines.toPreviousBoundary() > 0);
     }
 
     void replacedAndRemoved()

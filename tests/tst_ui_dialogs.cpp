@@ -291,6 +291,48 @@ private slots:
         QVERIFY(answers.allAnswered());
     }
 
+    // The filter the open dialog starts with: the one naming the preset's
+    // extension, else the first. The window presets the last folder (a
+    // name ending in "/"), whose empty extension must choose no filter.
+    void openDialogFilter_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<int>("filter");
+        QTest::newRow("folder: the first") << "folder/" << 0;
+        QTest::newRow("no extension: the first") << "folder/backup" << 0;
+        QTest::newRow("backup .json") << "folder/backup.json" << 0;
+        QTest::newRow(".GPX in capitals") << "folder/device.GPX" << 2;
+        QTest::newRow(".kmz, the filter's second pattern") << "folder/trip.kmz" << 4;
+        QTest::newRow(".geojson") << "folder/pois.geojson" << 5;
+        QTest::newRow("unknown extension: the first") << "folder/notes.doc" << 0;
+    }
+
+    void openDialogFilter()
+    {
+        QFETCH(QString, preset);
+        QFETCH(int, filter);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(u"folder"_qs);
+        QtDialogs dialogs;
+        QString selected;
+        QStringList filters;
+        ModalAnswers answers({[&](QWidget *w) {
+            auto *fd = qobject_cast<QFileDialog *>(w);
+            filters = fd ? fd->nameFilters() : QStringList();
+            selected = fd ? fd->selectedNameFilter() : QString();
+            w->close();
+        }});
+        const FileDialogSetup setup{u"Please select your mydrive backup file"_qs,
+                                   u"TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
+                                   "Garmin POI (.gpx)|*.gpx|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|"
+                                   "GeoJSON (.geojson)|*.geojson"_qs,
+                                   u"txt"_qs, {}, dir.filePath(preset)};
+        QCOMPARE(dialogs.openFile(nullptr, setup), QString());
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(filters.size(), 6);
+        QCOMPARE(selected, filters.value(filter));
+    }
+
     void windowShowsReaderErrorAndGoesOn()
     {
         // A real window with the real dialogs: the reader's error reaches an

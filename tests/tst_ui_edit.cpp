@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -242,6 +243,91 @@ private slots:
         });
         QCOMPARE(w.main.POIs()->at(0).lon, -18000000);
         QCOMPARE(w.main.POIs()->at(0).lat, 1250000);
+    }
+
+    // The coordinate boxes take "," and "." alike as the decimal mark and
+    // no group separators, in every language; what is no such number is
+    // refused: the old value comes back and the box shows the refusal.
+    void numberBoxInput_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("refused");
+        const double old = 7.5;
+        for (const char *lang : {"en", "de", "fr"}) {
+            const auto row = [&](const char *typed, double value, bool refused) {
+                QTest::addRow("%s %s", lang, typed) << QString::fromLatin1(lang) << QString::fromLatin1(typed) << value
+                                                    << refused;
+            };
+            row("9,95", 9.95, false);
+            row("9.95", 9.95, false);
+            row("48.123", 48.123, false);
+            row("48,123", 48.123, false);
+            row("-0,5", -0.5, false);
+            row("10,5", 10.5, false);
+            row("1.234,5", old, true);
+            row("1,234.5", old, true);
+            row("abc", old, true);
+            row("200", 180, false); // beyond the range: the bound
+            row("-1.234,5", old, true);
+        }
+    }
+
+    void numberBoxInput()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(bool, refused);
+        const QLocale before;
+        QLocale::setDefault(QLocale(lang)); // as the program sets it at start
+        NumberBox box(-180, 180, 5);
+        QLocale::setDefault(before);
+        box.setValue(7.5);
+        box.selectAll();
+        QTest::keyClicks(&box, typed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.value(), value);
+        QCOMPARE(box.isRefused(), refused);
+        QCOMPARE(box.text(), box.textFromValue(value)); // the box shows the value it holds
+        QCOMPARE(box.toolTip().isEmpty(), !refused);
+        if (refused) {
+            QVERIFY(box.palette().color(QPalette::Base) != QPalette().color(QPalette::Base));
+            QTest::keyClick(&box, Qt::Key_Backspace); // the next keystroke ends the refusal
+            QVERIFY(!box.isRefused());
+            QVERIFY(box.toolTip().isEmpty());
+        }
+    }
+
+    // In French, "9,95" and "48,5" typed into the Edit dialog reach the
+    // record as 9.95 and 48.5; a refused text keeps the dialog open once.
+    void editTakesDecimalComma()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(u"fr"_qs));
+        Window w;
+        w.openPois(QList<Poi>{{u"Home"_qs, u"id-1"_qs, 100000, 200000}});
+        w.checkOnly({u"Home"_qs});
+        bool keptOpen = false;
+        w.edit([&](QDialog &d) {
+            auto &e = static_cast<TEditPOI &>(d);
+            e.eLong->selectAll();
+            QTest::keyClicks(e.eLong, u"abc"_qs);
+            e.setResult(QDialog::Rejected);
+            e.accept(); // OK by its access key: the focus is still in the box
+            keptOpen = e.result() == QDialog::Rejected && e.eLong->isRefused() && e.eLong->value() == 1.0;
+            e.eLong->selectAll();
+            QTest::keyClicks(e.eLong, u"9,95"_qs);
+            e.eLat->selectAll();
+            QTest::keyClicks(e.eLat, u"48,5"_qs);
+            e.accept();
+            return e.result();
+        });
+        QLocale::setDefault(before);
+        QVERIFY(keptOpen);
+        QCOMPARE(w.main.POIs()->at(0).lon, 995000);
+        QCOMPARE(w.main.POIs()->at(0).lat, 4850000);
     }
 
     void editDialogLayout()

@@ -23,8 +23,11 @@ using namespace testsupport;
 
 namespace {
 
-const QString kDumpHint = u"Open your MyDrive backup (.json, .gz)"_qs;
-const QString kPoiHint = u"Open the POI file of your device (.ov2, .gpx), or copy favourites into a new list"_qs;
+// Each side names every extension it opens.
+const QString kDumpHint =
+    u"Open your MyDrive backup (.txt, .json, .gz) or a POI file (.ov2, .gpx, .csv, .kml, .kmz, .geojson)"_qs;
+const QString kPoiHint = u"Open the POI file of your device (.ov2, .gpx, .csv, .kml, .kmz, .geojson), or copy "
+                         "favourites into a new list"_qs;
 
 // Whether the list's viewport shows anything but its background colour: the
 // hint while the list is empty.
@@ -141,12 +144,18 @@ private slots:
         // English: the hints are the source texts; the check buttons' names
         // come from the language table's entries "Check All" and "Check None".
         QTest::newRow("en") << "en" << kDumpHint << kPoiHint << "All" << "None";
-        QTest::newRow("de") << "de" << "Öffnen Sie Ihre MyDrive-Sicherung (.json, .gz)"
-                            << "Öffnen Sie die POI-Datei Ihres Geräts (.ov2, .gpx) oder kopieren Sie Favoriten "
+        QTest::newRow("de") << "de"
+                            << "Öffnen Sie Ihre MyDrive-Sicherung (.txt, .json, .gz) oder eine POI-Datei (.ov2, .gpx, "
+                               ".csv, .kml, .kmz, .geojson)"
+                            << "Öffnen Sie die POI-Datei Ihres Geräts (.ov2, .gpx, .csv, .kml, .kmz, .geojson) oder "
+                               "kopieren Sie Favoriten "
                                "in eine neue Liste"
                             << "Alle markieren" << "Keine markieren";
-        QTest::newRow("fr") << "fr" << "Ouvrez votre sauvegarde MyDrive (.json, .gz)"
-                            << "Ouvrez le fichier de POIs de votre appareil (.ov2, .gpx) ou copiez des favoris "
+        QTest::newRow("fr") << "fr"
+                            << "Ouvrez votre sauvegarde MyDrive (.txt, .json, .gz) ou un fichier de POIs (.ov2, .gpx, "
+                               ".csv, .kml, .kmz, .geojson)"
+                            << "Ouvrez le fichier de POIs de votre appareil (.ov2, .gpx, .csv, .kml, .kmz, .geojson) "
+                               "ou copiez des favoris "
                                "dans une nouvelle liste"
                             << "Tout cocher" << "Tout décocher";
     }

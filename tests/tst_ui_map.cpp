@@ -2,6 +2,7 @@
 // the two colours and the emphasis of checked points in what it paints,
 // following the lists' changes, and the mouse: click to a row, rubber band,
 // wheel, the nearby search.
+#include "ui/map/BaseMap.h"
 #include "ui/map/MapIntegration.h"
 #include "ui/map/MapWindow.h"
 #include "ui/RowModel.h"
@@ -11,8 +12,11 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QSet>
 #include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -20,6 +24,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -134,6 +139,148 @@ private slots:
         QCOMPARE(f.window->fitAllAction()->text(), fitAll);
         // About is still last.
         QCOMPARE(f.w.main.menuBar()->actions().last(), f.w.main.mAbout->menuAction());
+    }
+
+    // The grid's labels and the scale bar in the language's numbers and
+    // compass letters (the program's locale is its language).
+    void numbersInLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<bool>("latitude");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("metres");
+        QTest::addColumn<QString>("scale");
+        const QString fr2000 = QLocale(QLocale::French).toString(2000.0, 'g', 6) + u" km"_qs;
+        QTest::newRow("en west") << "en" << -30.0 << 10.0 << false << u"30°W"_qs << 2e6 << u"2,000 km"_qs;
+        QTest::newRow("en north") << "en" << 0.5 << 0.5 << true << u"0.5°N"_qs << 500.0 << u"500 m"_qs;
+        QTest::newRow("de east") << "de" << 30.0 << 10.0 << false << u"30°O"_qs << 2e6 << u"2.000 km"_qs;
+        QTest::newRow("de west") << "de" << -30.0 << 10.0 << false << u"30°W"_qs << 1e3 << u"1 km"_qs;
+        QTest::newRow("de south") << "de" << -0.5 << 0.5 << true << u"0,5°S"_qs << 200.0 << u"200 m"_qs;
+        QTest::newRow("fr west") << "fr" << -12.25 << 0.05 << false << u"12,25°O"_qs << 2e6 << fr2000;
+        QTest::newRow("fr east") << "fr" << 30.0 << 10.0 << false << u"30°E"_qs << 2e6 << fr2000;
+        QTest::newRow("fr equator") << "fr" << 0.0 << 10.0 << true << u"0°"_qs << 2e6 << fr2000;
+    }
+
+    void numbersInLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(double, value);
+        QFETCH(double, step);
+        QFETCH(bool, latitude);
+        QFETCH(QString, label);
+        QFETCH(double, metres);
+        QFETCH(QString, scale);
+        WindowTranslators translators;
+        Window w;
+        settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+        translators.install(w.main.MyLang());
+        const QLocale before;
+        QLocale::setDefault(QLocale(lang));
+        const QString shownLabel = MapView::gridLabel(value, step, latitude);
+        const QString shownScale = MapView::scaleText(metres);
+        QLocale::setDefault(before);
+        QCOMPARE(shownLabel, label);
+        QCOMPARE(shownScale, scale);
+    }
+
+    // The base map draws no line or band that is not a coast or a border:
+    // open ocean stays sea however the world is shown, while the land that
+    // crosses the 180th meridian (Chukotka, Fiji) and Antarctica around the
+    // pole are still land.
+    void baseMapOceansStayOpen_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("centreLon");
+        QTest::newRow("the world, zoom 1") << 1.0 << 0.0;
+        QTest::newRow("the world, zoom 2") << 2.0 << 0.0;
+        QTest::newRow("the world, zoom 3") << 3.0 << 0.0;
+        QTest::newRow("the meridian in the middle, zoom 3") << 3.0 << 180.0;
+        QTest::newRow("the meridian in the middle, zoom 5") << 5.0 << 180.0;
+    }
+
+    void baseMapOceansStayOpen()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, centreLon);
+        const BaseMap map;
+        QVERIFY(!map.isEmpty());
+        MapViewport view;
+        view.scale = 256 * std::pow(2.0, zoom);
+        view.centreX = mercator::xFromLongitude(centreLon);
+        view.centreY = 0.5;
+        view.size = QSize(std::min(2048, int(view.scale)), std::min(2048, int(view.scale)));
+        QImage image(view.size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(BaseMap::kSea);
+        {
+            QPainter painter(&image);
+            map.paint(painter, view);
+        }
+        // The colour around a place (5 x 5 pixels), or nothing off the picture.
+        const auto colours = [&](double lon, double lat) {
+            QSet<QRgb> seen;
+            const QPoint at = view.toPixel(mercator::xFromLongitude(lon), mercator::yFromLatitude(lat)).toPoint();
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (image.rect().contains(at + QPoint(dx, dy)))
+                        seen.insert(image.pixel(at + QPoint(dx, dy)) | 0xff000000);
+            return seen;
+        };
+        const QSet<QRgb> sea{BaseMap::kSea | 0xff000000};
+        const QList<QPointF> oceans = {{-30, 0},     {-130, -30}, {-100, -16.5}, {0, 68},  {80, -40},
+                                       {-30, -16.5}, {-5, 66},    {-35, -60},    {-45, 50}, {170, -30}};
+        for (const QPointF &o : oceans) {
+            const QSet<QRgb> c = colours(o.x(), o.y());
+            QVERIFY2(c.isEmpty() || c == sea, qPrintable(u"%1, %2"_qs.arg(o.x()).arg(o.y())));
+        }
+        // Along the meridian itself, where the ocean meets no land.
+        for (const double lat : {-50.0, -30.0, 0.0, 30.0, 45.0})
+            for (const double lon : {180.0, -180.0, 179.99, -179.99}) {
+                const QSet<QRgb> c = colours(lon, lat);
+                QVERIFY2(c.isEmpty() || c == sea, qPrintable(u"%1, %2"_qs.arg(lon).arg(lat)));
+            }
+        // Land on either side of the meridian, and round the pole.
+        const QList<QPointF> lands = {{170, 66}, {-173, 66}, {0, -80}, {120, -75}, {-40, 72}};
+        for (const QPointF &l : lands) {
+            const QSet<QRgb> c = colours(l.x(), l.y());
+            QVERIFY2(c.isEmpty() || c.contains(BaseMap::kLand | 0xff000000),
+                     qPrintable(u"%1, %2"_qs.arg(l.x()).arg(l.y())));
+        }
+    }
+
+    // At the window's size as it first opens, the tool bar shows every
+    // tool in every language: none is hidden behind the extension button.
+    void toolBarWhole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << "en";
+        QTest::newRow("de") << "de";
+        QTest::newRow("fr") << "fr";
+    }
+    void toolBarWhole()
+    {
+        QFETCH(QString, lang);
+        WindowTranslators translators; // outlives the window
+        Window w;
+        settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+        translators.install(w.main.MyLang());
+        MapIntegration *map = installMap(w.main);
+        MapWindow *window = map->showMap();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(900, 650));
+        auto *bar = window->findChild<QToolBar *>(u"mapTools"_qs);
+        QVERIFY(bar);
+        QCoreApplication::processEvents();
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QWidget *shown = bar->widgetForAction(action);
+            QVERIFY2(shown && shown->isVisible(), qPrintable(action->text()));
+            QVERIFY2(bar->rect().contains(shown->geometry()), qPrintable(action->text()));
+        }
+        const auto *extension = bar->findChild<QToolButton *>(u"qt_toolbar_ext_button"_qs);
+        QVERIFY(!extension || !extension->isVisible());
     }
 
     // The two colours on screen where the points are (the legend shows

@@ -151,6 +151,37 @@ private slots:
         QCOMPARE(map->tiles()->urlOf({3, 4, 5}).toString(), u"https://tile.openstreetmap.org/3/4/5.png"_qs);
     }
 
+    // Switched on, the tiles are asked for; until one shows, the map is the
+    // base map alone and names no tile source. (Zoom 2: tiles no other
+    // test has put in the disk cache.)
+    void attributionOnlyWhileTilesShow()
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"Quillmere"_qs, u"Quillmere"_qs);
+        settings.setValue(u"map/tileUrl"_qs, server_.urlTemplate());
+        settings.sync();
+        Window w;
+        MapWindow *map = installMap(w.main)->showMap();
+        map->resize(700, 500);
+        map->view()->setView(0.5, 0.5, 2);
+        map->tiles()->addCaCertificates(cert_);
+        QSignalSpy arrived(map->tiles(), &TileLoader::tileArrived);
+        map->showTiles(true);
+        QImage image = map->view()->grab().toImage(); // asks for the visible tiles
+        QCOMPARE(pixelsOf(image, kTileColour), 0);
+        QVERIFY(map->view()->attributionRect().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(arrived.size() >= 1, 20000);
+        image = map->view()->grab().toImage();
+        QVERIFY(pixelsOf(image, kTileColour) > 0);
+        const QRect credit = map->view()->attributionRect();
+        QVERIFY(!credit.isEmpty());
+        QVERIFY(darkPixels(image.copy(credit)) > 20);
+        map->showTiles(false);
+        settings.remove(u"map/osmTiles"_qs);
+        // Nothing of this test reaches the server during the next one.
+        map->tiles()->want({});
+        QTRY_COMPARE_WITH_TIMEOUT(map->tiles()->requestsInFlight(), 0, 20000);
+    }
+
     // Tiles come, are drawn with the attribution, and come from the disk
     // cache the second time; one column fails and the base map stays there.
     void tilesFromTheServer()

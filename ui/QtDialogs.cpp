@@ -47,6 +47,24 @@ public:
     }
 };
 
+// The first of Qt's filters ("Name (*.a *.b)") with the pattern "*.suffix",
+// letter case ignored; empty when none has it or the suffix is empty.
+QString filterNaming(const QStringList &filters, const QString &suffix)
+{
+    if (suffix.isEmpty())
+        return {};
+    const QString wanted = QStringLiteral("*.") + suffix;
+    for (const QString &f : filters) {
+        const qsizetype open = f.lastIndexOf(u'('), close = f.lastIndexOf(u')');
+        if (open < 0 || close < open)
+            continue;
+        const QStringList patterns = f.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+        if (patterns.contains(wanted, Qt::CaseInsensitive))
+            return f;
+    }
+    return {};
+}
+
 QString runFileDialog(QWidget *parent, const FileDialogSetup &setup, QFileDialog::AcceptMode mode)
 {
     NormalCursor normal;
@@ -60,9 +78,10 @@ QString runFileDialog(QWidget *parent, const FileDialogSetup &setup, QFileDialog
         // The filter first: choosing a filter rewrites the suffix of the name
         // in the dialog (DEVICE.OV2 would become DEVICE.ov2, another file on
         // most file systems), so the name must come after it, exactly as given.
-        for (const QString &f : dialog.nameFilters())
-            if (f.contains(QStringLiteral("*.") + preset.suffix().toLower()))
-                dialog.selectNameFilter(f);
+        // A folder (or a name without extension) chooses none: the dialog
+        // keeps its first filter.
+        if (const QString filter = filterNaming(dialog.nameFilters(), preset.suffix()); !filter.isEmpty())
+            dialog.selectNameFilter(filter);
         dialog.setDirectory(preset.absolutePath());
         dialog.selectFile(preset.fileName());
     }

@@ -66,6 +66,22 @@ void TEditPOI::FormCreate()
     setWindowTitle(texts ? texts->Getressource(QStringLiteral("rsEditPOICaption")) : tr("Edit a POI"));
 }
 
+void TEditPOI::accept()
+{
+    // OK by its access key or by Return leaves the focus where it is: the
+    // boxes take what was typed now.
+    bool refused = false;
+    for (NumberBox *box : {eLong, eLat}) {
+        box->interpretText();
+        if (box->takeNewRefusal() && !refused) {
+            refused = true;
+            box->setFocus();
+        }
+    }
+    if (!refused)
+        QDialog::accept();
+}
+
 void TEditPOI::retranslateUi()
 {
     Label1->setText(tr("Name:"));

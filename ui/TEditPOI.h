@@ -28,6 +28,10 @@ public:
     QPushButton *bOK;
     QPushButton *bCancel;
 
+    // Takes the numbers as typed; a number box that refuses its text keeps
+    // the dialog open once, showing the old value and the refusal.
+    void accept() override;
+
 protected:
     void changeEvent(QEvent *event) override;
 

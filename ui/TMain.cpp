@@ -6,6 +6,7 @@
 
 #include "ui/QtDialogs.h"
 #include "ui/RowModel.h"
+#include "core/formats/PoiFormats.h"
 #include "ui/map/MapIntegration.h"
 #include "ui/undo/UndoTexts.h"
 #include "ui/widgets/AnchorPanel.h"
@@ -267,10 +268,19 @@ QLocale TMain::langLocale() const { return QLocale(myLang_.Lang()); }
 
 void TMain::updateEmptyHints()
 {
-    lvJson->setEmptyHint(DumpLoaded() ? QString() : tr("Open your MyDrive backup (.json, .gz)"));
+    // The extensions from the format table: each side names all it opens.
+    QStringList backups, poiFiles;
+    for (const PoiFormat &format : poiFormats())
+        for (const char *extension : format.extensions)
+            (format.readableOn(ListSide::Pois) ? poiFiles : backups) << QLatin1StringView(extension);
+    const QString pois = poiFiles.join(QStringLiteral(", "));
+    lvJson->setEmptyHint(DumpLoaded() ? QString()
+                                      : tr("Open your MyDrive backup (%1) or a POI file (%2)")
+                                            .arg(backups.join(QStringLiteral(", ")), pois));
     lvPOI->setEmptyHint(POILoaded() ? QString()
-                                    : tr("Open the POI file of your device (.ov2, .gpx), or copy favourites "
-                                         "into a new list"));
+                                    : tr("Open the POI file of your device (%1), or copy favourites "
+                                         "into a new list")
+                                          .arg(pois));
 }
 
 void TMain::setMenuCaptions()

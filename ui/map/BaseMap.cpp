@@ -1,7 +1,7 @@
 #include "ui/map/BaseMap.h"
 
 #include "core/geo/BaseMapData.h"
-#include "core/geo/WebMercator.h"
+#include "ui/map/MeridianSplit.h"
 
 #include <QFile>
 #include <QPainter>
@@ -13,15 +13,6 @@
 namespace quillmere {
 
 namespace {
-
-std::vector<QPointF> toUnits(const BaseMapData::Line &line)
-{
-    std::vector<QPointF> out;
-    out.reserve(line.size());
-    for (const QPointF &p : line)
-        out.emplace_back(mercator::xFromLongitude(p.x()), mercator::yFromLatitude(p.y()));
-    return out;
-}
 
 // Drops points nearer than `tolerance` to the last one kept; keeps the ends.
 std::vector<QPointF> thinned(const std::vector<QPointF> &points, double tolerance)
@@ -79,12 +70,24 @@ BaseMap::BaseMap(const BaseMapData &data) { load(data); }
 
 void BaseMap::load(const BaseMapData &data)
 {
+    // Cut at the 180th meridian once, in full detail; each level thins that.
+    std::vector<std::vector<QPointF>> fills, coasts, borders;
+    for (const BaseMapData::Line &ring : data.land) {
+        for (auto &piece : MeridianSplit::fills(ring))
+            fills.push_back(std::move(piece));
+        for (auto &piece : MeridianSplit::strokes(ring, true))
+            coasts.push_back(std::move(piece));
+    }
+    for (const BaseMapData::Line &line : data.borders)
+        for (auto &piece : MeridianSplit::strokes(line, false))
+            borders.push_back(std::move(piece));
+
     for (std::size_t level = 0; level < levels_.size(); ++level) {
         const bool last = level + 1 == levels_.size();
         const double tolerance = last ? 0 : 1.0 / (256.0 * std::pow(2.0, 2.0 * double(level)));
-        auto add = [&](const std::vector<BaseMapData::Line> &from, std::vector<Line> &to, std::size_t minPoints) {
-            for (const BaseMapData::Line &l : from) {
-                std::vector<QPointF> points = thinned(toUnits(l), tolerance);
+        auto add = [&](const std::vector<std::vector<QPointF>> &from, std::vector<Line> &to, std::size_t minPoints) {
+            for (const std::vector<QPointF> &l : from) {
+                std::vector<QPointF> points = thinned(l, tolerance);
                 if (points.size() < minPoints)
                     continue;
                 const QRectF bounds = boundsOf(points);
@@ -93,8 +96,9 @@ void BaseMap::load(const BaseMapData &data)
                 to.push_back({bounds, std::move(points)});
             }
         };
-        add(data.land, levels_[level].land, 3);
-        add(data.borders, levels_[level].borders, 2);
+        add(fills, levels_[level].land, 3);
+        add(coasts, levels_[level].coasts, 2);
+        add(borders, levels_[level].borders, 2);
     }
 }
 
@@ -104,11 +108,15 @@ void BaseMap::paint(QPainter &painter, const MapViewport &view) const
     const Level &l = levels_[level];
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(150, 160, 170), 0.8));
+    // The land is filled without an outline: the cuts at the meridian are
+    // no coast. The coasts are drawn on their own.
+    painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgb(kLand));
     painter.drawPath(pathOf(l.land, view, true));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(170, 150, 160), 0.8, Qt::DashLine));
+    painter.setPen(QPen(QColor::fromRgb(kCoast), 0.8));
+    painter.drawPath(pathOf(l.coasts, view, false));
+    painter.setPen(QPen(QColor::fromRgb(kBorder), 0.8, Qt::DashLine));
     painter.drawPath(pathOf(l.borders, view, false));
     painter.restore();
 }

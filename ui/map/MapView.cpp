@@ -25,14 +25,6 @@ const QString kAttribution = QStringLiteral("\u00A9 OpenStreetMap contributors")
 // Street level, for centring on one point.
 constexpr double kStreetZoom = 15;
 
-QString degrees(double value, double step, QChar positive, QChar negative)
-{
-    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
-    QString text = QString::number(std::abs(value), 'f', decimals) + QChar(0x00B0);
-    if (std::abs(value) > step / 10)
-        text += value > 0 ? positive : negative;
-    return text;
-}
 } // namespace
 
 MapView::MapView(MapLayer &favourites, MapLayer &pois, QWidget *parent)
@@ -55,6 +47,19 @@ MapView::MapView(MapLayer &favourites, MapLayer &pois, QWidget *parent)
 }
 
 MapView::~MapView() = default;
+
+QString MapView::gridLabel(double value, double step, bool latitude)
+{
+    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+    QString text = QLocale().toString(std::abs(value), 'f', decimals) + QChar(0x00B0);
+    if (std::abs(value) > step / 10) {
+        if (latitude)
+            text += value > 0 ? tr("N") : tr("S");
+        else
+            text += value > 0 ? tr("E") : tr("W");
+    }
+    return text;
+}
 
 QColor MapView::colour(Side side)
 {
@@ -276,7 +281,7 @@ void MapView::paintGrid(QPainter &p, const MapViewport &v, bool lines) const
         if (lines)
             p.drawLine(QPointF(x, 0), QPointF(x, h));
         else
-            p.drawText(QPointF(x + 3, h - 4), degrees(lon, step, u'E', u'W'));
+            p.drawText(QPointF(x + 3, h - 4), gridLabel(lon, step, false));
     }
     const double lat0 = mercator::latitudeFromY(std::min(1.0, r.y1)), lat1 = mercator::latitudeFromY(std::max(0.0, r.y0));
     for (double lat = std::ceil(lat0 / step) * step; lat <= lat1; lat += step) {
@@ -284,7 +289,7 @@ void MapView::paintGrid(QPainter &p, const MapViewport &v, bool lines) const
         if (lines)
             p.drawLine(QPointF(0, y), QPointF(w, y));
         else
-            p.drawText(QPointF(3, y - 3), degrees(lat, step, u'N', u'S'));
+            p.drawText(QPointF(3, y - 3), gridLabel(lat, step, true));
     }
     p.restore();
 }
@@ -294,6 +299,7 @@ void MapView::setTileLoader(TileLoader *loader)
     if (tiles_)
         tiles_->disconnect(this);
     tiles_ = loader;
+    tilesShown_ = false;
     if (tiles_)
         connect(tiles_, &TileLoader::tileArrived, this, qOverload<>(&QWidget::update));
     update();
@@ -317,10 +323,12 @@ void MapView::paintTiles(QPainter &p)
         return std::hypot(a.x + 0.5 - cx, a.y + 0.5 - cy) < std::hypot(b.x + 0.5 - cx, b.y + 0.5 - cy);
     });
     p.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(view_.zoom() - z) > 0.01);
+    tilesShown_ = false;
     for (const TileLoader::Tile &t : std::as_const(wanted)) {
         const QImage image = tiles_->tile(t);
         if (image.isNull())
             continue; // the base map shows here until the tile comes
+        tilesShown_ = true;
         const QPointF a = view_.toPixel(double(t.x) / n, double(t.y) / n);
         const QPointF b = view_.toPixel(double(t.x + 1) / n, double(t.y + 1) / n);
         p.drawImage(QRectF(a, b), image);
@@ -330,7 +338,8 @@ void MapView::paintTiles(QPainter &p)
 
 QRect MapView::attributionRect() const
 {
-    if (!tiles_)
+    // Only over tiles: the base map alone needs no credit.
+    if (!tiles_ || !tilesShown_)
         return {};
     const QFontMetrics fm(font());
     const int w = fm.horizontalAdvance(kAttribution) + 10, h = fm.height() + 4;
@@ -352,6 +361,13 @@ void MapView::paintAttribution(QPainter &p) const
     p.restore();
 }
 
+QString MapView::scaleText(double metres)
+{
+    const QLocale locale;
+    return metres >= 1000 ? locale.toString(metres / 1000, 'g', 6) + QStringLiteral(" km")
+                          : locale.toString(metres, 'g', 6) + QStringLiteral(" m");
+}
+
 void MapView::paintScaleBar(QPainter &p) const
 {
     const double lat = mercator::latitudeFromY(view_.centreY);
@@ -364,9 +380,7 @@ void MapView::paintScaleBar(QPainter &p) const
             break;
         }
     const double px = metres / metresPerPixel;
-    const QLocale locale;
-    const QString label = metres >= 1000 ? locale.toString(metres / 1000, 'g', 6) + QStringLiteral(" km")
-                                         : locale.toString(metres, 'g', 6) + QStringLiteral(" m");
+    const QString label = scaleText(metres);
     const QPointF origin(12, height() - 22);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);

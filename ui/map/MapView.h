@@ -35,6 +35,12 @@ public:
     ~MapView() override;
 
     static QColor colour(Side side);
+    // A label of the coordinate grid for lines `step` degrees apart: the
+    // degrees in the locale's digits and the language's compass letter
+    // ("30°O" for 30° west in French, for 30° east in German).
+    static QString gridLabel(double value, double step, bool latitude);
+    // The scale bar's text for a length, in the locale's digits.
+    static QString scaleText(double metres);
 
     const MapViewport &viewport() const { return view_; }
     // Centre in the unit square and zoom (0 = the world in 256 pixels).
@@ -48,7 +54,8 @@ public:
     // the offline base map only). The view does not own the loader.
     void setTileLoader(TileLoader *loader);
     TileLoader *tileLoader() const { return tiles_; }
-    // Where the tiles' attribution stands, empty while no tiles show.
+    // Where the tiles' attribution stands: empty unless the last paint
+    // showed at least one tile.
     QRect attributionRect() const;
 
     void setRubberBandSide(Side side) { bandSide_ = side; }
@@ -118,6 +125,7 @@ private:
     double baseCentreY_ = 0;
     Side bandSide_ = Favourites;
     TileLoader *tiles_ = nullptr;
+    bool tilesShown_ = false; // the last paint drew a tile
 
     QPointF pressAt_;
     QPointF lastMouse_;

@@ -57,6 +57,14 @@ QString toolTipOfRow(TMain &main, int row)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// Switches the window to `lang`, as "lang=" at start-up does.
+void speak(Window &w, WindowTranslators &translators, const QString &lang)
+{
+    settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+    translators.install(w.main.MyLang());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
 } // namespace
 
 class TestHints : public QObject {
@@ -173,9 +181,7 @@ private slots:
         QFETCH(QString, checkNone);
         WindowTranslators translators; // outlives the window
         Window w;
-        settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
-        translators.install(w.main.MyLang());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        speak(w, translators, lang);
         QCOMPARE(w.main.lvJson->emptyHint(), dumpHint);
         QCOMPARE(w.main.lvPOI->emptyHint(), poiHint);
         for (QPushButton *b : {w.main.bAllJSON, w.main.bAllPOI}) {
@@ -205,9 +211,7 @@ private slots:
         QFETCH(QString, counter);
         WindowTranslators translators; // outlives the window
         Window w;
-        settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
-        translators.install(w.main.MyLang());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        speak(w, translators, lang);
         QList<Poi> many;
         many.reserve(300000);
         for (int i = 0; i < 300000; ++i)

@@ -13,7 +13,11 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -51,6 +55,14 @@ QString toolTipOfRow(TMain &main, int row)
     QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Switches the window to `lang`, as "lang=" at start-up does.
+void speak(Window &w, WindowTranslators &translators, const QString &lang)
+{
+    settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
+    translators.install(w.main.MyLang());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 } // namespace
@@ -169,9 +181,7 @@ private slots:
         QFETCH(QString, checkNone);
         WindowTranslators translators; // outlives the window
         Window w;
-        settleLanguage(w.main.MyLang(), {u"lang="_qs + lang}, u"en"_qs);
-        translators.install(w.main.MyLang());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        speak(w, translators, lang);
         QCOMPARE(w.main.lvJson->emptyHint(), dumpHint);
         QCOMPARE(w.main.lvPOI->emptyHint(), poiHint);
         for (QPushButton *b : {w.main.bAllJSON, w.main.bAllPOI}) {
@@ -181,6 +191,52 @@ private slots:
         for (QPushButton *b : {w.main.bNoneJSON, w.main.bNonePOI}) {
             QCOMPARE(b->toolTip(), checkNone);
             QCOMPARE(b->accessibleName(), checkNone);
+        }
+    }
+
+    // The filter's counter beside the Find field is readable whole at the
+    // window's designed size in every language, over a 300,000-row list
+    // (the longest numbers a device file holds).
+    void filterCounterWhole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("en") << "en" << u"840 of 300,000 shown"_qs;
+        QTest::newRow("de") << "de" << u"840 von 300.000 angezeigt"_qs;
+        QTest::newRow("fr") << "fr" << (u"840 sur "_qs + QLocale(QLocale::French).toString(300000) + u" affichés"_qs);
+    }
+    void filterCounterWhole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, counter);
+        WindowTranslators translators; // outlives the window
+        Window w;
+        speak(w, translators, lang);
+        QList<Poi> many;
+        many.reserve(300000);
+        for (int i = 0; i < 300000; ++i)
+            many.push_back({(i % 357 == 0 && i < 357 * 840 ? u"Match %1"_qs : u"Row %1"_qs).arg(i), {}, 0, 0});
+        w.openPois(many);
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        for (const PoiSide *side : {&w.left(), &w.right()}) {
+            if (side == &w.left())
+                w.openLeft(w.pois(u"left.ov2"_qs, many));
+            w.main.findField(*side)->setText(u"Match"_qs);
+            QTRY_COMPARE(w.main.shownLabel(*side)->text(), counter);
+            QLabel *label = w.main.shownLabel(*side);
+            QCoreApplication::processEvents();
+            QVERIFY(label->isVisible());
+            QVERIFY2(label->width() >= label->sizeHint().width(),
+                     qPrintable(u"%1 < %2"_qs.arg(label->width()).arg(label->sizeHint().width())));
+            // The list's scroll bar does not run up over it (it covered
+            // the counter's end), and it ends within the list's frame.
+            const auto *list = static_cast<const QAbstractScrollArea *>(label->parentWidget()->parentWidget());
+            const QRect counter(label->mapTo(list, QPoint()), label->size());
+            const QScrollBar *bar = list->verticalScrollBar();
+            QVERIFY(bar->isVisible());
+            QVERIFY(!QRect(bar->mapTo(list, QPoint()), bar->size()).intersects(counter));
+            QVERIFY(list->rect().contains(counter));
         }
     }
 };

@@ -24,6 +24,13 @@ FilteredListView::FilteredListView(QWidget *parent) : CheckListView(parent)
     layout->addWidget(find_, 1);
     layout->addWidget(shown_);
     setViewportMargins(0, bar_->sizeHint().height(), 0, 0);
+    // The vertical scroll bar begins below the strip: it ran up beside the
+    // rows' margin and covered the end of the counter ("840 of 300,000
+    // sho"). A blank as high as the strip stands above it, under the strip.
+    scrollBarGap_ = new QWidget;
+    scrollBarGap_->setFixedHeight(bar_->sizeHint().height());
+    addScrollBarWidget(scrollBarGap_, Qt::AlignTop);
+    bar_->raise();
 
     // Escape empties the field and returns to the rows.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), find_, nullptr, nullptr, Qt::WidgetShortcut);
@@ -38,6 +45,8 @@ void FilteredListView::resizeEvent(QResizeEvent *event)
     CheckListView::resizeEvent(event);
     const int f = frameWidth();
     bar_->setGeometry(f, f, width() - 2 * f, bar_->sizeHint().height());
+    scrollBarGap_->setFixedHeight(bar_->height());
+    bar_->raise();
 }
 
 } // namespace quillmere

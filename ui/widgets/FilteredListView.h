@@ -26,6 +26,7 @@ private:
     QWidget *bar_;
     QLineEdit *find_;
     QLabel *shown_;
+    QWidget *scrollBarGap_;
 };
 
 } // namespace quillmere

@@ -9,7 +9,9 @@
 //                                           -> median_s min_s entries peak_rss_kib median_cpu_s
 //                                              (--source: the entries read from the source text
 //                                              throughout, as for a backup beyond simdjson's limits)
-//   bench_core compare N [-r R]             -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
+//   bench_core compare N [-r R] [--within M]
+//                                           -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
+//                                              (--within: places within M metres count as present)
 #include "bench/BenchData.h"
 #include "bench/BenchMeasure.h"
 
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,7 +42,7 @@ int usage()
 {
     std::fputs("usage: bench_core generate-pois N OV2 GPX | generate-dump N JSON |\n"
                "       measure [-r R] -- CMD ARGS... | read-dump FILE [-r R] [--source] |\n"
-               "       compare N [-r R]\n",
+               "       compare N [-r R] [--within M]\n",
                stderr);
     return 2;
 }
@@ -127,10 +130,23 @@ int readDump(const QString &file, int repeat, bool fromSource)
     return 0;
 }
 
+// A scattered position over Europe for record `i`, the same on every run.
+void positionOf(qsizetype i, qint32 &lon, qint32 &lat)
+{
+    quint64 h = quint64(i) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    lon = -1000000 + qint32(h % 4000000);
+    lat = 3500000 + qint32((h >> 32) % 3500000);
+}
+
 // Two sides of `count` records each, as after opening a backup and a POI
 // file: a quarter of the POIs share an ID with a favourite, a quarter only a
-// name, half match nothing; partners stand at scattered positions.
-int compare(qsizetype count, int repeat)
+// name, half match nothing by ID or name; of those, one half stands 20
+// units (about 15 m) east of a favourite, the other half 0.5° away. With
+// `withinMetres` 50 the first half is found by distance.
+int compare(qsizetype count, int withinMetres, int repeat)
 {
     PoiList left, right;
     RowList leftRows, rightRows;
@@ -138,24 +154,30 @@ int compare(qsizetype count, int repeat)
     right.reserve(count);
     leftRows.reserve(count);
     rightRows.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        appendAnsiPoi(leftRows, left, "Favourite " + QByteArray::number(i), "fav-" + QByteArray::number(i), 0, 0);
+    qint32 lon = 0, lat = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        positionOf(i, lon, lat);
+        appendAnsiPoi(leftRows, left, "Favourite " + QByteArray::number(i), "fav-" + QByteArray::number(i), lon, lat);
+    }
     for (qsizetype j = 0; j < count; ++j) {
         const qsizetype k = qsizetype((quint64(j) * 7919) % quint64(count)); // a permutation: 7919 is prime
         const QByteArray n = QByteArray::number(k);
+        positionOf(k, lon, lat);
         if (j % 4 == 0)
-            appendAnsiPoi(rightRows, right, "Renamed " + n, "fav-" + n, 0, 0);
+            appendAnsiPoi(rightRows, right, "Renamed " + n, "fav-" + n, lon, lat);
         else if (j % 4 == 1)
-            appendAnsiPoi(rightRows, right, "Favourite " + n, {}, 0, 0);
+            appendAnsiPoi(rightRows, right, "Favourite " + n, {}, lon, lat);
+        else if (j % 4 == 2)
+            appendAnsiPoi(rightRows, right, "Other " + n, "other-" + n, lon + 20, lat);
         else
-            appendAnsiPoi(rightRows, right, "Other " + n, "other-" + n, 0, 0);
+            appendAnsiPoi(rightRows, right, "Other " + n, "other-" + n, lon + 50000, lat);
     }
     std::vector<double> times;
     std::vector<double> cpuTimes;
     for (int i = 0; i < repeat; ++i) {
         const double start = bench::now();
         const double startCpu = bench::threadCpu();
-        CompareLists(leftRows, &left, rightRows, &right);
+        CompareLists(leftRows, &left, rightRows, &right, withinMetres);
         cpuTimes.push_back(bench::threadCpu() - startCpu);
         times.push_back(bench::now() - start);
     }
@@ -163,6 +185,17 @@ int compare(qsizetype count, int repeat)
                 static_cast<long long>(leftRows.checkedCount()), static_cast<long long>(rightRows.checkedCount()),
                 bench::peakRssKib(), bench::median(cpuTimes));
     return 0;
+}
+
+// Takes "--within M" out of the arguments; 0 when absent.
+int takeWithin(QStringList &args)
+{
+    const qsizetype at = args.indexOf(u"--within"_qs);
+    if (at < 0 || at + 1 >= args.size())
+        return 0;
+    const int metres = std::clamp(args.at(at + 1).toInt(), 0, kMaxCompareMetres);
+    args.remove(at, 2);
+    return metres;
 }
 
 int run(QStringList args)
@@ -179,6 +212,7 @@ int run(QStringList args)
         return measure(args.mid(dashes + 1), repeat);
     }
     const int repeat = takeRepeat(args);
+    const int within = takeWithin(args);
     if (mode == u"generate-pois" && args.size() == 3)
         return generatePois(args[0].toLongLong(), args[1], args[2]);
     if (mode == u"generate-dump" && args.size() == 2)
@@ -186,7 +220,7 @@ int run(QStringList args)
     if (mode == u"read-dump" && (args.size() == 1 || (args.size() == 2 && args[1] == u"--source")))
         return readDump(args[0], repeat, args.size() == 2);
     if (mode == u"compare" && args.size() == 1)
-        return compare(args[0].toLongLong(), repeat);
+        return compare(args[0].toLongLong(), within, repeat);
     return usage();
 }
 

@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "core/CompareLists.h"
+
 #include <QCoreApplication>
 
 namespace quillmere {
@@ -13,13 +15,13 @@ struct CommandShape {
     const char *synopsis;
     CliCommand command;
     int files;
-    bool takesOutput;
+    bool takesOutput; // -o and --within
 };
 
 constexpr CommandShape kCommands[] = {
     {"list", "list FILE", CliCommand::List, 1, false},
     {"convert", "convert IN OUT", CliCommand::Convert, 2, false},
-    {"missing", "missing DUMP POIFILE [-o OUT]", CliCommand::Missing, 2, true},
+    {"missing", "missing DUMP POIFILE [--within METRES] [-o OUT]", CliCommand::Missing, 2, true},
 };
 
 CliArguments usageError(const QString &what)
@@ -27,6 +29,18 @@ CliArguments usageError(const QString &what)
     CliArguments a;
     a.usageError = what;
     return a;
+}
+
+// The METRES of --within: a whole number 0 .. 100000 in plain digits.
+bool parseMetres(const QString &text, int &metres)
+{
+    if (text.isEmpty() || text.size() > 6)
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    metres = text.toInt();
+    return metres <= kMaxCompareMetres;
 }
 
 } // namespace
@@ -62,6 +76,23 @@ CliArguments parseCliArguments(const QStringList &args)
         const QString &arg = args[i];
         if (!optionsEnded && arg == u"--") {
             optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && shape->takesOutput && (arg == u"--within" || arg.startsWith(u"--within="))) {
+            QString value;
+            if (arg == u"--within") {
+                if (i + 1 >= args.size())
+                    return usageError(tr("The option --within needs a distance in metres."));
+                value = args[++i];
+            } else {
+                value = arg.mid(9);
+            }
+            if (a.withinMetres >= 0)
+                return usageError(tr("The option --within is given twice."));
+            if (!parseMetres(value, a.withinMetres))
+                return usageError(tr("The distance of --within must be a whole number of metres from 0 to 100000, "
+                                     "not \"%1\".")
+                                      .arg(value));
             continue;
         }
         if (!optionsEnded && arg.startsWith(u'-') && arg.size() > 1) {
@@ -112,9 +143,15 @@ Commands:
       backslash, tab, CR and LF written as \\, \t, \r and \n.
   convert IN OUT
       Writes all POIs of IN to OUT.
-  missing DUMP POIFILE [-o OUT]
+  missing DUMP POIFILE [--within METRES] [-o OUT]
       Prints, like list, the entries of DUMP that POIFILE lacks (an entry is
-      present when POIFILE has a POI with the same ID, or else the same name).
+      present when POIFILE has a POI with the same ID, or else the same name;
+      names and IDs are compared as their Windows-1252 bytes, or as the
+      texts themselves where both have characters that Windows-1252 lacks).
+      With --within, an entry is also present when POIFILE has a POI no more
+      than METRES away (a whole number, 0 to 100000; 0 is off), and stderr
+      tells how many entries were found each way:
+        found by ID: A, by name: B, by distance: C
       With -o, also writes POIFILE's POIs followed by those entries to OUT.
 
 Files are told apart by their extension (letter case ignored):
@@ -141,6 +178,7 @@ Files are told apart by their extension (letter case ignored):
 
 Options:
   -o, --output OUT   the file that missing writes
+      --within METRES  missing: places this near count as present
   -h, --help         shows this text
       --version      shows the version
   --                 ends the options (for file names beginning with "-")
@@ -159,6 +197,7 @@ Examples:
   quillmere-cli convert places.kmz places.csv
   quillmere-cli missing mydrive-backup.json device.ov2
   quillmere-cli missing mydrive-backup.json device.ov2 -o device-new.ov2
+  quillmere-cli missing mydrive-backup.json device.ov2 --within 50
 )");
 }
 

@@ -14,6 +14,9 @@ struct CliArguments {
     CliCommand command = CliCommand::Help;
     QStringList files;
     QString output;
+    // The distance of `missing --within`, in metres (0 .. 100000); -1 when
+    // not given.
+    int withinMetres = -1;
     // Set when the command line is wrong: what is wrong, for stderr.
     QString usageError;
 };

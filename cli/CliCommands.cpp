@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <new>
 
 namespace quillmere {
@@ -95,7 +96,7 @@ void runConvert(const QString &in, const QString &out)
     save(out, side.records, side.rows);
 }
 
-void runMissing(const QString &dumpFile, const QString &poiFile, const QString &out)
+void runMissing(const QString &dumpFile, const QString &poiFile, const QString &out, int withinMetres)
 {
     readFormat(dumpFile, ListSide::Favourites);
     readFormat(poiFile, ListSide::Pois);
@@ -103,7 +104,10 @@ void runMissing(const QString &dumpFile, const QString &poiFile, const QString &
         writeFormat(out);
     LoadResult dump = load(dumpFile, ListSide::Favourites);
     LoadResult pois = load(poiFile, ListSide::Pois);
-    CompareLists(dump.rows, &dump.records, pois.rows, &pois.records);
+    const CompareCounts found =
+        CompareLists(dump.rows, &dump.records, pois.rows, &pois.records, std::max(withinMetres, 0));
+    if (withinMetres >= 0)
+        printText(stderr, u"found by ID: %1, by name: %2, by distance: %3\n"_qs.arg(found.byId).arg(found.byName).arg(found.byDistance));
 
     PoiLineWriter lines(stdout);
     for (qsizetype tag = 0; tag < dump.records.count(); ++tag)
@@ -148,7 +152,7 @@ int runCliCommand(const CliArguments &args)
             runConvert(args.files.at(0), args.files.at(1));
             break;
         case CliCommand::Missing:
-            runMissing(args.files.at(0), args.files.at(1), args.output);
+            runMissing(args.files.at(0), args.files.at(1), args.output, args.withinMetres);
             break;
         case CliCommand::Help:
         case CliCommand::Version:

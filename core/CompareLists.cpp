@@ -1,6 +1,9 @@
 #include "core/CompareLists.h"
 
 #include "core/WorkProgress.h"
+#include "core/geo/NearestPlace.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <functional>
@@ -41,7 +44,9 @@ struct Hashes {
 // 8 MB, a node-based map would take an allocation per record.
 class FirstIndex {
 public:
-    FirstIndex(const PoiList &list, bool byId, const std::vector<std::uint32_t> &hashes)
+    // Records flagged in `skip` (when given) are left out.
+    FirstIndex(const PoiList &list, bool byId, const std::vector<std::uint32_t> &hashes,
+               const std::vector<bool> *skip = nullptr)
         : list_(list), byId_(byId), hashes_(hashes)
     {
         qsizetype keys = list.count();
@@ -56,6 +61,8 @@ public:
             const QByteArrayView key = keyOf(i);
             if (byId_ && key.isEmpty())
                 continue; // records without ID are never found by ID
+            if (skip && (*skip)[std::size_t(i)])
+                continue;
             insertFirst(key, std::uint32_t(i));
         }
     }
@@ -97,47 +104,163 @@ private:
     std::size_t mask_ = 0;
 };
 
-// One pass of the compare: every record of `from` looks for its partner in
-// `to`, first by ID (when it has one), else by name, and on a find unchecks
-// itself and that partner. Only `to` is indexed, so the two passes need one
-// side's tables at a time.
-// `doneBefore` and `total` place the pass in the whole compare for the
-// progress reports.
-void comparePass(const PoiList &from, const Hashes &fromHashes, RowList &fromRows, const PoiList &to,
-                 const Hashes &toHashes, RowList &toRows, qint64 doneBefore, qint64 total)
-{
-    using quillmere::WorkProgress;
-    const FirstIndex byId(to, true, toHashes.id);
-    const FirstIndex byName(to, false, toHashes.name);
-    for (qsizetype i = 0; i < from.count(); ++i) {
-        if (i % WorkProgress::RecordsPerReport == 0)
-            WorkProgress::report(doneBefore + i, total);
-        const PoiRef p = from.at(i);
-        qsizetype partner = -1;
-        if (!p.id.isEmpty())
-            partner = byId.find(fromHashes.id[std::size_t(i)], p.id);
-        if (partner < 0)
-            partner = byName.find(fromHashes.name[std::size_t(i)], p.name);
-        if (partner >= 0) {
-            fromRows.setRecordChecked(i, false);
-            toRows.setRecordChecked(partner, false);
+// Where a key (name or ID) of one list is looked up: the first record of
+// each distinct byte string among the records that show their record, and,
+// for the few rows with a text of their own, the first record of each byte
+// string and of each own text. A record without its own text is found by
+// its bytes among all records; one with its own text by its bytes among
+// the records without, and by its text among those with.
+class KeyIndex {
+public:
+    KeyIndex(const PoiList &list, const RowList &rows, bool byId, const std::vector<std::uint32_t> &hashes)
+        : rows_(rows), byId_(byId), own_(ownFlags(list, rows, byId)), plain_(list, byId, hashes, own_.empty() ? nullptr : &own_)
+    {
+        for (qsizetype i = 0; i < qsizetype(own_.size()); ++i) {
+            if (!own_[std::size_t(i)])
+                continue;
+            const PoiRef r = list.at(i);
+            const QByteArrayView key = byId ? r.id : r.name;
+            if (byId && key.isEmpty())
+                continue;
+            // The first record of each key counts.
+            const QByteArray bytes = key.toByteArray();
+            if (!ownBytes_.contains(bytes))
+                ownBytes_.insert(bytes, i);
+            const QString text = ownText(list, i);
+            if (!ownTexts_.contains(text))
+                ownTexts_.insert(text, i);
         }
     }
+
+    bool hasOwn(qsizetype i) const { return !own_.empty() && own_[std::size_t(i)]; }
+
+    // The first record that matches record `i` of `from` (whose key is
+    // `key` with `hash`; `fromIndex` is its list's index of the same key),
+    // or -1.
+    qsizetype find(const PoiList &from, const KeyIndex &fromIndex, qsizetype i, std::uint32_t hash,
+                   QByteArrayView key) const
+    {
+        qsizetype found = plain_.find(hash, key);
+        if (own_.empty())
+            return found;
+        const auto earlier = [&found](qsizetype other) {
+            if (other >= 0 && (found < 0 || other < found))
+                found = other;
+        };
+        if (fromIndex.hasOwn(i))
+            earlier(ownTexts_.value(fromIndex.ownText(from, i), -1));
+        else
+            earlier(ownBytes_.value(key.toByteArray(), -1));
+        return found;
+    }
+
+private:
+    static std::vector<bool> ownFlags(const PoiList &list, const RowList &rows, bool byId)
+    {
+        std::vector<bool> own;
+        if (!rows.anyOwnTexts())
+            return own;
+        own.resize(std::size_t(list.count()));
+        for (qsizetype i = 0; i < list.count(); ++i)
+            own[std::size_t(i)] = byId ? rows.hasOwnDetail(i) : rows.hasOwnText(i);
+        return own;
+    }
+
+    QString ownText(const PoiList &list, qsizetype i) const
+    {
+        return byId_ ? rows_.detailOfRecord(i, list) : rows_.textOfRecord(i, list);
+    }
+
+    const RowList &rows_;
+    bool byId_;
+    std::vector<bool> own_; // by record; empty when no row has its own text
+    FirstIndex plain_;
+    QHash<QByteArray, qsizetype> ownBytes_;
+    QHash<QString, qsizetype> ownTexts_;
+};
+
+// One side of the compare: its records, rows, key hashes and key indexes.
+struct CompareSide {
+    const PoiList &list;
+    RowList &rows;
+    Hashes hashes;
+    KeyIndex byId;
+    KeyIndex byName;
+
+    CompareSide(const PoiList &l, RowList &r)
+        : list(l), rows(r), hashes(l), byId(l, r, true, hashes.id), byName(l, r, false, hashes.name)
+    {
+    }
+};
+
+// One pass of the compare: every record of `from` looks for its partner in
+// `to`, first by ID (when it has one), else by name, else (when `metres`
+// > 0) the nearest place within that distance, and on a find unchecks
+// itself and that partner. Returns how many records of `from` each step
+// found. The distance step runs last, for all records that need it at
+// once (NearestPlace::findEach). `doneBefore` and `total` place the pass in
+// the whole compare for
+// the progress reports.
+CompareCounts comparePass(const CompareSide &from, const CompareSide &to, int metres, qint64 doneBefore, qint64 total)
+{
+    using quillmere::WorkProgress;
+    CompareCounts counts;
+    auto found = [&](qsizetype i, qsizetype partner) {
+        from.rows.setRecordChecked(i, false);
+        to.rows.setRecordChecked(partner, false);
+    };
+    std::vector<qint32> unmatched; // by neither ID nor name
+    for (qsizetype i = 0; i < from.list.count(); ++i) {
+        if (i % WorkProgress::RecordsPerReport == 0)
+            WorkProgress::report(doneBefore + i, total);
+        const PoiRef p = from.list.at(i);
+        if (!p.id.isEmpty()) {
+            const qsizetype partner = to.byId.find(from.list, from.byId, i, from.hashes.id[std::size_t(i)], p.id);
+            if (partner >= 0) {
+                ++counts.byId;
+                found(i, partner);
+                continue;
+            }
+        }
+        const qsizetype partner = to.byName.find(from.list, from.byName, i, from.hashes.name[std::size_t(i)], p.name);
+        if (partner >= 0) {
+            ++counts.byName;
+            found(i, partner);
+        } else if (metres > 0) {
+            unmatched.push_back(qint32(i));
+        }
+    }
+    if (!unmatched.empty()) {
+        const NearestPlace nearest(to.list, double(metres));
+        const std::vector<qint32> partners = nearest.findEach(from.list, unmatched);
+        for (std::size_t k = 0; k < unmatched.size(); ++k) {
+            if (partners[k] >= 0) {
+                ++counts.byDistance;
+                found(unmatched[k], partners[k]);
+            }
+        }
+    }
+    return counts;
 }
 
 } // namespace
 
-void CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiRows, const PoiList *pois)
+CompareCounts CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiRows, const PoiList *pois,
+                           int withinMetres)
 {
+    CompareCounts counts;
     poiRows.setAllChecked(true);
     dumpRows.setAllChecked(true);
     if (dump && pois) {
-        const Hashes dumpHashes(*dump);
-        const Hashes poiHashes(*pois);
+        const CompareSide dumpSide(*dump, dumpRows);
+        const CompareSide poiSide(*pois, poiRows);
         const qint64 total = qint64(pois->count()) + dump->count();
-        comparePass(*pois, poiHashes, poiRows, *dump, dumpHashes, dumpRows, 0, total);
-        comparePass(*dump, dumpHashes, dumpRows, *pois, poiHashes, poiRows, pois->count(), total);
+        comparePass(poiSide, dumpSide, withinMetres, 0, total);
+        // Every favourite that the first pass found finds a partner of its
+        // own here, by the same or an earlier step: this pass counts them.
+        counts = comparePass(dumpSide, poiSide, withinMetres, pois->count(), total);
     }
     poiRows.notifyDataChanged();
     dumpRows.notifyDataChanged();
+    return counts;
 }

@@ -3,9 +3,27 @@
 #include "core/PoiList.h"
 #include "core/RowList.h"
 
+// How many favourites (records of the dump) compare found present, by the
+// step that found each: same ID, else same name, else a place near enough.
+struct CompareCounts {
+    qsizetype byId = 0;
+    qsizetype byName = 0;
+    qsizetype byDistance = 0;
+};
+
+// The largest distance compare accepts, in metres; 0 means the distance
+// step is off.
+inline constexpr int kMaxCompareMetres = 100000;
+
 // Checks every row of both views, then, when both lists exist, unchecks the
 // entries that have a partner on the other side: for each POI (in list
-// order) the first dump record with the same ID, else with the same name;
-// then the same from the dump side. Names and IDs are compared as bytes.
-// O(n + m): each side is indexed once by first occurrence.
-void CompareLists(quillmere::RowList &dumpRows, const quillmere::PoiList *dump, quillmere::RowList &poiRows, const quillmere::PoiList *pois);
+// order) the first dump record with the same ID, else with the same name,
+// else (when `withinMetres` > 0) the nearest within that many metres
+// (great-circle; of equally near ones the first); then the same from the
+// dump side. Names and IDs are compared as bytes, except where both rows
+// keep a text of their own (characters the code page lacks): then as
+// those texts. O(n + m) for IDs and names: each side is indexed once by
+// first occurrence; the distance step uses a grid of cells about as wide
+// as the distance. Returns what the dump side's pass found.
+CompareCounts CompareLists(quillmere::RowList &dumpRows, const quillmere::PoiList *dump, quillmere::RowList &poiRows,
+                           const quillmere::PoiList *pois, int withinMetres = 0);

@@ -2,6 +2,7 @@
 
 #include "core/AnsiCodec.h"
 #include "core/PoiAppend.h"
+#include "core/PoiBounds.h"
 #include "core/PoiText.h"
 #include "core/WorkProgress.h"
 
@@ -10,6 +11,23 @@
 #include <cstdint>
 
 namespace quillmere {
+
+namespace {
+
+// Appends a copy of record `tag` of `from` and its row's texts.
+void appendCopy(RowList &toRows, PoiList &to, const RowList &fromRows, const PoiList &from, qsizetype tag,
+                bool checked)
+{
+    if (fromRows.hasOwnTexts(tag)) {
+        appendRowAndRecord(toRows, to, fromRows.textOfRecord(tag, from), fromRows.detailOfRecord(tag, from),
+                           from.at(tag).toData(), checked);
+    } else {
+        const PoiRef r = from.at(tag);
+        toRows.appendPlainRow(to.append(r.name, r.id, r.lon, r.lat), checked);
+    }
+}
+
+} // namespace
 
 qsizetype copyChecked(RowList &fromRows, const PoiList &from, RowList &toRows, PoiList &to)
 {
@@ -21,18 +39,32 @@ qsizetype copyChecked(RowList &fromRows, const PoiList &from, RowList &toRows, P
             continue;
         fromRows.setChecked(pos, false);
         const qsizetype tag = fromRows.tag(pos);
-        if (fromRows.hasOwnTexts(tag)) {
-            appendRowAndRecord(toRows, to, fromRows.textOfRecord(tag, from), fromRows.detailOfRecord(tag, from),
-                               from.at(tag).toData(), false);
-        } else {
-            const PoiRef r = from.at(tag);
-            const qsizetype copy = to.append(r.name, r.id, r.lon, r.lat);
-            toRows.appendPlainRow(copy, false);
-        }
+        appendCopy(toRows, to, fromRows, from, tag, false);
         ++copied;
     }
     fromRows.notifyDataChanged();
     return copied;
+}
+
+LoadResult checkedRecords(const RowList &rows, const PoiList &list)
+{
+    LoadResult picked;
+    for (qsizetype tag = 0; tag < list.count(); ++tag) {
+        if (!rows.isRecordChecked(tag))
+            continue;
+        appendCopy(picked.rows, picked.records, rows, list, tag, true);
+    }
+    return picked;
+}
+
+qsizetype saveChecked(const PoiFormat &format, const QString &fileName, const RowList &rows, const PoiList &list,
+                      bool noExtEntries, const QDateTime &time)
+{
+    const LoadResult picked = checkedRecords(rows, list);
+    if (picked.records.isEmpty())
+        return 0;
+    format.write(fileName, picked.records, {poiBounds(picked.records), noExtEntries, time, &picked.rows});
+    return picked.records.count();
 }
 
 qsizetype deleteChecked(RowList &rows, PoiList &list)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/LoadResult.h"
 #include "core/PoiList.h"
 #include "core/RowList.h"
+#include "core/formats/PoiFormats.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +18,20 @@ namespace quillmere {
 // Appends a copy of every checked left row (display order) to the right
 // side, unchecked, and unchecks the left row. Returns how many were copied.
 qsizetype copyChecked(RowList &fromRows, const PoiList &from, RowList &toRows, PoiList &to);
+
+// The records of the checked rows in list order (the order Save writes,
+// whatever the display order), each with its row's own texts, as a new
+// list whose rows are all checked.
+LoadResult checkedRecords(const RowList &rows, const PoiList &list);
+
+// Writes the records of the checked rows, in list order, to `fileName` as
+// Save writes a whole list: through `format`'s writer (which replaces the
+// file atomically), with the bounds over what is written and the rows' own
+// texts. The list and its rows stay as they are. Returns how many POIs were
+// written; with no row checked, writes nothing and returns 0. Throws
+// QuillmereError as the writer does.
+qsizetype saveChecked(const PoiFormat &format, const QString &fileName, const RowList &rows, const PoiList &list,
+                      bool noExtEntries, const QDateTime &time);
 
 // Removes the records of the checked rows and their rows; the remaining rows
 // keep their display order and stay bound to their own records. O(n).

@@ -71,6 +71,18 @@ public:
                && !(textOverride_[std::size_t(tag)].isNull() && detailOverride_[std::size_t(tag)].isNull());
     }
     QString detailOfRecord(qsizetype tag, const PoiList &list) const;
+    // Whether the row's Text, or its Detail, is its own rather than the
+    // decoded record's name or ID.
+    bool hasOwnText(qsizetype tag) const
+    {
+        return !textOverride_.empty() && !textOverride_[std::size_t(tag)].isNull();
+    }
+    bool hasOwnDetail(qsizetype tag) const
+    {
+        return !detailOverride_.empty() && !detailOverride_[std::size_t(tag)].isNull();
+    }
+    // Whether any row has a Text or Detail of its own.
+    bool anyOwnTexts() const { return !textOverride_.empty(); }
     // Whether every row is as a reader makes it: in record order, checked,
     // showing its decoded record.
     bool onlyPlainRows() const { return order_.empty() && textOverride_.empty(); }

@@ -213,6 +213,36 @@ constexpr OwnText kOwnTexts[] = {
      u"Zeilen, die der Filter ausblendet, werden ebenfalls gespeichert:\u00A0%1.",
      u"Les lignes masquées par le filtre sont aussi enregistrées\u00A0:\u00A0%1."},
 
+    // Compare by distance too, and saving the checked POIs only.
+    {"TMain", "Also treat places within N m as present",
+     u"Orte im Umkreis von N m auch als vorhanden werten",
+     u"Considérer aussi comme présents les lieux à moins de N\u00A0m"},
+    {"TMain", "Save checked POIs as…",
+     u"Markierte POIs speichern unter…",
+     u"Enregistrer les POI cochés sous…"},
+    {"quillmere::CompareDistanceDialog", "Also treat places within N m as present",
+     u"Orte im Umkreis von N m auch als vorhanden werten",
+     u"Considérer aussi comme présents les lieux à moins de N\u00A0m"},
+    {"quillmere::CompareDistanceDialog", "&Distance:",
+     u"&Abstand:",
+     u"&Distance\u00A0:"},
+    {"quillmere::CompareDistanceDialog", " m",
+     u" m",
+     u"\u00A0m"},
+    {"quillmere::CompareDistanceDialog", "off",
+     u"aus",
+     u"désactivé"},
+    {"quillmere::CompareDistanceDialog",
+     "A favourite also counts as present when the POI list has a place within this distance "
+     "and none with its ID or name. The distance is kept until the program ends.",
+     u"Ein Favorit gilt auch dann als vorhanden, wenn die POI-Liste einen Ort in diesem Abstand hat "
+     u"und keinen mit seiner ID oder seinem Namen. Der Abstand gilt bis zum Ende des Programms.",
+     u"Un favori compte aussi comme présent quand la liste des POI a un lieu à cette distance ou moins "
+     u"et aucun avec son ID ou son nom. La distance est gardée jusqu'à la fin du programme."},
+    {"quillmere::CompareDistanceDialog", "Found by ID: %1, by name: %2, by distance: %3",
+     u"Gefunden über ID: %1, über Namen: %2, über Abstand: %3",
+     u"Trouvés par ID\u00A0: %1, par nom\u00A0: %2, par distance\u00A0: %3"},
+
     // Undo and redo: the Edit menu and the names of the steps.
     {"quillmere::UndoTexts", "&Edit",
      u"&Bearbeiten",

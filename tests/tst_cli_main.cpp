@@ -1,5 +1,6 @@
 // quillmere-cli as a user runs it: the built program started as a process,
 // judged by its exit status, its output and the files it leaves.
+#include "core/CompareLists.h"
 #include "core/formats/CsvFile.h"
 #include "core/formats/GeoJsonFile.h"
 #include "core/formats/GpxFile.h"
@@ -225,6 +226,26 @@ private slots:
         QTest::newRow("missing: a .json POI file is a backup, even when it holds GeoJSON")
             << QStringList{"missing", "{formats}/kml/places.kmz", "{formats}/geojson/takeout-old.json"} << 1 << none
             << QByteArray("takeout-old.json\": the extension \".json\" is unknown") << "";
+        QTest::newRow("--within beyond 100000") << QStringList{"missing", "a.json", "b.ov2", "--within", "100001"} << 2
+                                                << none << QByteArray("from 0 to 100000, not \"100001\"") << "";
+        QTest::newRow("--within below 0") << QStringList{"missing", "a.json", "b.ov2", "--within", "-1"} << 2 << none
+                                          << QByteArray("not \"-1\"") << "";
+        QTest::newRow("--within with decimals") << QStringList{"missing", "a.json", "b.ov2", "--within=1.5"} << 2
+                                                << none << QByteArray("not \"1.5\"") << "";
+        QTest::newRow("--within with a unit") << QStringList{"missing", "a.json", "b.ov2", "--within", "50m"} << 2
+                                              << none << QByteArray("not \"50m\"") << "";
+        QTest::newRow("--within empty") << QStringList{"missing", "a.json", "b.ov2", "--within="} << 2 << none
+                                        << QByteArray("not \"\"") << "";
+        QTest::newRow("--within without a value") << QStringList{"missing", "a.json", "b.ov2", "--within"} << 2
+                                                  << none << QByteArray("needs a distance in metres") << "";
+        QTest::newRow("--within twice") << QStringList{"missing", "a.json", "b.ov2", "--within", "5", "--within", "6"}
+                                        << 2 << none << QByteArray("--within is given twice") << "";
+        QTest::newRow("--within is for missing only") << QStringList{"list", "a.json", "--within", "5"} << 2 << none
+                                                      << QByteArray("Unknown option \"--within\"") << "";
+        QTest::newRow("missing --within 0 tells the counts")
+            << QStringList{"missing", "{data}/backup.json", "{dir}/device.ov2", "--within", "0"} << 0
+            << lines("Caf\xc3\xa9 M\xc3\xbcller|fav-2|1157549|4813743\n")
+            << QByteArray("found by ID: 1, by name: 1, by distance: 0\n") << "";
         QTest::newRow("missing from a KMZ")
             << QStringList{"missing", "{formats}/kml/places.kmz", "{dir}/names.ov2"} << 0
             << lines("Brandenburger Tor|k-1|1337770|5251627\nCaf\xc3\xa9 & Bar||1157549|4813743\n")
@@ -359,6 +380,82 @@ Line\r\nBreak||-12574|-3386785
         const PoiList list = namesList();
         QCOMPARE(readFile(out),
                  formatGpx(out, list, poiBounds(list), QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC)));
+    }
+
+    // missing --within offers exactly what the window's compare leaves
+    // checked on the same files, and tells what each step found.
+    void missingWithinAgreesWithTheCompare_data()
+    {
+        QTest::addColumn<QString>("metres");
+        QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<QStringList>("missing");
+        const QString tor = u"Brandenburger Tor"_qs, cafe = u"Café Müller"_qs, residenz = u"Würzburg Residenz"_qs,
+                      home = u"Home"_qs;
+        QTest::newRow("0") << "0" << QByteArray("found by ID: 1, by name: 0, by distance: 0\n")
+                           << QStringList{cafe, residenz, home};
+        QTest::newRow("50") << "50" << QByteArray("found by ID: 1, by name: 0, by distance: 1\n")
+                            << QStringList{residenz, home};
+        QTest::newRow("1000") << "1000" << QByteArray("found by ID: 1, by name: 0, by distance: 2\n")
+                              << QStringList{home};
+        QTest::newRow("100000") << "100000" << QByteArray("found by ID: 1, by name: 0, by distance: 3\n")
+                                << QStringList{};
+    }
+    void missingWithinAgreesWithTheCompare()
+    {
+        QFETCH(QString, metres);
+        // The café 11 m, the Residenz 215 m and Cologne's "Home" 25 km from
+        // a POI of the device; the gate found by its ID.
+        const QString dumpFile = kData + u"/backup.json"_qs, poiFile = path(u"near.ov2"_qs);
+        QVERIFY(writeFile(poiFile, ov2Of(makeList({{"Tor", "fav-1", 1, 1},
+                                                    {"Cafe", "", 1157560, 4813750},
+                                                    {"Residenz", "", 994158, 4979296},
+                                                    {"Bonn", "", 709000, 5073000}}))));
+        const CliRun r = run({u"missing"_qs, dumpFile, poiFile, u"--within"_qs, metres});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QTEST(r.err, "found");
+        QStringList printed;
+        for (const QByteArray &line : r.out.split('\n'))
+            if (!line.isEmpty())
+                printed << QString::fromUtf8(line.left(line.indexOf('\t')));
+        QTEST(printed, "missing");
+
+        LoadResult dump = loadPath(dumpFile);
+        LoadResult pois = loadPath(poiFile);
+        const CompareCounts counts = CompareLists(dump.rows, &dump.records, pois.rows, &pois.records, metres.toInt());
+        QStringList checked;
+        for (qsizetype tag = 0; tag < dump.records.count(); ++tag)
+            if (dump.rows.isRecordChecked(tag))
+                checked << dump.rows.textOfRecord(tag, dump.records);
+        QCOMPARE(printed, checked);
+        QCOMPARE(r.err, u"found by ID: %1, by name: %2, by distance: %3\n"_qs.arg(counts.byId).arg(counts.byName)
+                            .arg(counts.byDistance).toUtf8());
+    }
+
+    // Names that Windows-1252 lacks are compared as written: "дом" and
+    // "東京" are missing from a list of "сад" and "大阪", though all four
+    // are question marks in the code page; a "дом" that an earlier save
+    // turned into "???" in an OV2 file is found.
+    void missingComparesNamesAsWritten_data()
+    {
+        QTest::addColumn<QString>("poiFile");
+        QTest::addColumn<QByteArrayList>("offered"); // each line from the ID on
+        QTest::newRow("as written") << "gardens.csv" << QByteArrayList{"\t\t1\t1", "\t\t2\t2"};
+        QTest::newRow("saved before into OV2") << "house.ov2" << QByteArrayList{"\t\t2\t2"};
+    }
+    void missingComparesNamesAsWritten()
+    {
+        QFETCH(QString, poiFile);
+        writePois(path(u"homes.csv"_qs), {{u"дом"_qs, {}, 1, 1}, {u"東京"_qs, {}, 2, 2}});
+        writePois(path(u"gardens.csv"_qs), {{u"сад"_qs}, {u"大阪"_qs}});
+        writePois(path(u"house.ov2"_qs), {{u"дом"_qs}});
+        const CliRun r = run({u"missing"_qs, path(u"homes.csv"_qs), path(poiFile)});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(r.err.isEmpty());
+        QByteArrayList offered;
+        for (const QByteArray &line : r.out.split('\n'))
+            if (!line.isEmpty())
+                offered << line.mid(line.indexOf('\t'));
+        QTEST(offered, "offered");
     }
 
     // A write that fails half-way (here: the file size limit, as a full

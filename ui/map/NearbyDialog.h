@@ -1,33 +1,18 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QSpinBox;
-class QDialogButtonBox;
+#include "ui/widgets/MetresDialog.h"
 
 namespace quillmere {
 
 // Asks for the distance of "Find places closer than N m".
-class NearbyDialog : public QDialog {
+class NearbyDialog : public MetresDialog {
     Q_OBJECT
 
 public:
     explicit NearbyDialog(int metres = 25, QWidget *parent = nullptr);
 
-    int metres() const;
-    void setMetres(int metres);
-
 protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslate();
-
-    QLabel *label_;
-    QSpinBox *metres_;
-    QLabel *note_;
-    QDialogButtonBox *buttons_;
+    void retranslate() override;
 };
 
 } // namespace quillmere

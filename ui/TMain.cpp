@@ -88,7 +88,10 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     setupMenus();
     retranslateUi();
     setMenuCaptions();
-    new MapIntegration(*this, session_, {panels_[0].get(), panels_[1].get()}, mAbout->menuAction());
+    auto *map = new MapIntegration(*this, session_, {panels_[0].get(), panels_[1].get()}, mAbout->menuAction());
+    mCompareWithin_ = map->viewMenu()->addAction(QString(), this, &TMain::askCompareDistance);
+    mCompareWithin_->setObjectName(QStringLiteral("mCompareWithin"));
+    mCompareWithin_->setText(tr("Also treat places within N m as present"));
 }
 
 TMain::~TMain() = default;
@@ -216,6 +219,13 @@ QMenu *TMain::listMenu(PoiSide &side, QWidget *parent)
     check->setEnabled(usable);
     uncheck->setEnabled(usable);
     menu->addSeparator();
+    if (session_.sideOf(side) == ListSide::Favourites) {
+        menu->addAction(tr("Also treat places within N m as present"), this, &TMain::askCompareDistance);
+    } else {
+        QAction *part = menu->addAction(tr("Save checked POIs as…"), this, &TMain::saveCheckedClick);
+        part->setEnabled(usable);
+    }
+    menu->addSeparator();
     QMenu *recent = recentMenu(side, menu);
     menu->addMenu(recent);
     return menu;
@@ -251,6 +261,8 @@ void TMain::retranslateUi()
         p->checkNone->setToolTip(tr("Check None"));
         p->checkNone->setAccessibleName(p->checkNone->toolTip());
     }
+    if (mCompareWithin_)
+        mCompareWithin_->setText(tr("Also treat places within N m as present"));
     pDump->relayout();
     pPOI->relayout();
     updateEmptyHints();

@@ -125,7 +125,18 @@ public:
     QPushButton *bEditPOI;
 
     void UpdateButtons();
+    // Compares the lists (by ID, then name, then, when the user set a
+    // distance, by position) and puts what each step found into the left
+    // counter's tool tip.
     void CompareLists();
+    // "Also treat places within N m as present": asks for N (0 = off), keeps
+    // it until the window closes and compares again.
+    void askCompareDistance();
+    int compareMetres() const { return compareMetres_; }
+    // "Save checked POIs as…": writes the checked POIs alone, in list order,
+    // to a file the user names; the list, its file name, its undo steps and
+    // its saved state stay as they are.
+    void saveCheckedClick();
 
     // Opens `path` on a side as its open command would, without the file
     // dialog: the same question first, the same errors (a dropped file, a
@@ -251,4 +262,7 @@ private:
     std::unique_ptr<QSettings> settings_;
     quillmere::RecentFiles recent_;
     quillmere::WorkProgressBar *workProgress_ = nullptr;
+    // Not remembered: every start compares by ID and name only.
+    int compareMetres_ = 0;
+    QAction *mCompareWithin_ = nullptr;
 };

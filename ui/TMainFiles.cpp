@@ -6,6 +6,7 @@
 // showError.
 #include "ui/TMain.h"
 
+#include "core/ListCommands.h"
 #include "core/PoiBounds.h"
 #include "core/formats/GpxFile.h"
 #include "core/formats/PoiFormats.h"
@@ -202,6 +203,33 @@ void TMain::bSaveClick()
         }
         session_.markPoisSaved();
         rememberFile(poiSide(), chosen);
+    });
+}
+
+void TMain::saveCheckedClick()
+{
+    guarded([this] {
+        if (!POIs() || poiRows().checkedCount() == 0) {
+            dialogs_->information(this, Getressource(QStringLiteral("rsNoPOISave")));
+            return;
+        }
+        noticeHiddenChecked(poiSide());
+        // The list's folder and no file name, so that one Enter never
+        // overwrites the list's own file.
+        const QString folder =
+            lPOI->text().isEmpty() ? startFolder(poiSide()) : QFileInfo(lPOI->text()).absolutePath() + u'/';
+        const QString chosen = dialogs_->saveFile(this, poiSaveSpec(folder));
+        if (chosen.isEmpty())
+            return;
+        const PoiFormat *format = formatForWriting(chosen);
+        if (!format) {
+            dialogs_->warning(this, Getressource(QStringLiteral("rsUnknownExt")));
+            return;
+        }
+        BusyCursor busy;
+        LongWork work(*workProgress_, tr("Saving…"));
+        saveChecked(*format, chosen, poiRows(), *POIs(), Options.NoExtEntries, writeTime());
+        rememberFolder(poiSide(), chosen);
     });
 }
 

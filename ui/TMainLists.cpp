@@ -6,6 +6,7 @@
 #include "core/AnsiCodec.h"
 #include "core/CompareLists.h"
 #include "core/PoiText.h"
+#include "ui/CompareDistanceDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/LongWork.h"
 #include "ui/RowModel.h"
@@ -15,6 +16,7 @@
 #include "ui/widgets/NumberBox.h"
 #include "ui/widgets/WorkProgressBar.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>
@@ -25,7 +27,19 @@ void TMain::CompareLists()
 {
     BusyCursor busy;
     LongWork work(*workProgress_, tr("Comparing… %p%"));
-    ::CompareLists(jsonRows(), Dump(), poiRows(), POIs());
+    const CompareCounts counts = ::CompareLists(jsonRows(), Dump(), poiRows(), POIs(), compareMetres_);
+    lcJSON->setToolTip(Dump() && POIs() ? CompareDistanceDialog::foundToolTip(counts) : QString());
+}
+
+void TMain::askCompareDistance()
+{
+    guarded([this] {
+        CompareDistanceDialog dialog(compareMetres_, this);
+        if (dialogs_->execDialog(dialog) != QDialog::Accepted)
+            return;
+        compareMetres_ = dialog.metres();
+        CompareLists();
+    });
 }
 
 void TMain::bCompareClick()

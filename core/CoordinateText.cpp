@@ -40,25 +40,26 @@ bool shortDecimal(std::string_view text, bool commaDecimal, double &out)
     return true;
 }
 
-bool parseDegrees(std::string_view text, bool commaDecimal, double &out)
+bool parseDecimal(std::string_view text, bool commaDecimal, double &out)
 {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20)
-        --e;
-    text = text.substr(b, e - b);
-    // Real coordinates are short: longer text is no coordinate.
-    if (text.empty() || text.size() > 64)
+    if (text.empty())
         return false;
     if (shortDecimal(text, commaDecimal, out))
         return true;
-    char buf[64];
+    // from_chars wants "." as the mark and no "+": the number is copied
+    // as it wants it, on the stack unless it is unusually long.
+    char local[64];
+    std::string heap;
+    char *buf = local;
+    if (text.size() > sizeof local) {
+        heap.resize(text.size());
+        buf = heap.data();
+    }
     std::size_t n = 0, i = 0;
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     if (text[i] == '+' || text[i] == '-') {
         if (text[i] == '-')
-            buf[n++] = '-'; // from_chars takes a "-" but no "+"
+            buf[n++] = '-';
         ++i;
     }
     bool digits = false;
@@ -90,6 +91,20 @@ bool parseDegrees(std::string_view text, bool commaDecimal, double &out)
         return false;
     out = value;
     return true;
+}
+
+bool parseDegrees(std::string_view text, bool commaDecimal, double &out)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20)
+        --e;
+    text = text.substr(b, e - b);
+    // Real coordinates are short: longer text is no coordinate.
+    if (text.size() > 64)
+        return false;
+    return parseDecimal(text, commaDecimal, out);
 }
 
 bool usableCoordinates(double lonDegrees, double latDegrees)

@@ -11,6 +11,9 @@ namespace quillmere {
 // an optional exponent. The mark is "."; with `commaDecimal` a "," too.
 bool parseDegrees(std::string_view text, bool commaDecimal, double &out);
 
+// The same for `text` exactly as it is: no blanks around it, any length.
+bool parseDecimal(std::string_view text, bool commaDecimal, double &out);
+
 // The value of `text` when it is a short plain decimal: an optional sign,
 // at most 15 digits with at most one decimal mark ("." or, with
 // `commaDecimal`, ","), at least one digit, nothing else. It is the double

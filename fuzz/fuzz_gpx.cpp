@@ -10,6 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "core/formats/GpxFile.h"
 #include "core/QuillmereError.h"
+#include "core/formats/XmlSplit.h"
 
 #include <QBuffer>
 
@@ -77,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             QBuffer second(&copy);
             first.open(QIODevice::ReadOnly);
             second.open(QIODevice::ReadOnly);
-            return quillmere::readGpxSplit(first, twoHalves ? &second : nullptr, name, 64,
-                                           twoHalves ? copy.size() / 2 : 0);
+            const quillmere::XmlSplitForTests halves(first, twoHalves ? &second : nullptr,
+                                                     twoHalves ? copy.size() / 2 : 0, 64);
+            return quillmere::readGpx(first, name);
         });
     };
     const Outcome single = chunked(false);

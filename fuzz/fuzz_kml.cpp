@@ -8,6 +8,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "core/formats/KmlFile.h"
 #include "core/QuillmereError.h"
+#include "core/formats/XmlSplit.h"
 
 #include <QBuffer>
 
@@ -50,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 QBuffer second(&copy);
                 first.open(QIODevice::ReadOnly);
                 second.open(QIODevice::ReadOnly);
-                return quillmere::readKmlSplit(first, twoHalves ? &second : nullptr, name, 64,
-                                               twoHalves ? copy.size() / 2 : 0);
+                const quillmere::XmlSplitForTests halves(first, twoHalves ? &second : nullptr,
+                                                         twoHalves ? copy.size() / 2 : 0, 64);
+                return quillmere::readKml(first, name);
             },
             error);
     };

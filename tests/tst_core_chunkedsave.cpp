@@ -1,7 +1,7 @@
 // Saving formats a large list a chunk at a time straight into the file: the
 // file must hold exactly the bytes the whole-buffer formatters produce,
 // across chunk boundaries and with a record larger than a chunk.
-#include "core/formats/FormatInTurns.h"
+#include "core/formats/FormatInBlocks.h"
 #include "core/formats/GpxFile.h"
 #include "core/io/OutputBuffer.h"
 #include "core/formats/Ov2File.h"
@@ -41,14 +41,14 @@ class TestChunkedSave : public QObject {
     Q_OBJECT
 
 private slots:
-    // Blocks formatted in turns on two threads reach the file in order,
+    // Blocks reach the file in order, one flush each,
     // whatever the number of records.
     void blocksInOrder_data()
     {
         QTest::addColumn<int>("count");
         QTest::newRow("none") << 0;
         QTest::newRow("one") << 1;
-        QTest::newRow("three blocks and a bit: one thread") << 3 * 100 + 1;
+        QTest::newRow("three blocks and a bit") << 3 * 100 + 1;
         QTest::newRow("many blocks, the last partial") << 257 * 100 + 42;
         QTest::newRow("many blocks, an even number") << 300 * 100;
     }
@@ -58,7 +58,7 @@ private slots:
         std::string out = "head\n";
         QByteArray written;
         int flushes = 0;
-        const bool ok = formatInTurns(
+        const bool ok = formatInBlocks(
             qsizetype(count), 100, out,
             [](qsizetype begin, qsizetype end, std::string &into) {
                 for (qsizetype i = begin; i < end; ++i)
@@ -78,16 +78,16 @@ private slots:
         QCOMPARE(flushes, (count + 99) / 100);
     }
 
-    // A failed write stops the formatting; an error on either thread
+    // A failed write stops the formatting; an error while formatting
     // reaches the caller.
     void failuresStop_data()
     {
         QTest::addColumn<int>("failingFlush");
         QTest::addColumn<int>("throwingBlock");
         QTest::newRow("the first write fails") << 0 << -1;
-        QTest::newRow("a helper's block's write fails") << 5 << -1;
-        QTest::newRow("this thread's block throws") << -1 << 8;
-        QTest::newRow("the helper's block throws") << -1 << 9;
+        QTest::newRow("a later block's write fails") << 5 << -1;
+        QTest::newRow("an even block throws") << -1 << 8;
+        QTest::newRow("an odd block throws") << -1 << 9;
     }
     void failuresStop()
     {
@@ -96,7 +96,7 @@ private slots:
         OutputBuffer out;
         int flushes = 0;
         const auto run = [&] {
-            return formatInTurns(
+            return formatInBlocks(
                 qsizetype(100 * 100), 100, out,
                 [&](qsizetype begin, qsizetype, OutputBuffer &into) {
                     if (begin / 100 == throwingBlock)

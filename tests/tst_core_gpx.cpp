@@ -247,6 +247,8 @@ private slots:
         QTest::newRow("no digits at all") << "." << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("trailing blank") << "52.5 " << 0;
+        QTest::newRow("leading tab (a character reference)") << "&#9;52.5" << 0;
+        QTest::newRow("longer than 64 characters") << "52.5" + QString(70, u'0') << 5250000;
         QTest::newRow("exponent without digits") << "1e" << 0;
         QTest::newRow("two signs") << "--1" << 0;
         QTest::newRow("two points") << "1.2.3" << 0;

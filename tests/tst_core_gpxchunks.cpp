@@ -6,6 +6,7 @@
 #include "core/formats/GpxFile.h"
 #include "tests/support/PoiTestSupport.h"
 #include "core/QuillmereError.h"
+#include "core/formats/XmlSplit.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -44,7 +45,8 @@ LoadResult readSplit(QByteArray xml, qint64 splitAt)
     QBuffer second(&xml);
     first.open(QIODevice::ReadOnly);
     second.open(QIODevice::ReadOnly);
-    return readGpxSplit(first, &second, QStringLiteral("t.gpx"), 4096, splitAt);
+    const XmlSplitForTests split(first, &second, splitAt, 4096);
+    return readGpx(first, QStringLiteral("t.gpx"));
 }
 
 // What a read gives: records and row texts, or the error message.

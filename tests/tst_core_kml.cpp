@@ -6,6 +6,7 @@
 #include "core/formats/KmlFile.h"
 #include "tests/support/PoiTestSupport.h"
 #include "core/QuillmereError.h"
+#include "core/formats/XmlSplit.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -263,7 +264,8 @@ private slots:
             QBuffer second(&text);
             first.open(QIODevice::ReadOnly);
             second.open(QIODevice::ReadOnly);
-            return readKmlSplit(first, &second, u"t.kml"_qs, 64, at);
+            const XmlSplitForTests halves(first, &second, at, 64);
+            return readKml(first, u"t.kml"_qs);
         };
         for (qsizetype at = text.indexOf("<Placemark"); at >= 0; at = text.indexOf("<Placemark", at + 1))
             QCOMPARE(outcome([&] { return split(at); }), sequential);

@@ -3,6 +3,7 @@
 #include "core/io/AtomicWrite.h"
 #include "core/CompareLists.h"
 #include "core/formats/GpxFile.h"
+#include "core/formats/XmlSplit.h"
 #include "core/formats/KmlFile.h"
 #include "core/ListCommands.h"
 #include "core/formats/PoiFormats.h"
@@ -115,8 +116,8 @@ private slots:
         QFile second(file);
         QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
         const qsizetype chunk = qsizetype(64) << 10;
-        const LoadResult read = name.endsWith(u".gpx") ? readGpxSplit(first, &second, file, chunk, size / 2)
-                                                       : readKmlSplit(first, &second, file, chunk, size / 2);
+        const XmlSplitForTests halves(first, &second, size / 2, chunk);
+        const LoadResult read = name.endsWith(u".gpx") ? readGpx(first, file) : readKml(first, file);
         QCOMPARE(describe(read.records), unheard);
         const Reports &r = recorder.reports;
         QVERIFY(r.size() >= 10);

@@ -1,7 +1,7 @@
 #include "core/formats/CsvFile.h"
 
 #include "core/io/AtomicWrite.h"
-#include "core/formats/FormatInTurns.h"
+#include "core/formats/FormatInBlocks.h"
 #include "core/io/OutputBuffer.h"
 #include "core/Utf8PoiText.h"
 
@@ -39,7 +39,7 @@ char *putField(char *out, std::string_view text)
     return out;
 }
 
-// Records per block formatted in turn: about a chunk of the file.
+// Records per block: about a chunk of the file.
 constexpr qsizetype kBlockRecords = 16384;
 
 // The whole file through `flush`, a block at a time; false when it failed.
@@ -67,7 +67,7 @@ bool formatCsv(const PoiList &list, const RowList *rows, const ChunkSink &flush)
             into.advance(q - start);
         }
     };
-    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+    if (!formatInBlocks(list.count(), kBlockRecords, out, format, flush))
         return false;
     return out.size() == 0 || flush(out.view());
 }

@@ -1,7 +1,7 @@
 #include "core/formats/GeoJsonFile.h"
 
 #include "core/io/AtomicWrite.h"
-#include "core/formats/FormatInTurns.h"
+#include "core/formats/FormatInBlocks.h"
 #include "core/Utf8PoiText.h"
 
 #include <string>
@@ -36,7 +36,7 @@ void appendJsonString(std::string &out, std::string_view text)
     out.push_back('"');
 }
 
-// Records per block formatted in turn: about a chunk of the file.
+// Records per block: about a chunk of the file.
 constexpr qsizetype kBlockRecords = 8192;
 
 bool formatGeoJson(const PoiList &list, const RowList *rows, const ChunkSink &flush)
@@ -63,7 +63,7 @@ bool formatGeoJson(const PoiList &list, const RowList *rows, const ChunkSink &fl
             into.append("}}");
         }
     };
-    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+    if (!formatInBlocks(list.count(), kBlockRecords, out, format, flush))
         return false;
     out.append("\n]}\n");
     return flush(QByteArrayView(out.data(), qsizetype(out.size())));

@@ -24,16 +24,11 @@ namespace quillmere {
 LoadResult readGpx(QIODevice &in, const QString &fileName);
 // The same on the file's bytes (any encoding the reader accepts).
 LoadResult readGpx(QByteArray data, const QString &fileNameForErrors);
-// readGpx with the size of the pieces handed to the parser chosen, so that
-// tests and fuzzing can prove that where the pieces end changes nothing.
+// readGpx with the size of the pieces handed to the parser chosen, and by
+// one parser whatever the file's size, so that tests and fuzzing can prove
+// that where the pieces end changes nothing. (A split read is tried through
+// XmlSplitForTests, see core/formats/XmlSplit.h.)
 LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes);
-// readGpx on two threads: a second parser reads `second`, a device over the
-// same bytes, from the first waypoint tag at or after byte `splitAt` on,
-// while the first parser reads `in` up to there. The result, errors and
-// their positions included, is always the same as that of one parser
-// (tests and fuzzing prove it); `second` may be nullptr.
-LoadResult readGpxSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
-                        qint64 splitAt);
 
 // Writes the list as a GPX 1.0 document; `time` is the moment written into
 // <time> (see writeTime()). Replaces the file atomically; throws

@@ -14,27 +14,19 @@
 
 #include <QBuffer>
 #include <QFileDevice>
-#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <expat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
-#include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace quillmere {
 
 namespace {
-
-constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 
 // ---- Encoding: a byte order mark decides; else a declaration that names
 // UTF-8; else the bytes are ANSI. Expat always gets UTF-8 and is told so,
@@ -140,74 +132,18 @@ bool sameText(std::string_view text, std::string_view wanted)
     return true;
 }
 
-// A coordinate attribute: "," counts as ".", then the whole value must be a
-// decimal number (leading blanks, sign, digits with an optional point and
-// fraction, optional exponent). Anything else, a trailing blank included,
-// and a missing attribute read as 0, as does a number beyond double's range.
+// A coordinate attribute: after leading spaces, the whole value must be a
+// decimal number, "," counting as "." (see parseDecimal). Anything else, a
+// trailing blank included, and a missing attribute read as 0, as does a
+// number beyond double's range.
 qint32 readCoordinate(const char *raw)
 {
     if (!raw)
         return 0;
-    const char *digits = raw;
-    while (*digits == ' ')
-        ++digits;
-    double shortValue = 0;
-    if (shortDecimal(std::string_view(digits), true, shortValue))
-        return poi::fromDegrees(shortValue);
-    const std::size_t length = std::strlen(raw);
-    char local[64];
-    std::string heap;
-    char *v = local;
-    if (length > sizeof local) {
-        heap.assign(raw, length);
-        v = heap.data();
-    } else {
-        std::memcpy(local, raw, length);
-    }
-    for (std::size_t i = 0; i < length; ++i)
-        if (v[i] == ',')
-            v[i] = '.';
-    const char *p = v;
-    const char *const end = v + length;
-    while (p < end && *p == ' ')
-        ++p;
-    const char *number = p; // from_chars takes a "-" but no "+"
-    if (p < end && (*p == '+' || *p == '-')) {
-        if (*p == '+')
-            ++number;
-        ++p;
-    }
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const char *const digitsStart = p;
-    while (p < end && isDigit(*p))
-        ++p;
-    bool anyDigit = p > digitsStart;
-    if (p < end && *p == '.') {
-        ++p;
-        const char *const fraction = p;
-        while (p < end && isDigit(*p))
-            ++p;
-        anyDigit = anyDigit || p > fraction;
-    }
-    if (!anyDigit)
-        return 0;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        const char *const exponent = p;
-        while (p < end && isDigit(*p))
-            ++p;
-        if (p == exponent)
-            return 0;
-    }
-    if (p != end)
-        return 0;
+    while (*raw == ' ')
+        ++raw;
     double degrees = 0;
-    const auto [stop, error] = std::from_chars(number, end, degrees); // locale-independent, unlike strtod
-    if (error != std::errc() || stop != end)
-        return 0;
-    return poi::fromDegrees(degrees);
+    return parseDecimal(std::string_view(raw), true, degrees) ? poi::fromDegrees(degrees) : 0;
 }
 
 // ---- The document.
@@ -219,7 +155,7 @@ qint32 readCoordinate(const char *raw)
 // joined, child elements contribute nothing).
 class GpxHandler {
 public:
-    explicit GpxHandler(XML_Parser parser) : parser_(parser) {}
+    GpxHandler(XML_Parser parser, XmlSplitPoint &split) : parser_(parser), split_(split) {}
 
     quillmere::LoadResult result;
     QString refusal; // why the parser was stopped, if it was
@@ -275,29 +211,14 @@ public:
     XML_Index rootTagStart() const { return rootTagStart_; }
     XML_Index rootTagEnd() const { return rootTagEnd_; }
     bool sawDoctype() const { return sawDoctype_; }
-    // Stop at the start tag that begins at `offset` if it is a waypoint
-    // directly inside the root; go on otherwise.
-    void splitAt(XML_Index offset) { splitAt_ = offset; }
-    bool splitDecided() const { return splitDecided_; }
-    bool stoppedAtSplit() const { return stoppedAtSplit_; }
-    qint64 splitLine() const { return splitLine_; }
-    qint64 splitColumn() const { return splitColumn_; }
 
 private:
     void start(const XML_Char *name, const XML_Char **attributes)
     {
         // Only a child of the root can be the split tag, so the position is
         // asked at those tags alone; a later one shows the point passed.
-        if (depth_ == 1 && splitAt_ >= 0 && !splitDecided_ && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
-            splitDecided_ = true;
-            if (XML_GetCurrentByteIndex(parser_) == splitAt_ && depth_ == 1 && sameName(name, "wpt")) {
-                stoppedAtSplit_ = true;
-                splitLine_ = qint64(XML_GetCurrentLineNumber(parser_));
-                splitColumn_ = qint64(XML_GetCurrentColumnNumber(parser_));
-                XML_StopParser(parser_, XML_FALSE);
-                return;
-            }
-        }
+        if (depth_ == 1 && split_.due(parser_) && split_.decide(parser_, sameName(name, "wpt")))
+            return;
         ++depth_;
         if (depth_ == 1 && rootTagEnd_ == 0) {
             rootTagStart_ = XML_GetCurrentByteIndex(parser_);
@@ -366,6 +287,7 @@ private:
     }
 
     XML_Parser parser_;
+    XmlSplitPoint &split_;
     int depth_ = 0;
     bool inWaypoint_ = false;
     bool haveName_ = false;
@@ -382,25 +304,26 @@ private:
     XML_Index rootTagStart_ = 0;
     XML_Index rootTagEnd_ = 0;
     bool sawDoctype_ = false;
-    XML_Index splitAt_ = -1;
-    bool splitDecided_ = false;
-    bool stoppedAtSplit_ = false;
-    qint64 splitLine_ = 0;
-    qint64 splitColumn_ = 0;
 };
 
 struct ParserFree {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
 
-// One expat parser and its handler over the UTF-8 text of a document.
-class GpxParse {
+// One expat parser and its handler over a GPX document, as the split
+// driver runs it. The encoding is decided on the first bytes: enough of
+// them to see a byte order mark and a declaration whole. UTF-8 files, the
+// usual case, are read straight into the parser's own buffer, and only
+// they can be split: the root's start tag, copied in front of the second
+// half, must lie in those first bytes, whole and plain, with no document
+// type declaration before it.
+class GpxParse : public XmlParse {
 public:
     explicit GpxParse(const QString &fileName) : fileName_(fileName), parser_(XML_ParserCreate("UTF-8"))
     {
         if (!parser_)
             throw QuillmereError(msg::cannotReadOutOfMemory(fileName));
-        handler_.emplace(parser_.get());
+        handler_.emplace(parser_.get(), split_);
         XML_Parser parser = parser_.get();
         XML_SetUserData(parser, &*handler_);
         XML_SetElementHandler(parser, &GpxHandler::onStart, &GpxHandler::onEnd);
@@ -410,38 +333,100 @@ public:
         XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     }
 
-    GpxHandler &handler() { return *handler_; }
-    XML_Parser parser() const { return parser_.get(); }
-
-    // Parses `text`; false when the document is malformed (see failure())
-    // or the handler stopped at the split point.
-    bool parse(QByteArrayView text, bool last)
+    // The second half begins here: its text is UTF-8 as the first half's.
+    void parseText(QByteArrayView text) override
     {
-        // Expat counts in int: a chunk is far below that.
-        return XML_Parse(parser_.get(), text.data(), int(text.size()), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+        started_ = true;
+        parse(text, false);
     }
-    // Reads `step` bytes or fewer from `in` straight into the parser's buffer
-    // and parses them; 0 at the end of the file, -1 as parse() returns false.
-    qsizetype parseFrom(QIODevice &in, qsizetype step)
+
+    qsizetype parseFrom(QIODevice &in, qsizetype step) override
     {
+        if (!started_)
+            return start(in, step);
+        if (!feed_.passesThrough()) {
+            if (chunk_.size() < step)
+                chunk_.resize(step);
+            const qsizetype got = readSome(in, chunk_.data(), step);
+            feedBytes(QByteArrayView(chunk_.constData(), got), step);
+            if (got == 0)
+                checkDevice(in);
+            return got;
+        }
         void *buffer = XML_GetBuffer(parser_.get(), int(step));
         if (!buffer)
             throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
         const qsizetype got = readSome(in, static_cast<char *>(buffer), step);
-        if (got == 0)
+        if (got == 0) {
+            checkDevice(in);
             return 0;
-        return XML_ParseBuffer(parser_.get(), int(got), XML_FALSE) == XML_STATUS_OK ? got : -1;
+        }
+        if (XML_ParseBuffer(parser_.get(), int(got), XML_FALSE) != XML_STATUS_OK && !split_.stopped())
+            throw failure();
+        return got;
     }
+
+    void finish() override { parse(QByteArrayView(), true); }
+
+    LoadResult takeResult(XmlParse *later) override
+    {
+        handler_->finish(later ? &*static_cast<GpxParse *>(later)->handler_ : nullptr);
+        return std::move(handler_->result);
+    }
+
+    void lookForSplit() override { lookForSplit_ = true; }
+    std::optional<QByteArray> splitContext() const override { return context_; }
+    qsizetype skippedBytes() const override { return bom_; }
+    XmlSplitPoint &splitPoint() override { return split_; }
+
+private:
+    // Reads and parses the first bytes; the split, if any, may start after them.
+    qsizetype start(QIODevice &in, qsizetype step)
+    {
+        started_ = true;
+        constexpr qsizetype kHead = 1024;
+        QByteArray head(kHead, Qt::Uninitialized);
+        qsizetype headSize = 0;
+        while (headSize < kHead) {
+            const qsizetype got = readSome(in, head.data() + headSize, kHead - headSize);
+            if (got == 0)
+                break;
+            headSize += got;
+        }
+        head.truncate(headSize);
+        bom_ = feed_.start(head);
+        feedBytes(QByteArrayView(head).sliced(bom_), step);
+        const GpxHandler &h = *handler_;
+        if (lookForSplit_ && feed_.passesThrough() && !h.sawDoctype() && h.rootTagEnd() > 0 && h.rootTagEnd() <= headSize - bom_) {
+            QByteArray rootTag(head.constData() + bom_ + h.rootTagStart(), h.rootTagEnd() - h.rootTagStart());
+            if (!rootTag.endsWith("/>"))
+                context_ = std::move(rootTag);
+        }
+        if (headSize == 0)
+            checkDevice(in);
+        return headSize;
+    }
+
+    // Hands expat the UTF-8 text of `bytes`, at most `step` bytes at a time.
+    void feedBytes(QByteArrayView bytes, qsizetype step)
+    {
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            parse(feed_.convert(bytes.sliced(at, std::min(step, bytes.size() - at))), false);
+    }
+
+    void parse(QByteArrayView text, bool last)
+    {
+        // Expat counts in int: a chunk is far below that.
+        if (XML_Parse(parser_.get(), text.data(), int(text.size()), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK
+            && !split_.stopped())
+            throw failure();
+    }
+
     XmlFailure failure() const
     {
         const GpxHandler &h = *handler_;
         return {h.refusal.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_.get()))) : h.refusal,
                 qint64(XML_GetCurrentLineNumber(parser_.get())), qint64(XML_GetCurrentColumnNumber(parser_.get()))};
-    }
-    [[noreturn]] void fail() const { throwFailure(failure()); }
-    [[noreturn]] void throwFailure(const XmlFailure &f) const
-    {
-        throw QuillmereError(msg::notReadableXml(fileName_, f.reason, qsizetype(f.line), qsizetype(f.column) + 1));
     }
 
     qsizetype readSome(QIODevice &in, char *into, qsizetype max) const
@@ -457,172 +442,40 @@ public:
             throw QuillmereError(msg::cannotRead(fileName_, file->errorString()));
     }
 
-private:
     QString fileName_;
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> parser_;
+    XmlSplitPoint split_;
     std::optional<GpxHandler> handler_;
+    Utf8Feed feed_;
+    bool started_ = false;
+    bool lookForSplit_ = false;
+    qsizetype bom_ = 0;
+    std::optional<QByteArray> context_;
+    QByteArray chunk_;
 };
 
-// The second half of a file split in two: parsed on a thread of its own,
-// inside a copy of the root's start tag, from `split` to the end.
-struct SecondHalf {
-    std::optional<GpxParse> parse;
-    std::optional<XmlFailure> failure;
-    std::exception_ptr error;
-    std::atomic<bool> cancel = false;
-
-    void run(QIODevice &in, QByteArrayView rootTag, qsizetype step)
-    {
-        try {
-            GpxParse &p = *parse;
-            if (!p.parse(rootTag, false)) {
-                failure = p.failure();
-                return;
-            }
-            for (;;) {
-                if (cancel.load(std::memory_order_relaxed))
-                    return;
-                const qsizetype got = p.parseFrom(in, step);
-                if (got == 0)
-                    break;
-                if (got < 0) {
-                    failure = p.failure();
-                    return;
-                }
-            }
-            p.checkDevice(in);
-            if (!p.parse(QByteArrayView(), true))
-                failure = p.failure();
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }
-};
+XmlReader gpxReader(const QString &fileName, qsizetype chunkBytes, bool mayHalve)
+{
+    return {"wpt", [fileName] { return std::make_unique<GpxParse>(fileName); }, mayHalve, chunkBytes};
+}
 
 } // namespace
 
-LoadResult readGpxSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
-                        qint64 splitAt)
-{
-    GpxParse first(fileName);
-    GpxHandler &handler = first.handler();
-    const qsizetype step = std::max<qsizetype>(chunkBytes, 1);
-    Utf8Feed feed;
-    // Hands expat the UTF-8 text of `bytes`, at most `step` bytes at a time.
-    const auto feedBytes = [&](QByteArrayView bytes) {
-        for (qsizetype at = 0; at < bytes.size(); at += step)
-            if (!first.parse(feed.convert(bytes.sliced(at, std::min(step, bytes.size() - at))), false))
-                first.fail();
-    };
-
-    // The encoding is decided on the first bytes: enough of them to see a
-    // byte order mark and a declaration whole.
-    constexpr qsizetype kHead = 1024;
-    QByteArray head(kHead, Qt::Uninitialized);
-    qsizetype headSize = 0;
-    while (headSize < kHead) {
-        const qsizetype got = first.readSome(in, head.data() + headSize, kHead - headSize);
-        if (got == 0)
-            break;
-        headSize += got;
-    }
-    head.truncate(headSize);
-    const qsizetype bom = feed.start(head);
-    feedBytes(QByteArrayView(head).sliced(bom));
-
-    if (!feed.passesThrough()) {
-        QByteArray chunk(step, Qt::Uninitialized);
-        for (;;) {
-            const qsizetype got = first.readSome(in, chunk.data(), chunk.size());
-            if (got == 0)
-                break;
-            feedBytes(QByteArrayView(chunk.constData(), got));
-        }
-        first.checkDevice(in);
-        if (!first.parse(QByteArrayView(), true))
-            first.fail();
-        handler.finish(nullptr);
-        return std::move(handler.result);
-    }
-
-    // UTF-8 files, the usual case, are read straight into the parser's own
-    // buffer: no copy on the way. A large one is parsed in two halves at
-    // once when the root's start tag is known, whole and plain, there is no
-    // document type declaration, and a waypoint tag lies near the middle:
-    // the first parser checks that this tag really is a waypoint directly
-    // inside the root (not in a comment or a CDATA section); when it is not,
-    // the first parser reads on to the end and the second half is dropped.
-    // Either way the result, errors included, is that of one parser.
-    SecondHalf half;
-    std::optional<BothHalvesProgress> halves;
-    std::thread thread;
-    QByteArray rootTag;
-    const auto stopSecondHalf = qScopeGuard([&] {
-        half.cancel = true;
-        if (thread.joinable())
-            thread.join();
-    });
-    if (second && splitAt > 0 && !handler.sawDoctype() && handler.rootTagEnd() > 0
-        && handler.rootTagEnd() <= headSize - bom) {
-        rootTag = QByteArray(head.constData() + bom + handler.rootTagStart(),
-                             handler.rootTagEnd() - handler.rootTagStart());
-        const bool plain = !rootTag.endsWith("/>") && isPlainPrefix(rootTag);
-        const qint64 split = plain ? findSplitTag(*second, bom + std::max<qint64>(splitAt, headSize), "wpt") : -1;
-        if (split > 0) {
-            half.parse.emplace(fileName);
-            halves.emplace(split, second->size());
-            handler.splitAt(split - bom);
-            thread = std::thread([&half, second, &rootTag, step] { half.run(*second, rootTag, step); });
-        }
-    }
-
-    for (;;) {
-        const qsizetype got = first.parseFrom(in, step);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (handler.stoppedAtSplit())
-                break;
-            first.fail();
-        }
-        if (handler.splitDecided() && !handler.stoppedAtSplit())
-            half.cancel = true;
-    }
-    if (!handler.stoppedAtSplit()) {
-        first.checkDevice(in);
-        if (!first.parse(QByteArrayView(), true))
-            first.fail();
-        handler.finish(nullptr);
-        return std::move(handler.result);
-    }
-
-    thread.join();
-    if (half.error)
-        std::rethrow_exception(half.error);
-    if (half.failure) {
-        first.throwFailure(failureAtSplit(*half.failure, handler.splitLine(), handler.splitColumn(), rootTag.size()));
-    }
-    GpxHandler &later = half.parse->handler();
-    handler.finish(&later);
-    return std::move(handler.result);
-}
-
 LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes)
 {
-    return readGpxSplit(in, nullptr, fileName, chunkBytes, 0);
+    return readXmlInHalves(in, fileName, gpxReader(fileName, chunkBytes, false));
 }
 
 LoadResult readGpx(QIODevice &in, const QString &fileName)
 {
-    const std::unique_ptr<QIODevice> second = secondReader(in);
-    return readGpxSplit(in, second.get(), fileName, kChunkBytes, second ? in.size() / 2 : 0);
+    return readXmlInHalves(in, fileName, gpxReader(fileName, kXmlChunkBytes, true));
 }
 
 LoadResult readGpx(QByteArray data, const QString &fileNameForErrors)
 {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return readGpxInChunks(buffer, fileNameForErrors, kChunkBytes);
+    return readGpxInChunks(buffer, fileNameForErrors, kXmlChunkBytes);
 }
 
 } // namespace quillmere

@@ -2,7 +2,7 @@
 
 #include "core/AnsiCodec.h"
 #include "core/io/AtomicWrite.h"
-#include "core/formats/FormatInTurns.h"
+#include "core/formats/FormatInBlocks.h"
 #include "core/io/OutputBuffer.h"
 #include "core/QuillmereConfig.h"
 
@@ -265,7 +265,7 @@ namespace {
 
 // Bytes handed to the file at a time when saving.
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
-// Waypoints per block formatted in turn: about a chunk of the file.
+// Waypoints per block: about a chunk of the file.
 constexpr qsizetype kBlockRecords = 8192;
 
 // The whole document through `flush`, a block at a time, `out` reused for
@@ -305,7 +305,7 @@ bool formatGpxInto(const QString &fileName, const PoiList &list, const PoiBounds
             into.put("  </wpt>\r\n");
         }
     };
-    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+    if (!formatInBlocks(list.count(), kBlockRecords, out, format, flush))
         return false;
     out.put("</gpx>\r\n");
     return flush(out.view());

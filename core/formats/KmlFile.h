@@ -33,13 +33,6 @@ constexpr int kMaxKmlDepth = 256;
 // line and column for a document that is not well-formed.
 LoadResult readKml(QIODevice &in, const QString &fileName);
 LoadResult readKml(QByteArrayView data, const QString &fileNameForErrors);
-// readKml on two threads: a second parser reads `second`, a device over the
-// same bytes, from the first Placemark tag at or after byte `splitAt` on,
-// while the first parser reads `in` up to there. The result, errors and
-// their positions included, is always the same as that of one parser
-// (tests and fuzzing prove it); `second` may be nullptr.
-LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
-                        qint64 splitAt);
 
 // Reads the first entry whose name ends in ".kml" of a KMZ (zip) archive as
 // KML. `limit` caps the bytes the entry expands to. Throws QuillmereError
@@ -71,6 +64,7 @@ public:
     class Parser;
 
 private:
+    QString fileName_;
     std::unique_ptr<Parser> parser_;
 };
 

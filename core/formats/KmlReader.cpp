@@ -14,13 +14,10 @@
 
 #include <expat.h>
 
-#include <atomic>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // expat parses a stream without building a tree: a million placemarks take
@@ -114,10 +111,10 @@ bool readCoordinates(std::string_view text, double &lon, double &lat)
 
 } // namespace
 
-class KmlStream::Parser {
+class KmlStream::Parser : public XmlParse {
 public:
     explicit Parser(const QString &fileName) : fileName_(fileName) {}
-    ~Parser()
+    ~Parser() override
     {
         if (parser_)
             XML_ParserFree(parser_);
@@ -134,19 +131,20 @@ public:
         feedDecoded(bytes, false);
     }
 
-    // Reads the next chunk of `in`, at most `step` bytes, hands its size to
-    // `check` (which may throw) and parses it; 0 at the end of the file. A
-    // UTF-8 file is read straight into the parser's own buffer.
-    template <typename Check>
-    qsizetype feedFrom(QIODevice &in, qsizetype step, const Check &check)
+    void parseText(QByteArrayView text) override { feed(text); }
+
+    // Reads the next chunk of `in`, at most `step` bytes, and parses it; 0
+    // at the end of the file. A UTF-8 file is read straight into the
+    // parser's own buffer. Beyond kMaxKmlSize bytes read the file is refused.
+    qsizetype parseFrom(QIODevice &in, qsizetype step) override
     {
-        if (encoding_ == Encoding::Utf8 && parser_ && !stoppedAtSplit_) {
+        if (encoding_ == Encoding::Utf8 && parser_ && !split_.stopped()) {
             void *buffer = XML_GetBuffer(parser_, int(step));
             if (!buffer)
                 throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
             const qsizetype got = readChunk(in, fileName_, static_cast<char *>(buffer), step);
             if (got > 0) {
-                check(got);
+                count(got);
                 checkStatus(XML_ParseBuffer(parser_, int(got), XML_FALSE));
             }
             return got;
@@ -155,44 +153,39 @@ public:
             scratch_.resize(step);
         const qsizetype got = readChunk(in, fileName_, scratch_.data(), step);
         if (got > 0) {
-            check(got);
+            count(got);
             feed(QByteArrayView(scratch_.constData(), got));
         }
         return got;
     }
 
-    LoadResult finish()
+    void finish() override
     {
         if (encoding_ == Encoding::Unknown)
             start();
         feedDecoded({}, true);
+    }
+
+    LoadResult takeResult(XmlParse *later) override
+    {
+        if (later)
+            appendResult(result_, static_cast<Parser *>(later)->takeResult(nullptr));
         return std::move(result_);
     }
 
     // ---- Splitting (see XmlSplit.h).
     // The first parser remembers the elements around the first Placemark;
-    // once it has seen one, these are its ancestors' start tags, and how
-    // many bytes of the file come before the text the parser gets (a byte
-    // order mark). Nothing while the file is not UTF-8.
-    void rememberPlacemarkContext() { trackNames_ = true; }
-    std::optional<QByteArray> placemarkContext() const
+    // once it has seen one, these are its ancestors' start tags. Nothing
+    // while the file is not UTF-8.
+    void lookForSplit() override { trackNames_ = true; }
+    std::optional<QByteArray> splitContext() const override
     {
         if (!contextKnown_ || encoding_ != Encoding::Utf8)
             return std::nullopt;
         return context_;
     }
-    qsizetype skippedBytes() const { return skipped_; }
-    // Stops at the Placemark tag that begins at `offset` of the parser's text
-    // if the elements around it are those of the context; reads on otherwise.
-    void splitAt(qint64 offset) { splitAt_ = offset; }
-    bool splitDecided() const { return splitDecided_; }
-    bool stoppedAtSplit() const { return stoppedAtSplit_; }
-    qint64 splitLine() const { return splitLine_; }
-    qint64 splitColumn() const { return splitColumn_; }
-    // The second parser reports a malformed text as an XmlFailure, for the
-    // first to place.
-    void throwRawFailures() { rawFailures_ = true; }
-    LoadResult &result() { return result_; }
+    qsizetype skippedBytes() const override { return skipped_; }
+    XmlSplitPoint &splitPoint() override { return split_; }
 
 private:
     enum class Encoding { Unknown, Utf8, Ansi, Utf16 };
@@ -274,22 +267,24 @@ private:
 
     void parse(QByteArrayView utf8, bool last)
     {
-        if (stoppedAtSplit_)
+        if (split_.stopped())
             return;
         checkStatus(XML_Parse(parser_, utf8.data(), int(utf8.size()), last ? XML_TRUE : XML_FALSE));
     }
 
     void checkStatus(XML_Status status)
     {
-        if (status == XML_STATUS_OK || stoppedAtSplit_)
+        if (status == XML_STATUS_OK || split_.stopped())
             return;
-        XmlFailure failure{
-            failure_.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_))) : failure_,
-            qint64(XML_GetCurrentLineNumber(parser_)), qint64(XML_GetCurrentColumnNumber(parser_))};
-        if (rawFailures_)
-            throw failure;
-        throw QuillmereError(
-            msg::notReadableXml(fileName_, failure.reason, qsizetype(failure.line), qsizetype(failure.column) + 1));
+        throw XmlFailure{failure_.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_))) : failure_,
+                         qint64(XML_GetCurrentLineNumber(parser_)), qint64(XML_GetCurrentColumnNumber(parser_))};
+    }
+
+    void count(qsizetype got)
+    {
+        read_ += got;
+        if (read_ > kMaxKmlSize)
+            throw QuillmereError(msg::fileTooLarge(fileName_, kMaxKmlSize));
     }
 
     void stop(const QString &reason)
@@ -318,18 +313,10 @@ private:
     // false when the parser stopped at the split point.
     bool atSplit(const XML_Char *name)
     {
-        if (splitAt_ >= 0 && XML_GetCurrentByteIndex(parser_) >= splitAt_) {
+        if (split_.due(parser_)) {
             trackNames_ = false;
-            splitDecided_ = true;
-            if (XML_GetCurrentByteIndex(parser_) == splitAt_ && localName(name) == "Placemark"
-                && openPlacemarks_ == 0 && failure_.isEmpty() && context_ == openTags()) {
-                stoppedAtSplit_ = true;
-                splitLine_ = qint64(XML_GetCurrentLineNumber(parser_));
-                splitColumn_ = qint64(XML_GetCurrentColumnNumber(parser_));
-                XML_StopParser(parser_, XML_FALSE);
-                return false;
-            }
-            return true;
+            return !split_.decide(parser_, localName(name) == "Placemark" && openPlacemarks_ == 0
+                                               && failure_.isEmpty() && context_ == openTags());
         }
         if (names_.size() <= depth_)
             names_.resize(depth_ + 1);
@@ -476,24 +463,40 @@ private:
     int collecting_ = 0; // open elements whose text is kept
     LoadResult result_;
     qsizetype skipped_ = 0;
-    bool rawFailures_ = false;
+    qint64 read_ = 0; // bytes read by parseFrom
     // Splitting.
     bool trackNames_ = false;
     std::vector<std::string> names_;
     std::size_t depth_ = 0;
     bool contextKnown_ = false;
     QByteArray context_;
-    qint64 splitAt_ = -1;
-    bool splitDecided_ = false;
-    bool stoppedAtSplit_ = false;
-    qint64 splitLine_ = 0;
-    qint64 splitColumn_ = 0;
+    XmlSplitPoint split_;
 };
 
-KmlStream::KmlStream(const QString &fileNameForErrors) : parser_(std::make_unique<Parser>(fileNameForErrors)) {}
+KmlStream::KmlStream(const QString &fileNameForErrors)
+    : fileName_(fileNameForErrors), parser_(std::make_unique<Parser>(fileNameForErrors))
+{
+}
 KmlStream::~KmlStream() = default;
-void KmlStream::feed(QByteArrayView bytes) { parser_->feed(bytes); }
-LoadResult KmlStream::finish() { return parser_->finish(); }
+
+void KmlStream::feed(QByteArrayView bytes)
+{
+    try {
+        parser_->feed(bytes);
+    } catch (const XmlFailure &f) {
+        throwXmlFailure(fileName_, f);
+    }
+}
+
+LoadResult KmlStream::finish()
+{
+    try {
+        parser_->finish();
+    } catch (const XmlFailure &f) {
+        throwXmlFailure(fileName_, f);
+    }
+    return parser_->takeResult(nullptr);
+}
 
 LoadResult readKml(QByteArrayView data, const QString &fileNameForErrors)
 {
@@ -502,100 +505,12 @@ LoadResult readKml(QByteArrayView data, const QString &fileNameForErrors)
     return stream.finish();
 }
 
-LoadResult readKmlSplit(QIODevice &in, QIODevice *second, const QString &fileName, qsizetype chunkBytes,
-                        qint64 splitAt)
-{
-    KmlStream::Parser first(fileName);
-    if (second && splitAt > 0 && in.size() <= kMaxKmlSize)
-        first.rememberPlacemarkContext();
-    else
-        second = nullptr;
-
-    // The second half: its own parser on its own thread, from the split
-    // point on, after copies of the tags around the first Placemark.
-    struct SecondHalf {
-        std::optional<KmlStream::Parser> parser;
-        QByteArray prefix;
-        LoadResult result;
-        std::optional<XmlFailure> failure;
-        std::exception_ptr error;
-        std::atomic<bool> cancel = false;
-    } half;
-    std::optional<BothHalvesProgress> halves;
-    std::thread thread;
-    const auto stopSecondHalf = qScopeGuard([&] {
-        half.cancel = true;
-        if (thread.joinable())
-            thread.join();
-    });
-    bool splitTried = false;
-    const auto startSecondHalf = [&](qint64 parsed) {
-        const std::optional<QByteArray> context = first.placemarkContext();
-        if (!context)
-            return;
-        splitTried = true;
-        if (!isPlainPrefix(*context))
-            return;
-        const qint64 split = findSplitTag(*second, std::max(splitAt, parsed), "Placemark");
-        if (split < 0)
-            return;
-        half.prefix = *context;
-        half.parser.emplace(fileName);
-        halves.emplace(split, second->size());
-        half.parser->throwRawFailures();
-        first.splitAt(split - first.skippedBytes());
-        thread = std::thread([&half, second, chunkBytes, fileName] {
-            try {
-                KmlStream::Parser &p = *half.parser;
-                p.feed(half.prefix);
-                while (!half.cancel.load(std::memory_order_relaxed)) {
-                    if (p.feedFrom(*second, chunkBytes, [](qsizetype) {}) == 0) {
-                        half.result = p.finish();
-                        break;
-                    }
-                }
-            } catch (const XmlFailure &f) {
-                half.failure = f;
-            } catch (...) {
-                half.error = std::current_exception();
-            }
-        });
-    };
-
-    qint64 total = 0;
-    const auto capped = [&](qsizetype got) {
-        total += got;
-        if (total > kMaxKmlSize)
-            throw QuillmereError(msg::fileTooLarge(fileName, kMaxKmlSize));
-    };
-    while (first.feedFrom(in, chunkBytes, capped) > 0) {
-        if (first.stoppedAtSplit())
-            break;
-        if (second && !splitTried)
-            startSecondHalf(total);
-        if (first.splitDecided())
-            half.cancel = true;
-    }
-    if (!first.stoppedAtSplit())
-        return first.finish();
-
-    thread.join();
-    if (half.error)
-        std::rethrow_exception(half.error);
-    if (half.failure) {
-        const XmlFailure f =
-            failureAtSplit(*half.failure, first.splitLine(), first.splitColumn(), half.prefix.size());
-        throw QuillmereError(msg::notReadableXml(fileName, f.reason, qsizetype(f.line), qsizetype(f.column) + 1));
-    }
-    LoadResult result = std::move(first.result());
-    appendResult(result, std::move(half.result));
-    return result;
-}
-
 LoadResult readKml(QIODevice &in, const QString &fileName)
 {
-    const std::unique_ptr<QIODevice> second = secondReader(in);
-    return readKmlSplit(in, second.get(), fileName, qsizetype(1) << 20, second ? in.size() / 2 : 0);
+    // Beyond the size limit one parser reads up to it and refuses the file.
+    const XmlReader reader{"Placemark", [fileName] { return std::make_unique<KmlStream::Parser>(fileName); },
+                           in.size() <= kMaxKmlSize};
+    return readXmlInHalves(in, fileName, reader);
 }
 
 } // namespace quillmere

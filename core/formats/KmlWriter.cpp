@@ -1,7 +1,7 @@
 #include "core/formats/KmlFile.h"
 
 #include "core/io/AtomicWrite.h"
-#include "core/formats/FormatInTurns.h"
+#include "core/formats/FormatInBlocks.h"
 #include "core/Utf8PoiText.h"
 
 #include <QFileInfo>
@@ -51,7 +51,7 @@ void appendEscaped(std::string &out, std::string_view text)
     }
 }
 
-// Records per block formatted in turn: about a chunk of the file.
+// Records per block: about a chunk of the file.
 constexpr qsizetype kBlockRecords = 8192;
 
 bool formatKml(const QString &fileName, const PoiList &list, const RowList *rows, const ChunkSink &flush)
@@ -88,7 +88,7 @@ bool formatKml(const QString &fileName, const PoiList &list, const RowList *rows
             into.append("</coordinates></Point></Placemark>\n");
         }
     };
-    if (!formatInTurns(list.count(), kBlockRecords, out, format, flush))
+    if (!formatInBlocks(list.count(), kBlockRecords, out, format, flush))
         return false;
     out.append("</Document>\n</kml>\n");
     return flush(QByteArrayView(out.data(), qsizetype(out.size())));

@@ -10,6 +10,10 @@
 //                                              (--source: the entries read from the source text
 //                                              throughout, as for a backup beyond simdjson's limits)
 //   bench_core compare N [-r R]             -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
+//   bench_core write-ov2 N OUT [-r R] [--index]
+//                                           -> median_s min_s peak_rss_kib median_cpu_s
+//                                              (N POIs written as a plain or an indexed OV2; run
+//                                              each in a process of its own to compare the peaks)
 #include "bench/BenchData.h"
 #include "bench/BenchMeasure.h"
 
@@ -39,7 +43,7 @@ int usage()
 {
     std::fputs("usage: bench_core generate-pois N OV2 GPX | generate-dump N JSON |\n"
                "       measure [-r R] -- CMD ARGS... | read-dump FILE [-r R] [--source] |\n"
-               "       compare N [-r R]\n",
+               "       compare N [-r R] | write-ov2 N OUT [-r R] [--index]\n",
                stderr);
     return 2;
 }
@@ -165,6 +169,29 @@ int compare(qsizetype count, int repeat)
     return 0;
 }
 
+// The save of a device category without the device: the list is made
+// first, so the peak is the list's plus what the writer adds.
+int writeOv2(qsizetype count, const QString &out, int repeat, bool index)
+{
+    const PoiList list = bench::makePois(count);
+    const PoiBounds bounds = poiBounds(list);
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    for (int i = 0; i < repeat; ++i) {
+        const double start = bench::now();
+        const double startCpu = bench::threadCpu();
+        if (index)
+            SaveOV2Indexed(out, list, false);
+        else
+            SaveOV2(out, list, bounds, false);
+        cpuTimes.push_back(bench::threadCpu() - startCpu);
+        times.push_back(bench::now() - start);
+    }
+    std::printf("%.3f %.3f %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()),
+                bench::peakRssKib(), bench::median(cpuTimes));
+    return 0;
+}
+
 int run(QStringList args)
 {
     if (args.isEmpty())
@@ -187,6 +214,8 @@ int run(QStringList args)
         return readDump(args[0], repeat, args.size() == 2);
     if (mode == u"compare" && args.size() == 1)
         return compare(args[0].toLongLong(), repeat);
+    if (mode == u"write-ov2" && (args.size() == 2 || (args.size() == 3 && args[2] == u"--index")))
+        return writeOv2(args[0].toLongLong(), args[1], repeat, args.size() == 3);
     return usage();
 }
 

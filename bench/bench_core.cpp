@@ -32,6 +32,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,13 @@ int compare(qsizetype count, int repeat)
     return 0;
 }
 
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The save of a device category without the device: the list is made
 // first, so the peak is the list's plus what the writer adds.
 int writeOv2(qsizetype count, const QString &out, int repeat, bool index)
@@ -179,12 +187,12 @@ int writeOv2(qsizetype count, const QString &out, int repeat, bool index)
     std::vector<double> cpuTimes;
     for (int i = 0; i < repeat; ++i) {
         const double start = bench::now();
-        const double startCpu = bench::threadCpu();
+        const double startCpu = processCpu(); // the writer's thread too
         if (index)
             SaveOV2Indexed(out, list, false);
         else
             SaveOV2(out, list, bounds, false);
-        cpuTimes.push_back(bench::threadCpu() - startCpu);
+        cpuTimes.push_back(processCpu() - startCpu);
         times.push_back(bench::now() - start);
     }
     std::printf("%.3f %.3f %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()),

@@ -399,6 +399,20 @@ Ov2Tree indexFor(const PoiList &list, bool noExtEntries)
     return buildOv2Tree(list, [&](qsizetype i) { return quint32(recordSize(list.at(i), noExtEntries)); });
 }
 
+// How far ahead of the record being written its bytes are fetched: the
+// records are visited in the order of the areas, which is random in memory.
+constexpr quint32 kBytesAhead = 8;
+
+void prefetchBytes(const PoiList &list, qsizetype i)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(list.at(i).name.data());
+#else
+    Q_UNUSED(list);
+    Q_UNUSED(i);
+#endif
+}
+
 // The indexed file in chunks of about `chunkBytes` to `sink`: the areas in
 // file order, each leaf followed by its POIs. False when the sink failed.
 bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntries, qsizetype chunkBytes,
@@ -421,6 +435,8 @@ bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntri
             return false;
         p = putSkipper(p, area.bounds, area.bytes);
         for (quint32 k = area.first; k < area.first + area.count; ++k) {
+            if (k + kBytesAhead < tree.order.size())
+                prefetchBytes(list, qsizetype(tree.order[k + kBytesAhead]));
             const PoiRef poi = list.at(qsizetype(tree.order[k]));
             if (!makeRoom(kPoiHeaderSize + poi.name.size() + poi.id.size() + 3))
                 return false;

@@ -13,18 +13,20 @@ namespace {
 
 constexpr quint64 kSkipperBytes = 21;
 
-// A record while the areas are formed: its coordinates copied beside its
-// index, so that partitioning moves 12 bytes and never touches the list.
+// A record while the areas are formed: its coordinates and size copied
+// beside its index, so that partitioning moves 16 bytes and never touches
+// the list, whose records it would visit in random order.
 struct Point {
     qint32 lon;
     qint32 lat;
     quint32 index;
+    quint32 bytes;
 };
 
 class TreeBuilder {
 public:
-    TreeBuilder(std::vector<Point> &points, const std::function<quint32(qsizetype)> &recordBytes, Ov2Tree &tree)
-        : points_(points), recordBytes_(recordBytes), tree_(tree)
+    TreeBuilder(std::vector<Point> &points, Ov2Tree &tree)
+        : points_(points), tree_(tree)
     {
     }
 
@@ -47,7 +49,7 @@ public:
         if (count <= std::size_t(kOv2LeafPois)) {
             leafCount = quint32(count);
             for (std::size_t i = first; i < first + count; ++i)
-                bytes += recordBytes_(qsizetype(points_[i].index));
+                bytes += points_[i].bytes;
         } else {
             // The wider side in degrees, compared as stored; ties between
             // equal coordinates are broken by the index, so the file is the
@@ -55,11 +57,19 @@ public:
             const bool byLon = qint64(b.maxLon) - b.minLon >= qint64(b.maxLat) - b.minLat;
             const auto begin = points_.begin() + std::ptrdiff_t(first);
             const auto middle = begin + std::ptrdiff_t(count / 2);
-            std::nth_element(begin, middle, begin + std::ptrdiff_t(count), [byLon](const Point &x, const Point &y) {
-                const qint32 a = byLon ? x.lon : x.lat;
-                const qint32 c = byLon ? y.lon : y.lat;
-                return a != c ? a < c : x.index < y.index;
-            });
+            const auto end = begin + std::ptrdiff_t(count);
+            // One key of 64 bits: the coordinate, then the index.
+            const auto key = [](qint32 c, quint32 index) {
+                return quint64(quint32(c) ^ 0x80000000u) << 32 | index;
+            };
+            if (byLon)
+                std::nth_element(begin, middle, end, [&key](const Point &x, const Point &y) {
+                    return key(x.lon, x.index) < key(y.lon, y.index);
+                });
+            else
+                std::nth_element(begin, middle, end, [&key](const Point &x, const Point &y) {
+                    return key(x.lat, x.index) < key(y.lat, y.index);
+                });
             bytes += build(first, count / 2);
             bytes += build(first + count / 2, count - count / 2);
         }
@@ -76,7 +86,6 @@ public:
 
 private:
     std::vector<Point> &points_;
-    const std::function<quint32(qsizetype)> &recordBytes_;
     Ov2Tree &tree_;
 };
 
@@ -93,12 +102,12 @@ Ov2Tree buildOv2Tree(const PoiList &list, const std::function<quint32(qsizetype)
     std::vector<Point> points(static_cast<std::size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         const PoiRef poi = list.at(i);
-        points[std::size_t(i)] = {poi.lon, poi.lat, quint32(i)};
+        points[std::size_t(i)] = {poi.lon, poi.lat, quint32(i), recordBytes(i)};
     }
     // About two areas per leaf; leaves hold between half and all of
     // kOv2LeafPois records.
     tree.areas.reserve(std::size_t(4 * n / kOv2LeafPois + 1));
-    TreeBuilder(points, recordBytes, tree).build(0, std::size_t(n));
+    TreeBuilder(points, tree).build(0, std::size_t(n));
     tree.order.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         tree.order[i] = points[i].index;

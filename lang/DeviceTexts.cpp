@@ -7,6 +7,17 @@ namespace quillmere {
 namespace {
 
 constexpr OwnText kDeviceTexts[] = {
+    // The main window's "Device" menu (tr() in TMain), which opens the dialog.
+    {"TMain", "&Device",
+     u"&Gerät",
+     u"&Appareil"},
+    {"TMain", "Save to device…",
+     u"Auf dem Gerät speichern…",
+     u"Enregistrer sur l'appareil…"},
+    {"TMain", "The POI list is empty.",
+     u"Die POI-Liste ist leer.",
+     u"La liste de POI est vide."},
+
     // The dialog.
     {"quillmere::DeviceSaveDialog", "Save to device",
      u"Auf dem Gerät speichern",

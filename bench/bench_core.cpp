@@ -12,6 +12,10 @@
 //   bench_core compare N [-r R] [--within M]
 //                                           -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
 //                                              (--within: places within M metres count as present)
+//   bench_core write-ov2 N OUT [-r R] [--index]
+//                                           -> median_s min_s peak_rss_kib median_cpu_s
+//                                              (N POIs written as a plain or an indexed OV2; run
+//                                              each in a process of its own to compare the peaks)
 #include "bench/BenchData.h"
 #include "bench/BenchMeasure.h"
 
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -42,7 +47,7 @@ int usage()
 {
     std::fputs("usage: bench_core generate-pois N OV2 GPX | generate-dump N JSON |\n"
                "       measure [-r R] -- CMD ARGS... | read-dump FILE [-r R] [--source] |\n"
-               "       compare N [-r R] [--within M]\n",
+               "       compare N [-r R] [--within M] | write-ov2 N OUT [-r R] [--index]\n",
                stderr);
     return 2;
 }
@@ -198,6 +203,36 @@ int takeWithin(QStringList &args)
     return metres;
 }
 
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The save of a device category without the device: the list is made
+// first, so the peak is the list's plus what the writer adds.
+int writeOv2(qsizetype count, const QString &out, int repeat, bool index)
+{
+    const PoiList list = bench::makePois(count);
+    const PoiBounds bounds = poiBounds(list);
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    for (int i = 0; i < repeat; ++i) {
+        const double start = bench::now();
+        const double startCpu = processCpu(); // the writer's thread too
+        if (index)
+            SaveOV2Indexed(out, list, false);
+        else
+            SaveOV2(out, list, bounds, false);
+        cpuTimes.push_back(processCpu() - startCpu);
+        times.push_back(bench::now() - start);
+    }
+    std::printf("%.3f %.3f %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()),
+                bench::peakRssKib(), bench::median(cpuTimes));
+    return 0;
+}
+
 int run(QStringList args)
 {
     if (args.isEmpty())
@@ -221,6 +256,8 @@ int run(QStringList args)
         return readDump(args[0], repeat, args.size() == 2);
     if (mode == u"compare" && args.size() == 1)
         return compare(args[0].toLongLong(), within, repeat);
+    if (mode == u"write-ov2" && (args.size() == 2 || (args.size() == 3 && args[2] == u"--index")))
+        return writeOv2(args[0].toLongLong(), args[1], repeat, args.size() == 3);
     return usage();
 }
 

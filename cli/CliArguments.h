@@ -5,11 +5,11 @@
 
 namespace quillmere {
 
-enum class CliCommand { Help, Version, List, Convert, Missing };
+enum class CliCommand { Help, Version, List, Convert, Missing, Devices, Send };
 
 // The command line of quillmere-cli, parsed. `files` holds the command's
-// positional arguments (list: 1, convert: 2, missing: 2); `output` is the
-// file of `missing -o`, empty when not given.
+// positional arguments (list: 1, convert: 2, missing: 2, devices: 0,
+// send: 1); `output` is the file of `missing -o`, empty when not given.
 struct CliArguments {
     CliCommand command = CliCommand::Help;
     QStringList files;
@@ -17,6 +17,15 @@ struct CliArguments {
     // The distance of `missing --within`, in metres (0 .. 100000); -1 when
     // not given.
     int withinMetres = -1;
+    // send: --device, --map, --name, --icon (empty when not given), --replace
+    QString device;
+    QString map;
+    QString name;
+    QString icon;
+    bool nameGiven = false; // also when --name is empty, which send refuses
+    bool replace = false;
+    // convert: --index (an OV2 output only)
+    bool index = false;
     // Set when the command line is wrong: what is wrong, for stderr.
     QString usageError;
 };

@@ -5,6 +5,7 @@
 #include "core/ListCommands.h"
 #include "core/PoiBounds.h"
 #include "core/formats/PoiFormats.h"
+#include "cli/DeviceCommands.h"
 #include "cli/PoiLineWriter.h"
 #include "core/QuillmereError.h"
 #include "core/TOptions.h"
@@ -73,11 +74,12 @@ LoadResult load(const QString &fileName, ListSide side)
 
 // Writes the whole list as the save command does: bounds over every POI,
 // the writer chosen by extension, the rows' own texts for UTF-8 formats.
-void save(const QString &fileName, const PoiList &list, const RowList &rows)
+void save(const QString &fileName, const PoiList &list, const RowList &rows, bool ov2Index = false)
 {
     if (list.isEmpty())
         throw QuillmereError(tr("Cannot write \"%1\": there are no POIs to save.").arg(fileName));
-    writeFormat(fileName).write(fileName, list, {poiBounds(list), TOptions{}.NoExtEntries, writeTime(), &rows});
+    writeFormat(fileName).write(fileName, list,
+                                {poiBounds(list), TOptions{}.NoExtEntries, writeTime(), &rows, ov2Index});
 }
 
 void runList(const QString &fileName)
@@ -89,11 +91,11 @@ void runList(const QString &fileName)
     out.finish();
 }
 
-void runConvert(const QString &in, const QString &out)
+void runConvert(const QString &in, const QString &out, bool index)
 {
     writeFormat(out);
     const LoadResult side = load(in, ListSide::Favourites);
-    save(out, side.records, side.rows);
+    save(out, side.records, side.rows, index);
 }
 
 void runMissing(const QString &dumpFile, const QString &poiFile, const QString &out, int withinMetres)
@@ -123,6 +125,10 @@ void runMissing(const QString &dumpFile, const QString &poiFile, const QString &
 
 } // namespace
 
+void printCliMessage(const QString &message) { printMessage(message); }
+
+LoadResult loadForCli(const QString &fileName) { return load(fileName, ListSide::Favourites); }
+
 void printText(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -149,8 +155,12 @@ int runCliCommand(const CliArguments &args)
             runList(args.files.at(0));
             break;
         case CliCommand::Convert:
-            runConvert(args.files.at(0), args.files.at(1));
+            runConvert(args.files.at(0), args.files.at(1), args.index);
             break;
+        case CliCommand::Devices:
+            return runDevices();
+        case CliCommand::Send:
+            return runSend(args);
         case CliCommand::Missing:
             runMissing(args.files.at(0), args.files.at(1), args.output, args.withinMetres);
             break;

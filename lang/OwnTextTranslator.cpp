@@ -1,5 +1,6 @@
 #include "lang/OwnTextTranslator.h"
 
+#include "lang/DeviceTexts.h"
 #include "lang/MapTexts.h"
 #include "lang/OwnTexts.h"
 
@@ -33,8 +34,8 @@ QString OwnTextTranslator::translate(const char *context, const char *sourceText
         return {};
     const std::string_view wantedContext(context);
     const std::string_view wantedSource(sourceText);
-    // The general table, then the map's.
-    for (const std::span<const OwnText> table : {ownTexts(), MapTexts()})
+    // The general table, then the map's and the device's.
+    for (const std::span<const OwnText> table : {ownTexts(), MapTexts(), DeviceTexts()})
         for (const OwnText &entry : table) {
             if (entry.context != wantedContext || entry.english != wantedSource)
                 continue;

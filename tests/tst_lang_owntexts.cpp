@@ -1,6 +1,7 @@
 // The program's own texts beyond the built-in language table, and the
 // translators the window installs for its language: Qt's own translations,
 // the own texts, and the table's control texts in front of both.
+#include "lang/DeviceTexts.h"
 #include "lang/MapTexts.h"
 #include "lang/OwnTexts.h"
 #include "lang/TLang.h"
@@ -45,11 +46,11 @@ QStringList placeholders(const QString &text)
 
 const char kCannotOpen[] = "Cannot open \"%1\": %2";
 
-// The general table and the map's: one set of keys between them.
+// The general table, the map's and the device's: one set of keys between them.
 QList<OwnText> allOwnTexts()
 {
     QList<OwnText> all;
-    for (const std::span<const OwnText> table : {ownTexts(), MapTexts()})
+    for (const std::span<const OwnText> table : {ownTexts(), MapTexts(), DeviceTexts()})
         all.append(QList<OwnText>(table.begin(), table.end()));
     return all;
 }

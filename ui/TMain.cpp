@@ -7,6 +7,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/RowModel.h"
 #include "core/formats/PoiFormats.h"
+#include "ui/device/DeviceSaveDialog.h"
 #include "ui/map/MapIntegration.h"
 #include "ui/undo/UndoTexts.h"
 #include "ui/widgets/AnchorPanel.h"
@@ -92,6 +93,37 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     mCompareWithin_ = map->viewMenu()->addAction(QString(), this, &TMain::askCompareDistance);
     mCompareWithin_->setObjectName(QStringLiteral("mCompareWithin"));
     mCompareWithin_->setText(tr("Also treat places within N m as present"));
+
+    // The Device menu stands before About, after the View menu.
+    mDevice = new QMenu(this);
+    mDevice->setObjectName(QStringLiteral("mDevice"));
+    mSaveToDevice = mDevice->addAction(QString(), this, &TMain::mSaveToDeviceClick);
+    mSaveToDevice->setObjectName(QStringLiteral("mSaveToDevice"));
+    // Not Ctrl+D: on X11 that deletes a character in text fields.
+    mSaveToDevice->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    mSaveToDevice->setShortcutContext(Qt::WindowShortcut);
+    insertMenu(mDevice);
+    retranslateDevice();
+}
+
+void TMain::retranslateDevice()
+{
+    if (!mDevice)
+        return;
+    mDevice->setTitle(tr("&Device"));
+    mSaveToDevice->setText(tr("Save to device…"));
+}
+
+void TMain::mSaveToDeviceClick()
+{
+    guarded([this] {
+        const PoiList *list = POIs();
+        if (!POILoaded() || !list || list->isEmpty()) {
+            dialogs_->information(this, tr("The POI list is empty."));
+            return;
+        }
+        DeviceSaveDialog::run(*list, poiSide().fileName, *dialogs_, this);
+    });
 }
 
 TMain::~TMain() = default;
@@ -263,6 +295,7 @@ void TMain::retranslateUi()
     }
     if (mCompareWithin_)
         mCompareWithin_->setText(tr("Also treat places within N m as present"));
+    retranslateDevice();
     pDump->relayout();
     pPOI->relayout();
     updateEmptyHints();

@@ -89,6 +89,10 @@ public:
     QAction *mUndo;
     QAction *mRedo;
     QMenu *mAbout;
+    // Device: "Save to device…" writes the POI list onto a TomTom device as
+    // a category with its icon.
+    QMenu *mDevice = nullptr;
+    QAction *mSaveToDevice = nullptr;
     QAction *mInfo;
     QAction *mHelp;
     QAction *mNewVersion;
@@ -192,6 +196,7 @@ public slots:
     void mInfoClick();
     void mHelpClick();
     void mNewVersionClick();
+    void mSaveToDeviceClick();
 
 signals:
     void infoRequested();
@@ -212,6 +217,7 @@ private:
     void setupLists();
     void retranslateUi();
     void retranslateUndo();
+    void retranslateDevice();
     // What an empty list says belongs in it, while its side holds no list.
     void updateEmptyHints();
     void lvJsonKeyDown(int key, const QString &text);

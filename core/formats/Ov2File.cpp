@@ -1,5 +1,6 @@
 #include "core/formats/Ov2File.h"
 
+#include "core/formats/Ov2Tree.h"
 #include "core/io/AtomicWrite.h"
 #include "core/Messages.h"
 #include "core/PoiAppend.h"
@@ -265,6 +266,37 @@ qsizetype recordSize(const PoiRef &poi, bool noExtEntries)
     return kPoiHeaderSize + writtenLength(poi.name) + 1;
 }
 
+char *putSkipper(char *p, const PoiBounds &bounds, quint32 bytes)
+{
+    *p++ = char(kSkipper);
+    putU32(p, bytes);
+    putI32(p, bounds.maxLon);
+    putI32(p, bounds.maxLat);
+    putI32(p, bounds.minLon);
+    putI32(p, bounds.minLat);
+    return p;
+}
+
+// Writes one POI record at `p`; returns the end. L counts the bytes actually
+// written, zero bytes left out of names and IDs.
+char *putPoi(char *p, const PoiRef &poi, bool noExtEntries)
+{
+    const bool extended = isExtended(poi, noExtEntries);
+    char *const start = p;
+    *p++ = char(extended ? kExtended : kSimple);
+    p += 4;
+    putI32(p, poi.lon);
+    putI32(p, poi.lat);
+    putString(p, poi.name);
+    if (extended) {
+        putString(p, poi.id);
+        *p++ = '\0';
+    }
+    char *lengthField = start + 1;
+    putU32(lengthField, quint32(p - start));
+    return p;
+}
+
 } // namespace
 
 namespace {
@@ -330,13 +362,7 @@ quint32 fileSize(const PoiList &list, bool noExtEntries)
 bool formatOv2Into(const PoiList &list, const PoiBounds &bounds, bool noExtEntries, quint32 total, QByteArray &out,
                const ChunkSink &flush)
 {
-    char *p = out.data();
-    *p++ = char(kSkipper);
-    putU32(p, total); // the skipper record covers the whole file
-    putI32(p, bounds.maxLon);
-    putI32(p, bounds.maxLat);
-    putI32(p, bounds.minLon);
-    putI32(p, bounds.minLat);
+    char *p = putSkipper(out.data(), bounds, total); // the skipper record covers the whole file
     for (const PoiRef poi : list) {
         // At most this many bytes: zero bytes are left out, not counted here.
         const qsizetype room = kPoiHeaderSize + poi.name.size() + poi.id.size() + 3;
@@ -347,19 +373,7 @@ bool formatOv2Into(const PoiList &list, const PoiBounds &bounds, bool noExtEntri
                 out.resize(room);
             p = out.data();
         }
-        const bool extended = isExtended(poi, noExtEntries);
-        char *const start = p;
-        *p++ = char(extended ? kExtended : kSimple);
-        p += 4; // L, filled in from the bytes actually written
-        putI32(p, poi.lon);
-        putI32(p, poi.lat);
-        putString(p, poi.name);
-        if (extended) {
-            putString(p, poi.id);
-            *p++ = '\0'; // empty third string
-        }
-        char *lengthField = start + 1;
-        putU32(lengthField, quint32(p - start));
+        p = putPoi(p, poi, noExtEntries);
     }
     if (!flush) {
         Q_ASSERT(p == out.data() + out.size());
@@ -376,6 +390,89 @@ QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEnt
     QByteArray out(qsizetype(total), Qt::Uninitialized);
     formatOv2Into(list, bounds, noExtEntries, total, out, {});
     return out;
+}
+
+namespace {
+
+Ov2Tree indexFor(const PoiList &list, bool noExtEntries)
+{
+    return buildOv2Tree(list, [&](qsizetype i) { return quint32(recordSize(list.at(i), noExtEntries)); });
+}
+
+// How far ahead of the record being written its bytes are fetched: the
+// records are visited in the order of the areas, which is random in memory.
+constexpr quint32 kBytesAhead = 8;
+
+void prefetchBytes(const PoiList &list, qsizetype i)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(list.at(i).name.data());
+#else
+    Q_UNUSED(list);
+    Q_UNUSED(i);
+#endif
+}
+
+// The indexed file in chunks of about `chunkBytes` to `sink`: the areas in
+// file order, each leaf followed by its POIs. False when the sink failed.
+bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntries, qsizetype chunkBytes,
+                       const ChunkSink &sink)
+{
+    QByteArray out(chunkBytes, Qt::Uninitialized);
+    char *p = out.data();
+    const auto makeRoom = [&](qsizetype room) {
+        if (p - out.data() + room <= out.size())
+            return true;
+        if (!sink(QByteArrayView(out.constData(), p - out.constData())))
+            return false;
+        if (room > out.size())
+            out.resize(room);
+        p = out.data();
+        return true;
+    };
+    for (const Ov2Area &area : tree.areas) {
+        if (!makeRoom(kSkipperSize))
+            return false;
+        p = putSkipper(p, area.bounds, area.bytes);
+        for (quint32 k = area.first; k < area.first + area.count; ++k) {
+            if (k + kBytesAhead < tree.order.size())
+                prefetchBytes(list, qsizetype(tree.order[k + kBytesAhead]));
+            const PoiRef poi = list.at(qsizetype(tree.order[k]));
+            if (!makeRoom(kPoiHeaderSize + poi.name.size() + poi.id.size() + 3))
+                return false;
+            p = putPoi(p, poi, noExtEntries);
+        }
+    }
+    return sink(QByteArrayView(out.constData(), p - out.constData()));
+}
+
+} // namespace
+
+QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries)
+{
+    const Ov2Tree tree = indexFor(list, noExtEntries);
+    QByteArray file;
+    file.reserve(tree.areas.empty() ? 0 : qsizetype(tree.areas.front().bytes));
+    formatIndexedInto(list, tree, noExtEntries, kChunkBytes, [&](QByteArrayView chunk) {
+        file.append(chunk);
+        return true;
+    });
+    return file;
+}
+
+void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries)
+{
+    Ov2Tree tree;
+    try {
+        tree = indexFor(list, noExtEntries);
+    } catch (const QuillmereError &e) {
+        throw QuillmereError(quillmere::msg::cannotWrite(fileName, e.message()));
+    }
+    const qsizetype total = tree.areas.empty() ? 0 : qsizetype(tree.areas.front().bytes);
+    writeFileAtomically(fileName, [&](const ChunkSink &sink) {
+        return formatIndexedInto(list, tree, noExtEntries, std::max<qsizetype>(std::min(total, kChunkBytes), 64),
+                                 sink);
+    });
 }
 
 void SaveOV2(const QString &fileName, const PoiList &list, const PoiBounds &bounds, bool noExtEntries)

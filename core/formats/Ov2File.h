@@ -28,4 +28,13 @@ LoadResult readOv2InChunks(QIODevice &in, qsizetype chunkBytes);
 void SaveOV2(const QString &fileName, const PoiList &list, const PoiBounds &bounds, bool noExtEntries);
 QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEntries);
 
+// Writes the list as an indexed OV2, the form for a device: the records
+// grouped by place into nested areas, each opened by a skipper record whose
+// L covers the area and whose rectangle bounds every POI in it, so that a
+// device reading a large file steps over the areas outside its view (see
+// Ov2Tree.h). The records themselves are written as by SaveOV2, in the
+// order of the areas. Reads back through readOv2 like any OV2 file.
+void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries);
+QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries);
+
 } // namespace quillmere

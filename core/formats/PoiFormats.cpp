@@ -20,7 +20,10 @@ namespace {
 
 void writeOv2(const QString &fileName, const PoiList &list, const WriteOptions &options)
 {
-    SaveOV2(fileName, list, options.bounds, options.noExtEntries);
+    if (options.ov2Index)
+        SaveOV2Indexed(fileName, list, options.noExtEntries);
+    else
+        SaveOV2(fileName, list, options.bounds, options.noExtEntries);
 }
 
 void writeGpx(const QString &fileName, const PoiList &list, const WriteOptions &options)

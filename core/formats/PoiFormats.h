@@ -25,6 +25,7 @@ struct WriteOptions {
     // GeoJSON) write a row's own text where its name has characters the
     // ANSI code page lacks. OV2 and GPX write the records' bytes.
     const RowList *rows = nullptr;
+    bool ov2Index = false; // OV2: records grouped into nested areas (SaveOV2Indexed)
 };
 
 // One file format: how it is named, which extensions select it, on which

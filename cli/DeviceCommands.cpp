@@ -1,0 +1,148 @@
+#include "cli/DeviceCommands.h"
+
+#include "cli/CliCommands.h"
+#include "core/device/CategoryIcon.h"
+#include "core/device/CategoryName.h"
+#include "core/device/CategorySave.h"
+#include "core/device/TomTomDevice.h"
+#include "core/QuillmereError.h"
+#include "core/TOptions.h"
+
+#ifdef QUILLMERE_ICON_IMAGES
+#include "icon/CategoryImage.h"
+#endif
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace quillmere {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("quillmere-cli", text); }
+
+// Thrown for what send refuses as wrong usage (exit 2).
+struct SendUsageError {
+    QString message;
+};
+
+QString searched() { return deviceSearchPlaces().join(u", "_qs); }
+
+QByteArray iconFor(const QString &icon)
+{
+    if (icon.isEmpty())
+        return {};
+    if (icon.startsWith(u"builtin:"_qs)) {
+        const QString name = icon.mid(8);
+        const QByteArray bmp = builtinIcon(name);
+        if (bmp.isEmpty())
+            throw SendUsageError{tr("There is no built-in icon \"%1\"; the built-in icons are: %2.")
+                                     .arg(name, builtinIconList())};
+        return bmp;
+    }
+#ifdef QUILLMERE_ICON_IMAGES
+    try {
+        return categoryIconFromFile(icon);
+    } catch (const QuillmereError &e) {
+        throw SendUsageError{e.message()};
+    }
+#else
+    throw SendUsageError{tr("Cannot read \"%1\": this quillmere-cli is built without pictures; --icon takes "
+                            "builtin:NAME only (%2).")
+                             .arg(icon, builtinIconList())};
+#endif
+}
+
+TomTomDevice chooseDevice(const QString &root)
+{
+    if (!root.isEmpty()) {
+        if (std::optional<TomTomDevice> device = deviceAt(root))
+            return *device;
+        throw QuillmereError(tr("\"%1\" is no TomTom device: it has no ttgo.bif or ttsystem.").arg(root));
+    }
+    const QList<TomTomDevice> devices = findDevices();
+    if (devices.isEmpty())
+        throw QuillmereError(tr("No TomTom device found (searched %1).").arg(searched()));
+    if (devices.size() > 1) {
+        QStringList roots;
+        for (const TomTomDevice &d : devices)
+            roots << d.root;
+        throw QuillmereError(
+            tr("Several TomTom devices found (%1); choose one with --device.").arg(roots.join(u", "_qs)));
+    }
+    return devices.first();
+}
+
+QString chooseMap(const TomTomDevice &device, const QString &map)
+{
+    if (!map.isEmpty()) {
+        const QStringList folders = QDir(device.root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &f : folders)
+            if (f.compare(map, Qt::CaseInsensitive) == 0)
+                return QDir(device.root).filePath(f);
+        throw QuillmereError(tr("The device \"%1\" has no map folder \"%2\".").arg(device.root, map));
+    }
+    if (device.mapFolders.isEmpty())
+        throw QuillmereError(tr("The device \"%1\" has no map folder.").arg(device.root));
+    if (device.mapFolders.size() > 1) {
+        QStringList names;
+        for (const QString &f : device.mapFolders)
+            names << QFileInfo(f).fileName();
+        throw QuillmereError(tr("The device \"%1\" has several maps (%2) and names no current one; "
+                                "choose one with --map.")
+                                 .arg(device.root, names.join(u", "_qs)));
+    }
+    return device.mapFolders.first();
+}
+
+} // namespace
+
+QString builtinIconList() { return builtinIconNames().join(u", "_qs); }
+
+int runDevices()
+{
+    const QList<TomTomDevice> devices = findDevices();
+    if (devices.isEmpty())
+        printCliMessage(tr("No TomTom device found (searched %1).").arg(searched()));
+    QString out;
+    for (const TomTomDevice &device : devices) {
+        if (device.mapFolders.isEmpty())
+            printCliMessage(tr("The device \"%1\" has no map folder.").arg(device.root));
+        for (const QString &map : device.mapFolders)
+            out += device.root + u'\t' + map + u'\n';
+    }
+    printText(stdout, out);
+    return 0;
+}
+
+int runSend(const CliArguments &args)
+{
+    CategorySave save;
+    QByteArray icon;
+    try {
+        if (args.nameGiven) {
+            if (const QString problem = categoryNameProblem(args.name); !problem.isEmpty())
+                throw SendUsageError{problem};
+            save.name = args.name;
+        } else {
+            save.name = categoryNameForFile(args.files.at(0));
+        }
+        save.icon = iconFor(args.icon);
+    } catch (const SendUsageError &e) {
+        printCliMessage(e.message);
+        return 2;
+    }
+    const TomTomDevice device = chooseDevice(args.device);
+    save.mapFolder = chooseMap(device, args.map);
+    save.replace = args.replace;
+    save.noExtEntries = TOptions{}.NoExtEntries;
+    const LoadResult in = loadForCli(args.files.at(0));
+    if (in.records.isEmpty())
+        throw QuillmereError(tr("\"%1\" holds no POIs to send.").arg(args.files.at(0)));
+    const QStringList written = saveCategory(in.records, save);
+    printText(stdout, written.join(u'\n') + u'\n');
+    return 0;
+}
+
+} // namespace quillmere

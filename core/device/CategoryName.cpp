@@ -1,0 +1,94 @@
+#include "core/device/CategoryName.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace quillmere {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("Quillmere", text); }
+
+constexpr QStringView kForbidden = u"<>:\"/\\|?*";
+
+bool allowedCharacter(QChar c) { return c.unicode() >= 32 && c.unicode() < 127 && !kForbidden.contains(c); }
+
+// Spelt-out forms where dropping the accent would change the word.
+QString spelledOut(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x00E4: return u"ae"_qs;
+    case 0x00F6: return u"oe"_qs;
+    case 0x00FC: return u"ue"_qs;
+    case 0x00C4: return u"Ae"_qs;
+    case 0x00D6: return u"Oe"_qs;
+    case 0x00DC: return u"Ue"_qs;
+    case 0x00DF: return u"ss"_qs;
+    case 0x1E9E: return u"SS"_qs;
+    case 0x00E6: return u"ae"_qs;
+    case 0x00C6: return u"AE"_qs;
+    case 0x0153: return u"oe"_qs;
+    case 0x0152: return u"OE"_qs;
+    case 0x00F8: return u"o"_qs;
+    case 0x00D8: return u"O"_qs;
+    case 0x0142: return u"l"_qs;
+    case 0x0141: return u"L"_qs;
+    case 0x0111: return u"d"_qs;
+    case 0x0110: return u"D"_qs;
+    default: return {};
+    }
+}
+
+} // namespace
+
+QString categoryNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return tr("The category name is empty.");
+    if (name == u"." || name == u"..")
+        return tr("\"%1\" cannot be a category name.").arg(name);
+    for (const QChar c : name)
+        if (!allowedCharacter(c))
+            return tr("The category name \"%1\" may hold only ASCII letters, digits, blanks and punctuation "
+                      "other than <>:\"/\\|?*.")
+                .arg(name);
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return tr("The category name \"%1\" must not end in a dot or a blank.").arg(name);
+    return {};
+}
+
+QString asciiCategoryName(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (allowedCharacter(c)) {
+            out += c;
+            continue;
+        }
+        if (const QString spelled = spelledOut(c); !spelled.isEmpty()) {
+            out += spelled;
+            continue;
+        }
+        if (c.isSpace()) {
+            out += u' ';
+            continue;
+        }
+        // The base letter of an accented one: the first part of its
+        // canonical decomposition, where that is ASCII.
+        const QString decomposed = QString(c).normalized(QString::NormalizationForm_D);
+        if (!decomposed.isEmpty() && allowedCharacter(decomposed.front()))
+            out += decomposed.front();
+    }
+    out = out.simplified();
+    while (!out.isEmpty() && (out.endsWith(u'.') || out.endsWith(u' ')))
+        out.chop(1);
+    return out;
+}
+
+QString categoryNameForFile(const QString &fileName)
+{
+    const QString name = asciiCategoryName(QFileInfo(fileName).completeBaseName());
+    return name.isEmpty() ? u"Favourites"_qs : name;
+}
+
+} // namespace quillmere

@@ -1,0 +1,215 @@
+// quillmere-cli devices, send and convert --index, run as a user runs them,
+// on fake device trees that QUILLMERE_DEVICE_ROOTS points to.
+#include "core/device/CategoryIcon.h"
+#include "core/formats/Ov2File.h"
+#include "core/PoiBounds.h"
+#include "tests/support/PoiTestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillmere;
+using namespace testsupport;
+
+namespace {
+
+const QString kCli = QStringLiteral(QUILLMERE_BIN_DIR "/quillmere-cli");
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+PoiList threePois()
+{
+    PoiList list;
+    list.append("Brandenburger Tor", "1234-abcd", 1337770, 5251627);
+    list.append("Caf\xE9 & Bar", {}, 1157549, 4813743);
+    list.append("Sydney", {}, 15121530, -3385678);
+    return list;
+}
+
+} // namespace
+
+class TestCliDevice : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString places_; // QUILLMERE_DEVICE_ROOTS for the next run
+
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+    CliRun run(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QUILLMERE_DEVICE_ROOTS"_qs, places_);
+        p.setProcessEnvironment(env);
+        p.start(kCli, args);
+        CliRun r;
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+            return r;
+        r.exitCode = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    // A device at `root` with the map folders given; CurrentMap names the
+    // first unless `current` is false.
+    static void makeDevice(const QString &root, const QStringList &maps, bool current = true)
+    {
+        QVERIFY(QDir().mkpath(root));
+        QVERIFY(writeFile(root + u"/ttgo.bif"_qs,
+                          current && !maps.isEmpty() ? "CurrentMap=" + maps.first().toUtf8() + "\n" : "Name=GO\n"));
+        for (const QString &m : maps) {
+            QVERIFY(QDir().mkpath(root + u'/' + m));
+            QVERIFY(writeFile(root + u'/' + m + u'/' + m + u".pna"_qs, "map"));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QDir(dir_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(dir_.path()));
+        places_ = path(u"media"_qs);
+        QVERIFY(QDir().mkpath(places_));
+        QVERIFY(writeFile(path(u"Caf\u00e9s.ov2"_qs), formatOv2(threePois(), poiBounds(threePois()), false)));
+    }
+
+    void devicesListsEveryMap()
+    {
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs, u"USA"_qs});
+        makeDevice(path(u"media/Old GO"_qs), {u"Benelux"_qs, u"Iberia"_qs}, false);
+        QVERIFY(QDir().mkpath(path(u"media/stick"_qs)));
+        const CliRun r = run({u"devices"_qs});
+        QCOMPARE(r.exitCode, 0);
+        const QString media = path(u"media"_qs);
+        QCOMPARE(r.out, media + u"/GO\t"_qs + media + u"/GO/Europe\n"_qs + media + u"/Old GO\t"_qs + media +
+                            u"/Old GO/Benelux\n"_qs + media + u"/Old GO\t"_qs + media + u"/Old GO/Iberia\n"_qs);
+    }
+
+    void devicesWithoutADevice()
+    {
+        const CliRun r = run({u"devices"_qs});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(u"No TomTom device found"_qs), qPrintable(r.err));
+    }
+
+    void sendToTheOnlyDevice()
+    {
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+        const CliRun r = run({u"send"_qs, path(u"Caf\u00e9s.ov2"_qs), u"--icon"_qs, u"builtin:food"_qs});
+        QCOMPARE(r.exitCode, 0);
+        const QString map = path(u"media/GO/Europe"_qs);
+        QCOMPARE(r.out, map + u"/Cafes.ov2\n"_qs + map + u"/Cafes.bmp\n"_qs);
+        QCOMPARE(readFile(map + u"/Cafes.ov2"_qs), formatOv2Indexed(threePois(), false));
+        QCOMPARE(readFile(map + u"/Cafes.bmp"_qs), builtinIcon(u"food"_qs));
+    }
+
+    void sendWithNameMapAndReplace()
+    {
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs, u"USA"_qs}, false);
+        const QString in = path(u"Caf\u00e9s.ov2"_qs);
+        const QString usa = path(u"media/GO/USA"_qs);
+        QVERIFY(writeFile(usa + u"/my pois.ov2"_qs, "old"));
+        const QStringList args{u"send"_qs, in, u"--map"_qs, u"usa"_qs, u"--name"_qs, u"My POIs"_qs};
+        CliRun r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(usa + u"/my pois.ov2"_qs), qPrintable(r.err));
+        QCOMPARE(readFile(usa + u"/my pois.ov2"_qs), QByteArray("old"));
+        r = run(args + QStringList{u"--replace"_qs, u"--device"_qs, path(u"media/GO"_qs)});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, usa + u"/my pois.ov2\n"_qs);
+        QCOMPARE(readFile(usa + u"/my pois.ov2"_qs), formatOv2Indexed(threePois(), false));
+    }
+
+    // What send refuses: the status and one line naming what is wrong.
+    void sendRefuses_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no device") << u"none"_qs << QStringList{} << 1 << u"No TomTom device found"_qs;
+        QTest::newRow("several devices") << u"two"_qs << QStringList{} << 1 << u"choose one with --device"_qs;
+        QTest::newRow("ROOT is no device")
+            << u"two"_qs << QStringList{u"--device"_qs, u"{dir}"_qs} << 1 << u"is no TomTom device"_qs;
+        QTest::newRow("several maps, no current") << u"maps"_qs << QStringList{} << 1 << u"choose one with --map"_qs;
+        QTest::newRow("no such map") << u"maps"_qs << QStringList{u"--map"_qs, u"Asia"_qs} << 1 << u"Asia"_qs;
+        QTest::newRow("name empty") << u"one"_qs << QStringList{u"--name"_qs, u""_qs} << 2
+                                    << u"The category name is empty."_qs;
+        QTest::newRow("name leads out") << u"one"_qs << QStringList{u"--name"_qs, u"../x"_qs} << 2 << u"../x"_qs;
+        QTest::newRow("name ends in a dot") << u"one"_qs << QStringList{u"--name=x."_qs} << 2
+                                            << u"must not end in a dot"_qs;
+        QTest::newRow("unknown built-in icon") << u"one"_qs << QStringList{u"--icon"_qs, u"builtin:unicorn"_qs} << 2
+                                               << u"unicorn"_qs;
+        QTest::newRow("unreadable picture")
+            << u"one"_qs << QStringList{u"--icon"_qs, u"{dir}/Caf\u00e9s.ov2"_qs} << 2 << u"Caf\u00e9s.ov2"_qs;
+    }
+    void sendRefuses()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        if (setup == u"one") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+        } else if (setup == u"two") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+            makeDevice(path(u"media/GO 2"_qs), {u"USA"_qs});
+        } else if (setup == u"maps") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs, u"USA"_qs}, false);
+        }
+        for (QString &o : options)
+            o.replace(u"{dir}"_qs, dir_.path());
+        const CliRun r = run(QStringList{u"send"_qs, path(u"Caf\u00e9s.ov2"_qs)} + options);
+        QCOMPARE(r.exitCode, status);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QCOMPARE(r.out, QString());
+        // Nothing was written on any device.
+        QDirIterator it(path(u"media"_qs), {u"*.ov2"_qs, u"*.bmp"_qs}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+    }
+
+    void convertIndex()
+    {
+        const QString out = path(u"out.OV2"_qs);
+        const CliRun r = run({u"convert"_qs, path(u"Caf\u00e9s.ov2"_qs), out, u"--index"_qs});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(out), formatOv2Indexed(threePois(), false));
+        const CliRun plain = run({u"convert"_qs, path(u"Caf\u00e9s.ov2"_qs), path(u"plain.ov2"_qs)});
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(readFile(path(u"plain.ov2"_qs)), formatOv2(threePois(), poiBounds(threePois()), false));
+    }
+
+    void indexNeedsAnOv2Output()
+    {
+        const CliRun r = run({u"convert"_qs, path(u"Caf\u00e9s.ov2"_qs), path(u"out.gpx"_qs), u"--index"_qs});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(u"--index"_qs), qPrintable(r.err));
+        QVERIFY(!QFile::exists(path(u"out.gpx"_qs)));
+    }
+
+    void helpNamesTheNewCommands()
+    {
+        const CliRun r = run({u"--help"_qs});
+        QCOMPARE(r.exitCode, 0);
+        for (const QString &word : {u"devices"_qs, u"send IN"_qs, u"--index"_qs, u"QUILLMERE_DEVICE_ROOTS"_qs,
+                                    u"MyDrive"_qs})
+            QVERIFY2(r.out.contains(word), qPrintable(word));
+        for (const QString &icon : builtinIconNames())
+            QVERIFY2(r.out.contains(icon), qPrintable(icon));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliDevice)
+#include "tst_cli_device.moc"

@@ -96,7 +96,8 @@ private slots:
     }
     void init() { QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Quillmere"_qs, u"Quillmere"_qs).clear(); }
 
-    // "View" stands before "About", which stays last; Ctrl+M opens the map.
+    // "View" follows "Edit" and stands before "Device" and "About", which
+    // stays last; Ctrl+M opens the map.
     void menuPlacement()
     {
         Window w;
@@ -104,7 +105,8 @@ private slots:
         const QList<QAction *> menus = w.main.menuBar()->actions();
         QCOMPARE(menus.last(), w.main.mAbout->menuAction());
         const qsizetype view = menus.indexOf(map->viewMenu()->menuAction());
-        QCOMPARE(view, menus.indexOf(w.main.mAbout->menuAction()) - 1);
+        QCOMPARE(view, menus.indexOf(w.main.mEdit->menuAction()) + 1);
+        QCOMPARE(view, menus.indexOf(w.main.mDevice->menuAction()) - 1);
         QCOMPARE(map->mapAction()->shortcut(), QKeySequence(u"Ctrl+M"_qs));
         QCOMPARE(map->viewMenu()->title(), u"&View"_qs);
         QVERIFY(!map->mapWindow());

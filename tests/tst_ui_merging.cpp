@@ -81,7 +81,7 @@ private slots:
     {
         Window w;
         const QString within = u"Also treat places within N m as present"_qs;
-        QMenu *view = w.main.menuBar()->findChild<QMenu *>(u"mView"_qs);
+        QMenu *view = w.main.findChild<QMenu *>(u"mView"_qs);
         QVERIFY(view);
         QStringList viewTexts;
         for (QAction *action : view->actions())
@@ -112,10 +112,11 @@ private slots:
         const int steps = w.main.undoStack().count();
         const QString listName = w.main.lPOI->text();
         const QString out = w.path(u"part.csv"_qs);
+        const std::size_t dialogsBefore = w.dialogs.fileSpecs.size();
         w.dialogs.answerFile(out);
         w.main.saveCheckedClick();
 
-        QCOMPARE(w.dialogs.fileSpecs.size(), std::size_t(1));
+        QCOMPARE(w.dialogs.fileSpecs.size(), dialogsBefore + 1);
         QCOMPARE(w.dialogs.fileSpecs.back().fileName, QFileInfo(listName).absolutePath() + u'/');
         QCOMPARE(names(loadPath(out)), (QStringList{u"C"_qs, u"B"_qs}));
         QCOMPARE(w.main.undoStack().count(), steps);
@@ -133,9 +134,10 @@ private slots:
         Window w;
         w.openPois(QStringList{u"A"_qs, u"B"_qs});
         w.checkOnly({});
+        const std::size_t dialogsBefore = w.dialogs.fileSpecs.size();
         w.main.saveCheckedClick();
         QCOMPARE(w.dialogs.takeLog(), QStringList{w.msg("information", "rsNoPOISave")});
-        QVERIFY(w.dialogs.fileSpecs.empty());
+        QCOMPARE(w.dialogs.fileSpecs.size(), dialogsBefore);
     }
 };
 

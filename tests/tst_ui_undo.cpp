@@ -370,10 +370,10 @@ private slots:
         WindowTranslators translators;
         speak(w, translators, lang);
 
-        // Edit, the map's View, and About last.
+        // Edit, the map's View, Device, and About last.
         QCOMPARE(w.main.menuBar()->actions(),
                  (QList<QAction *>{w.main.mEdit->menuAction(), installMap(w.main)->viewMenu()->menuAction(),
-                                   w.main.mAbout->menuAction()}));
+                                   w.main.mDevice->menuAction(), w.main.mAbout->menuAction()}));
         QCOMPARE(w.main.mEdit->actions(), (QList<QAction *>{w.main.mUndo, w.main.mRedo}));
         QCOMPARE(w.main.mEdit->title(), menu);
         QCOMPARE(w.main.mUndo->text(), undo);

@@ -62,8 +62,16 @@ PoiList somePois(int count)
 
 const QByteArray kOldCategory = "the category file already on the device\n";
 
-quint32 u32At(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-quint16 u16At(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+// Little-endian numbers of a file's bytes; 0 past the end (a short file
+// then fails the comparisons instead of reading beyond it).
+quint32 u32At(const QByteArray &b, qsizetype at)
+{
+    return at >= 0 && at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
+}
+quint16 u16At(const QByteArray &b, qsizetype at)
+{
+    return at >= 0 && at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0;
+}
 
 // The colour at (x, y), counted from the top left, of a 24-bit bitmap.
 quint32 pixelAt(const QByteArray &bmp, int x, int y)
@@ -72,6 +80,8 @@ quint32 pixelAt(const QByteArray &bmp, int x, int y)
     const int height = int(u32At(bmp, 22));
     const int stride = (width * 3 + 3) / 4 * 4;
     const qsizetype at = qsizetype(u32At(bmp, 10)) + qsizetype(height - 1 - y) * stride + x * 3;
+    if (at < 0 || at + 3 > bmp.size())
+        return 0xFFFFFFFF; // no colour: past the end of the file
     const auto *p = reinterpret_cast<const unsigned char *>(bmp.constData() + at);
     return quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
 }

@@ -23,8 +23,12 @@ Q_DECLARE_METATYPE(quillmere::PoiList)
 
 namespace {
 
+// 0 past the end: a short file then fails the walk's checks instead of
+// reading beyond it.
 quint32 u32(const QByteArray &b, qsizetype at)
 {
+    if (at < 0 || at + 4 > b.size())
+        return 0;
     const auto *p = reinterpret_cast<const unsigned char *>(b.constData() + at);
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }

@@ -143,11 +143,24 @@ private slots:
             << kml("<Placemark><name>Out<Placemark><name>In</name><Point><coordinates>3,4</coordinates></Point>"
                    "</Placemark>er</name><Point><coordinates>1,2</coordinates></Point></Placemark>")
             << QStringList{u"In||300000|400000"_qs, u"Outer||100000|200000"_qs} << 0;
-        QTest::newRow("the first point of a MultiGeometry")
-            << kml("<Placemark><name>M</name><MultiGeometry><LineString><coordinates>9,9 8,8</coordinates>"
-                   "</LineString><Point><coordinates>1,2</coordinates></Point><Point><coordinates>3,4</coordinates>"
-                   "</Point></MultiGeometry></Placemark>")
-            << QStringList{u"M||100000|200000"_qs} << 0;
+        QTest::newRow("every point of a MultiGeometry, the ID on the first")
+            << kml("<Placemark><name>Fairway buoys</name><ExtendedData><Data name=\"id\"><value>buoy-17</value>"
+                   "</Data></ExtendedData><MultiGeometry><LineString><coordinates>9,9 8,8</coordinates>"
+                   "</LineString><Point><coordinates>8.2915,54.75833,0</coordinates></Point>"
+                   "<Point><coordinates>8.30417,54.7625,0</coordinates></Point>"
+                   "<Point><coordinates>8.31683,54.76667,0</coordinates></Point></MultiGeometry></Placemark>")
+            << QStringList{u"Fairway buoys|buoy-17|829150|5475833"_qs, u"Fairway buoys||830417|5476250"_qs,
+                           u"Fairway buoys||831683|5476667"_qs}
+            << 0;
+        QTest::newRow("a MultiGeometry's unusable points are counted")
+            << kml("<Placemark><MultiGeometry><Point><coordinates>1,2</coordinates></Point><Point/>"
+                   "<Point><coordinates>200,0</coordinates></Point></MultiGeometry><name>M</name></Placemark>")
+            << QStringList{u"M||100000|200000"_qs} << 2;
+        QTest::newRow("Unicode blanks around name and ID")
+            << kml("<Placemark><name>\xE3\x80\x80Kiosk\xC2\xA0</name><ExtendedData><Data name=\"id\">"
+                   "<value>\xE2\x80\x83k-2\xC2\xA0</value></Data></ExtendedData>"
+                   "<Point><coordinates>1,2</coordinates></Point></Placemark>")
+            << QStringList{u"Kiosk|k-2|100000|200000"_qs} << 0;
         QTest::newRow("no name") << kml("<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>")
                                  << QStringList{u"||100000|200000"_qs} << 0;
         QTest::newRow("placemarks without a usable point are skipped and counted")
@@ -193,6 +206,38 @@ private slots:
         QCOMPARE(describe(r), QStringList{u"???||100000|200000"_qs});
     }
 
+    // A declared encoding other than UTF-8 and Windows-1252 is decoded; the
+    // names keep their own text. Streamed a byte at a time (a Shift_JIS
+    // character cut in two), the outcome is the same.
+    void declaredEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("names");
+        const auto declared = [](const char *encoding, const QByteArray &name) {
+            return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n<kml><Document>" +
+                   placemark(name.constData(), "1,2") + "</Document></kml>\n";
+        };
+        QTest::newRow("windows-1250 file") << readFile(kData + u"/kml/windows-1250.kml"_qs)
+                                           << QStringList{u"Łódź Žižkov"_qs, u"Brno – náměstí Svobody"_qs};
+        QTest::newRow("ISO-8859-2") << declared("ISO-8859-2", "\xA3\xF3" "d\xBC \xAEi\xBEkov")
+                                    << QStringList{u"Łódź Žižkov"_qs};
+        QTest::newRow("windows-1251") << declared("windows-1251", "\xCA\xE8\xBF\xE2") << QStringList{u"Київ"_qs};
+        QTest::newRow("KOI8-R") << declared("KOI8-R", "\xED\xCF\xD3\xCB\xD7\xC1") << QStringList{u"Москва"_qs};
+        QTest::newRow("Shift_JIS") << declared("Shift_JIS", "\x93\x8C\x8B\x9E") << QStringList{u"東京"_qs};
+    }
+    void declaredEncodings()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, names);
+        const LoadResult r = readKml(text, u"t.kml"_qs);
+        QCOMPARE(rowTexts(r), names);
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(0));
+        KmlStream stream(u"t.kml"_qs);
+        for (const char c : text)
+            stream.feed(QByteArrayView(&c, 1));
+        QCOMPARE(rowTexts(stream.finish()), names);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -211,9 +256,9 @@ private slots:
         QTest::newRow("undeclared entity") << QByteArray("<kml><Placemark><name>&x;</name></Placemark></kml>")
                                            << u"\"t.kml\" is not a readable XML file: undefined entity (line 1, "
                                               "column 23)."_qs;
-        QTest::newRow("an encoding of neither kind")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><kml/>")
-            << u"\"t.kml\" is not a readable XML file: the encoding \"shift_jis\" is not supported (line 1, "
+        QTest::newRow("an encoding no decoder knows")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-martian-7\"?><kml/>")
+            << u"\"t.kml\" is not a readable XML file: the encoding \"x-martian-7\" is not supported (line 1, "
                "column 1)."_qs;
         QByteArray deep;
         for (int i = 0; i < kMaxKmlDepth; ++i)
@@ -245,6 +290,12 @@ private slots:
         QTest::newRow("names the code page lacks")
             << kml(half + placemark("\xD0\x9C\xD0\xB8\xD1\x80", "1,2") + "\n" + half);
         QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + kml(many);
+        QTest::newRow("declared windows-1250")
+            << "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<kml><Document>" + half +
+                   placemark("\xA3\xF3" "d\x9F", "1,2") + "\n" + half + "</Document></kml>\n";
+        QTest::newRow("MultiGeometry placemarks")
+            << kml(half + "<Placemark><name>M</name><MultiGeometry><Point><coordinates>1,2</coordinates></Point>"
+                          "<Point><coordinates>3,4</coordinates></Point></MultiGeometry></Placemark>\n" + half);
         QTest::newRow("mismatched tag after the middle") << kml(half + half + "<Placemark><name>x</nam>\n" + half);
         QTest::newRow("undeclared entity after the middle") << kml(half + half + placemark("&x;", "1,2"));
         QTest::newRow("error on the split tag's line") << kml(half + "<Placemark a=\"1\" a=\"2\">\n" + half);
@@ -283,6 +334,14 @@ private slots:
         buffer.setData(archive);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QCOMPARE(describe(readKmz(buffer, u"t.kmz"_qs)), QStringList{u"First||100000|200000"_qs});
+    }
+
+    void kmzDecodesTheDeclaredEncoding()
+    {
+        QBuffer buffer;
+        buffer.setData(zipOf({{"doc.kml", readFile(kData + u"/kml/windows-1250.kml"_qs)}}));
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(rowTexts(readKmz(buffer, u"t.kmz"_qs)), (QStringList{u"Łódź Žižkov"_qs, u"Brno – náměstí Svobody"_qs}));
     }
 
     void kmzErrors_data()

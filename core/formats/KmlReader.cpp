@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/PoiAppend.h"
 #include "core/PoiText.h"
+#include "core/Utf8PoiText.h"
 #include "core/QuillmereError.h"
 #include "core/formats/XmlSplit.h"
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // expat parses a stream without building a tree: a million placemarks take
@@ -188,20 +190,28 @@ public:
     XmlSplitPoint &splitPoint() override { return split_; }
 
 private:
-    enum class Encoding { Unknown, Utf8, Ansi, Utf16 };
+    // Decoded: any other encoding Qt's decoders know, made UTF-8 here.
+    enum class Encoding { Unknown, Utf8, Ansi, Decoded };
     // What an open element is to the reader.
     enum class Kind : unsigned char { Other, Placemark, Name, Point, Coordinates, ExtendedData, DataId, Value };
 
+    // A placemark's name and ID, and its points: one, or several in a
+    // MultiGeometry, each becoming a POI.
     struct Placemark {
-        std::string name, id, coordinates;
-        bool nameSeen = false, idSeen = false, pointSeen = false, coordinatesSeen = false;
+        std::string name, id, coordinates; // coordinates: of the open Point
+        std::vector<std::pair<double, double>> positions; // lon, lat of each usable Point
+        int points = 0;   // Point elements seen
+        int unusable = 0; // of them, without usable coordinates
+        bool nameSeen = false, idSeen = false, inPoint = false, coordinatesSeen = false;
         // Empty again, keeping the strings' room.
         void reset()
         {
             name.clear();
             id.clear();
             coordinates.clear();
-            nameSeen = idSeen = pointSeen = coordinatesSeen = false;
+            positions.clear();
+            points = unusable = 0;
+            nameSeen = idSeen = inPoint = coordinatesSeen = false;
         }
     };
     static bool collects(Kind kind) { return kind == Kind::Name || kind == Kind::Coordinates || kind == Kind::Value; }
@@ -218,16 +228,22 @@ private:
             skip = 3;
             skipped_ = 3;
         } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
-            encoding_ = Encoding::Utf16;
-            utf16_ = QStringDecoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                                : QStringConverter::Utf16BE);
+            encoding_ = Encoding::Decoded;
+            decoder_ = QStringDecoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                                  : QStringConverter::Utf16BE);
             skip = 2;
         } else if (const std::optional<QByteArray> declared = declaredEncoding(head)) {
             if (isAnsiEncoding(*declared))
                 encoding_ = Encoding::Ansi;
             else if (*declared == "utf-8" || *declared == "utf8")
                 encoding_ = Encoding::Utf8;
-            else
+            else if (QStringDecoder decoder(declared->constData()); decoder.isValid()) {
+                // windows-1250, ISO-8859-2, KOI8-R, Shift_JIS, ...: whatever
+                // Qt (with ICU) can decode. The decoder keeps the state of a
+                // character cut between two chunks.
+                encoding_ = Encoding::Decoded;
+                decoder_ = std::move(decoder);
+            } else
                 throw QuillmereError(msg::notReadableXml(
                     fileName_, tr("the encoding \"%1\" is not supported").arg(QString::fromLatin1(*declared)), 1,
                     1));
@@ -254,8 +270,8 @@ private:
             parse(utf8, last);
             break;
         }
-        case Encoding::Utf16: {
-            const QByteArray utf8 = QString(utf16_.decode(bytes)).toUtf8();
+        case Encoding::Decoded: {
+            const QByteArray utf8 = QString(decoder_.decode(bytes)).toUtf8();
             parse(utf8, last);
             break;
         }
@@ -373,8 +389,11 @@ private:
                 kind = Kind::Name;
             } else if (parent == Kind::Placemark && name == "ExtendedData") {
                 kind = Kind::ExtendedData;
-            } else if (name == "Point" && !p.pointSeen) {
-                p.pointSeen = true;
+            } else if (name == "Point" && !p.inPoint) {
+                p.inPoint = true;
+                p.coordinatesSeen = false;
+                p.coordinates.clear();
+                ++p.points;
                 kind = Kind::Point;
             } else if (parent == Kind::Point && name == "coordinates" && !p.coordinatesSeen) {
                 kind = Kind::Coordinates;
@@ -401,6 +420,7 @@ private:
         case Kind::Name: placemark().nameSeen = true; break;
         case Kind::Coordinates: placemark().coordinatesSeen = true; break;
         case Kind::Value: placemark().idSeen = true; break;
+        case Kind::Point: endPoint(); break;
         case Kind::Placemark: endPlacemark(); break;
         default: break;
         }
@@ -436,25 +456,38 @@ private:
     }
     Placemark &placemark() { return placemarkSlots_[openPlacemarks_ - 1]; }
 
+    void endPoint()
+    {
+        Placemark &p = placemark();
+        p.inPoint = false;
+        double lon = 0, lat = 0;
+        if (p.coordinatesSeen && readCoordinates(p.coordinates, lon, lat))
+            p.positions.emplace_back(lon, lat);
+        else
+            ++p.unusable;
+    }
+
+    // Every usable point is a POI with the placemark's name, the ID on the
+    // first only; a placemark without any point, and each point without
+    // usable coordinates, is counted as skipped.
     void endPlacemark()
     {
         const Placemark &p = placemark();
         const auto closed = qScopeGuard([this] { --openPlacemarks_; });
-        double lon = 0, lat = 0;
-        if (!p.coordinatesSeen || !readCoordinates(p.coordinates, lon, lat)) {
-            ++result_.skippedWithoutCoordinates;
-            return;
+        result_.skippedWithoutCoordinates += p.points == 0 ? 1 : p.unusable;
+        const QByteArrayView name = trimmedUtf8Blanks(QByteArrayView(p.name.data(), qsizetype(p.name.size())));
+        QByteArrayView id = trimmedUtf8Blanks(QByteArrayView(p.id.data(), qsizetype(p.id.size())));
+        for (const auto &[lon, lat] : p.positions) {
+            appendUtf8Poi(result_.rows, result_.records, name, id, poi::fromDegrees(lon), poi::fromDegrees(lat));
+            id = {};
         }
-        appendUtf8Poi(result_.rows, result_.records, QByteArrayView(p.name.data(), qsizetype(p.name.size())),
-                      QByteArrayView(p.id.data(), qsizetype(p.id.size())), poi::fromDegrees(lon),
-                      poi::fromDegrees(lat));
     }
 
     const QString fileName_;
     Encoding encoding_ = Encoding::Unknown;
     QByteArray head_;
     QByteArray scratch_; // a chunk read before the parser can take it
-    QStringDecoder utf16_;
+    QStringDecoder decoder_;
     XML_Parser parser_ = nullptr;
     QString failure_;
     std::vector<Kind> open_;

@@ -5,7 +5,6 @@
 // a POI file made up here, and is pictured at each step; file dialogs and
 // questions are answered from a script, so nothing waits for a user.
 #include "app/Shell.h"
-#include "app/TReadme.h"
 #include "app/TSplash.h"
 #include "core/PoiBounds.h"
 #include "core/formats/PoiFormats.h"

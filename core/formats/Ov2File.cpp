@@ -407,14 +407,16 @@ Ov2Tree indexFor(const PoiList &list, bool noExtEntries)
 // their cache misses overlap.
 constexpr quint32 kBatch = 16;
 
-void prefetchBytes(const PoiRef &poi)
+// Reads a byte at each end of the record's name and ID, which lie back to
+// back in the list: a real read, unlike a prefetch hint, also waits out a
+// miss in the address translation, and in a loop of such reads the waits
+// overlap. Returns them, so that the reads are kept.
+unsigned char touchBytes(const PoiRef &poi)
 {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(poi.name.data());
-    __builtin_prefetch(poi.id.data() + poi.id.size());
-#else
-    Q_UNUSED(poi);
-#endif
+    const qsizetype size = poi.name.size() + poi.id.size();
+    if (size == 0)
+        return 0;
+    return static_cast<unsigned char>(poi.name.data()[0] ^ poi.name.data()[size - 1]);
 }
 
 // The indexed file in chunks of about `chunkBytes` to `sink`: the areas in
@@ -442,9 +444,10 @@ bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntri
         for (quint32 k = from; k < std::min(n, from + kBatch); ++k)
             ahead[k % (3 * kBatch)] = list.at(qsizetype(tree.order[k]));
     };
+    unsigned char touched = 0;
     const auto fetchBytes = [&](quint32 from) {
         for (quint32 k = from; k < std::min(n, from + kBatch); ++k)
-            prefetchBytes(ahead[k % (3 * kBatch)]);
+            touched ^= touchBytes(ahead[k % (3 * kBatch)]);
     };
     lookUp(0);
     fetchBytes(0);
@@ -467,6 +470,8 @@ bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntri
             p = putPoi(p, poi, noExtEntries);
         }
     }
+    const volatile unsigned char keep = touched;
+    Q_UNUSED(keep);
     return sink(QByteArrayView(out.constData(), p - out.constData()));
 }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 using namespace quillmere;
 using namespace testsupport;
@@ -192,6 +193,65 @@ PoiList longNames(int count)
     return list;
 }
 
+
+// The areas as the plain definition gives them, for comparison: split at
+// the median of the wider side (equal coordinates ordered by record index)
+// until a leaf's few POIs are left, each area listed before the areas
+// inside it. Leaves as the sorted record indexes they hold. Record i is
+// taken to be recordBytes(i) long.
+quint32 recordBytes(qsizetype i) { return quint32(20 + i % 5); }
+
+struct RefArea {
+    PoiBounds bounds;
+    quint64 bytes = 0;
+    std::vector<quint32> records; // leaves only
+    friend bool operator==(const RefArea &, const RefArea &) = default;
+};
+
+// Returns the area's size in bytes.
+quint64 referenceAreas(const PoiList &list, std::vector<quint32> records, std::vector<RefArea> &out)
+{
+    PoiBounds b{list.at(records[0]).lon, list.at(records[0]).lon, list.at(records[0]).lat, list.at(records[0]).lat};
+    for (const quint32 r : records) {
+        b.minLon = std::min(b.minLon, list.at(r).lon);
+        b.maxLon = std::max(b.maxLon, list.at(r).lon);
+        b.minLat = std::min(b.minLat, list.at(r).lat);
+        b.maxLat = std::max(b.maxLat, list.at(r).lat);
+    }
+    const std::size_t at = out.size();
+    out.push_back({b, 21, {}});
+    if (records.size() <= std::size_t(kOv2LeafPois)) {
+        std::sort(records.begin(), records.end());
+        for (const quint32 r : records)
+            out[at].bytes += recordBytes(r);
+        out[at].records = records;
+        return out[at].bytes;
+    }
+    const bool byLon = qint64(b.maxLon) - b.minLon >= qint64(b.maxLat) - b.minLat;
+    std::sort(records.begin(), records.end(), [&](quint32 x, quint32 y) {
+        const qint32 cx = byLon ? list.at(x).lon : list.at(x).lat;
+        const qint32 cy = byLon ? list.at(y).lon : list.at(y).lat;
+        return cx != cy ? cx < cy : x < y;
+    });
+    const auto half = std::ptrdiff_t(records.size() / 2);
+    quint64 bytes = 21;
+    bytes += referenceAreas(list, std::vector<quint32>(records.begin(), records.begin() + half), out);
+    bytes += referenceAreas(list, std::vector<quint32>(records.begin() + half, records.end()), out);
+    out[at].bytes = bytes;
+    return bytes;
+}
+
+// `count` POIs in a few dense clusters of a handful of places each: many
+// equal coordinates, and areas far narrower one way than the other.
+PoiList clustered(int count)
+{
+    PoiList list;
+    for (int i = 0; i < count; ++i)
+        list.append("C" + QByteArray::number(i), {}, 1000000 * (i % 5) + (i * 7919) % 13,
+                    4000000 + (i * 104729) % 3);
+    return list;
+}
+
 } // namespace
 
 class TestOv2Index : public QObject {
@@ -205,10 +265,15 @@ private slots:
         QTest::newRow("one POI") << spread(1, 1) << false;
         QTest::newRow("a full leaf") << spread(int(kOv2LeafPois), 2) << false;
         QTest::newRow("one more than a leaf") << spread(int(kOv2LeafPois) + 1, 3) << false;
+        // The writer looks the records up in batches of 16, three at a time:
+        // whole batches and one record past them.
+        QTest::newRow("48 POIs") << spread(48, 7) << false;
+        QTest::newRow("49 POIs") << spread(49, 8) << false;
         QTest::newRow("a thousand, spread") << spread(1000, 4) << false;
         QTest::newRow("a thousand, simple records") << spread(1000, 5) << true;
         QTest::newRow("all at one place") << allAtOnePlace(200) << false;
         QTest::newRow("names of 256 bytes and more") << longNames(60) << false;
+        QTest::newRow("shared by two threads") << spread(int(kOv2ThreadFrom) + 7, 6) << false;
     }
     // Every L consistent, every POI inside each enclosing rectangle, every
     // record reached exactly once, leaves small.
@@ -230,6 +295,38 @@ private slots:
             // Median splits: the depth grows with the logarithm of the count.
             QVERIFY2(walk.depth <= 2 + std::ceil(std::log2(double(list.count()) / kOv2LeafPois)),
                      qPrintable(QString::number(walk.depth)));
+        }
+    }
+
+    // The areas are those of splitting at the median of the wider side,
+    // also where a second thread builds half of them.
+    void areasAreMedianSplits_data()
+    {
+        QTest::addColumn<PoiList>("list");
+        QTest::newRow("a thousand, spread") << spread(1000, 51);
+        QTest::newRow("all at one place") << allAtOnePlace(300);
+        QTest::newRow("clusters") << clustered(5000);
+        QTest::newRow("shared by two threads") << spread(int(kOv2ThreadFrom) + 1001, 52);
+        QTest::newRow("clusters shared by two threads") << clustered(int(kOv2ThreadFrom) * 2);
+    }
+    void areasAreMedianSplits()
+    {
+        QFETCH(PoiList, list);
+        const Ov2Tree tree = buildOv2Tree(list, recordBytes);
+        std::vector<quint32> all(std::size_t(list.count()));
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = quint32(i);
+        std::vector<RefArea> expected;
+        referenceAreas(list, all, expected);
+        QCOMPARE(tree.areas.size(), expected.size());
+        for (std::size_t a = 0; a < expected.size(); ++a) {
+            const Ov2Area &area = tree.areas[a];
+            RefArea got{area.bounds, area.bytes, {}};
+            if (area.count > 0) {
+                got.records.assign(tree.order.begin() + area.first, tree.order.begin() + area.first + area.count);
+                std::sort(got.records.begin(), got.records.end());
+            }
+            QVERIFY2(got == expected[a], qPrintable(u"area %1"_qs.arg(a)));
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -399,18 +400,23 @@ Ov2Tree indexFor(const PoiList &list, bool noExtEntries)
     return buildOv2Tree(list, [&](qsizetype i) { return quint32(recordSize(list.at(i), noExtEntries)); });
 }
 
-// How far ahead of the record being written its bytes are fetched: the
-// records are visited in the order of the areas, which is random in memory.
-constexpr quint32 kBytesAhead = 8;
+// The records are visited in the order of the areas, which is random in
+// memory. They are taken in batches: while one batch is written, the bytes
+// of the next are fetched and the one after it is looked up in the list,
+// in a loop of nothing else whose loads do not wait on each other, so that
+// their cache misses overlap.
+constexpr quint32 kBatch = 16;
 
-void prefetchBytes(const PoiList &list, qsizetype i)
+// Reads a byte at each end of the record's name and ID, which lie back to
+// back in the list: a real read, unlike a prefetch hint, also waits out a
+// miss in the address translation, and in a loop of such reads the waits
+// overlap. Returns them, so that the reads are kept.
+unsigned char touchBytes(const PoiRef &poi)
 {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(list.at(i).name.data());
-#else
-    Q_UNUSED(list);
-    Q_UNUSED(i);
-#endif
+    const qsizetype size = poi.name.size() + poi.id.size();
+    if (size == 0)
+        return 0;
+    return static_cast<unsigned char>(poi.name.data()[0] ^ poi.name.data()[size - 1]);
 }
 
 // The indexed file in chunks of about `chunkBytes` to `sink`: the areas in
@@ -430,19 +436,42 @@ bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntri
         p = out.data();
         return true;
     };
+    const auto n = quint32(tree.order.size());
+    // Three batches: the one written, the one whose bytes are on the way and
+    // the one looked up; record k at k modulo the size.
+    std::array<PoiRef, 3 * kBatch> ahead;
+    const auto lookUp = [&](quint32 from) {
+        for (quint32 k = from; k < std::min(n, from + kBatch); ++k)
+            ahead[k % (3 * kBatch)] = list.at(qsizetype(tree.order[k]));
+    };
+    unsigned char touched = 0;
+    const auto fetchBytes = [&](quint32 from) {
+        for (quint32 k = from; k < std::min(n, from + kBatch); ++k)
+            touched ^= touchBytes(ahead[k % (3 * kBatch)]);
+    };
+    lookUp(0);
+    fetchBytes(0);
+    lookUp(kBatch);
+    // The leaves hold consecutive stretches of `order`, in file order.
+    quint32 k = 0;
     for (const Ov2Area &area : tree.areas) {
         if (!makeRoom(kSkipperSize))
             return false;
         p = putSkipper(p, area.bounds, area.bytes);
-        for (quint32 k = area.first; k < area.first + area.count; ++k) {
-            if (k + kBytesAhead < tree.order.size())
-                prefetchBytes(list, qsizetype(tree.order[k + kBytesAhead]));
-            const PoiRef poi = list.at(qsizetype(tree.order[k]));
+        Q_ASSERT(area.count == 0 || area.first == k);
+        for (const quint32 end = k + area.count; k < end; ++k) {
+            if (k % kBatch == 0) {
+                fetchBytes(k + kBatch);
+                lookUp(k + 2 * kBatch);
+            }
+            const PoiRef &poi = ahead[k % (3 * kBatch)];
             if (!makeRoom(kPoiHeaderSize + poi.name.size() + poi.id.size() + 3))
                 return false;
             p = putPoi(p, poi, noExtEntries);
         }
     }
+    const volatile unsigned char keep = touched;
+    Q_UNUSED(keep);
     return sink(QByteArrayView(out.constData(), p - out.constData()));
 }
 

@@ -5,7 +5,13 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
+#include <utility>
 
 namespace quillmere {
 
@@ -13,81 +19,220 @@ namespace {
 
 constexpr quint64 kSkipperBytes = 21;
 
-// A record while the areas are formed: its coordinates and size copied
-// beside its index, so that partitioning moves 16 bytes and never touches
-// the list, whose records it would visit in random order.
-struct Point {
-    qint32 lon;
-    qint32 lat;
-    quint32 index;
-    quint32 bytes;
+[[noreturn]] void throwTooLarge()
+{
+    throw QuillmereError(QCoreApplication::translate("Quillmere", "The list is too large for an OV2 file."));
+}
+
+// The records by one coordinate: their order, equal coordinates by index,
+// and each record's distance from the smallest coordinate (indexed by
+// record), from which the areas' bounds are read.
+struct Axis {
+    LargeVector<quint32> order;
+    LargeVector<quint32> distance;
+    qint32 lowest = 0;
+
+    qint32 at(quint32 record) const { return qint32(qint64(lowest) + distance[record]); }
 };
 
+qint32 lonOf(const PoiRef &poi) { return poi.lon; }
+qint32 latOf(const PoiRef &poi) { return poi.lat; }
+
+// A radix sort of the record indexes by the distance, 11 bits a pass, as
+// many passes as the range of the distances needs; each pass is stable, so
+// equal coordinates keep the indexes in order.
+template <qint32 (*coordinate)(const PoiRef &)>
+Axis sortedBy(const PoiList &list, qint32 lowest, qint32 highest)
+{
+    constexpr int kDigitBits = 11;
+    constexpr quint32 kDigitMask = (quint32(1) << kDigitBits) - 1;
+    const auto n = std::size_t(list.count());
+    Axis axis;
+    axis.lowest = lowest;
+    axis.distance.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        axis.distance[i] = quint32(qint64(coordinate(list.at(qsizetype(i)))) - lowest);
+    axis.order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        axis.order[i] = quint32(i);
+    LargeVector<quint32> spare;
+    const int bits = std::bit_width(quint32(qint64(highest) - lowest));
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        std::array<std::size_t, kDigitMask + 1> start{};
+        for (const quint32 d : axis.distance)
+            ++start[d >> shift & kDigitMask];
+        std::size_t sum = 0;
+        for (std::size_t &s : start)
+            sum += std::exchange(s, sum);
+        spare.resize(n);
+        for (const quint32 i : axis.order)
+            spare[start[axis.distance[i] >> shift & kDigitMask]++] = i;
+        axis.order.swap(spare);
+    }
+    return axis;
+}
+
+// Splits areas at the median of their wider side from the two orders of
+// the same records: the records of an area fill the same stretch of both,
+// so the median of either side is the middle of its order, and the area's
+// bounds are the coordinates at the ends of the two stretches. A split
+// keeps the order it cuts and partitions the other one stably, by a side
+// flag per record, so both stay sorted in each half. Two builders may work
+// on disjoint stretches at once: each has its flags and spare room.
 class TreeBuilder {
 public:
-    TreeBuilder(std::vector<Point> &points, Ov2Tree &tree)
-        : points_(points), tree_(tree)
+    TreeBuilder(Axis &lon, Axis &lat, LargeVector<Ov2Area> &areas, std::size_t stretch)
+        : lon_(lon), lat_(lat), areas_(areas), high_((lon.order.size() + 63) / 64), spare_(stretch - stretch / 2 + 1)
     {
     }
 
-    // Adds the area over points_[first, first + count) and everything in
-    // it; returns its size in bytes.
-    quint64 build(std::size_t first, std::size_t count)
+    // Adds the area over the stretch [first, first + count) of both orders
+    // and everything in it, in file order; its bounds are `b`. Leaves as
+    // they are or split once: the two halves are the caller's.
+    void build(std::size_t first, std::size_t count, const PoiBounds &b)
     {
-        const std::size_t at = tree_.areas.size();
-        tree_.areas.emplace_back();
-        PoiBounds b{points_[first].lon, points_[first].lon, points_[first].lat, points_[first].lat};
-        for (std::size_t i = first + 1; i < first + count; ++i) {
-            const Point &p = points_[i];
-            b.minLon = std::min(b.minLon, p.lon);
-            b.maxLon = std::max(b.maxLon, p.lon);
-            b.minLat = std::min(b.minLat, p.lat);
-            b.maxLat = std::max(b.maxLat, p.lat);
+        const auto [low, high] = area(first, count, b);
+        if (count > std::size_t(kOv2LeafPois)) {
+            build(first, count / 2, low);
+            build(first + count / 2, count - count / 2, high);
         }
-        quint64 bytes = kSkipperBytes;
-        quint32 leafCount = 0;
+    }
+
+    // The area itself; for one of more than a leaf's records, its split and
+    // the bounds of the halves.
+    std::pair<PoiBounds, PoiBounds> area(std::size_t first, std::size_t count, const PoiBounds &b)
+    {
+        Ov2Area &a = areas_.emplace_back();
+        a.bounds = b;
+        a.first = quint32(first);
         if (count <= std::size_t(kOv2LeafPois)) {
-            leafCount = quint32(count);
-            for (std::size_t i = first; i < first + count; ++i)
-                bytes += points_[i].bytes;
-        } else {
-            // The wider side in degrees, compared as stored; ties between
-            // equal coordinates are broken by the index, so the file is the
-            // same on every run.
-            const bool byLon = qint64(b.maxLon) - b.minLon >= qint64(b.maxLat) - b.minLat;
-            const auto begin = points_.begin() + std::ptrdiff_t(first);
-            const auto middle = begin + std::ptrdiff_t(count / 2);
-            const auto end = begin + std::ptrdiff_t(count);
-            // One key of 64 bits: the coordinate, then the index.
-            const auto key = [](qint32 c, quint32 index) {
-                return quint64(quint32(c) ^ 0x80000000u) << 32 | index;
-            };
-            if (byLon)
-                std::nth_element(begin, middle, end, [&key](const Point &x, const Point &y) {
-                    return key(x.lon, x.index) < key(y.lon, y.index);
-                });
-            else
-                std::nth_element(begin, middle, end, [&key](const Point &x, const Point &y) {
-                    return key(x.lat, x.index) < key(y.lat, y.index);
-                });
-            bytes += build(first, count / 2);
-            bytes += build(first + count / 2, count - count / 2);
+            a.count = quint32(count);
+            return {};
         }
-        if (bytes > std::numeric_limits<quint32>::max())
-            throw QuillmereError(
-                QCoreApplication::translate("Quillmere", "The list is too large for an OV2 file."));
-        Ov2Area &area = tree_.areas[at];
-        area.bounds = b;
-        area.bytes = quint32(bytes);
-        area.first = quint32(first);
-        area.count = leafCount;
-        return bytes;
+        // The wider side in degrees, compared as stored.
+        const bool splitLon = qint64(b.maxLon) - b.minLon >= qint64(b.maxLat) - b.minLat;
+        const std::size_t half = count / 2;
+        const std::size_t last = first + count - 1;
+        // The side cut keeps its order; the other one is partitioned.
+        const Side lon{&lon_, &PoiBounds::minLon, &PoiBounds::maxLon};
+        const Side lat{&lat_, &PoiBounds::minLat, &PoiBounds::maxLat};
+        const Side &cut = splitLon ? lon : lat;
+        const Side &other = splitLon ? lat : lon;
+        partition(cut.axis->order, other.axis->order, first, count);
+        PoiBounds low = b;
+        PoiBounds high = b;
+        low.*cut.max = cut.at(first + half - 1);
+        high.*cut.min = cut.at(first + half);
+        low.*other.min = other.at(first);
+        low.*other.max = other.at(first + half - 1);
+        high.*other.min = other.at(first + half);
+        high.*other.max = other.at(last);
+        return {low, high};
     }
 
 private:
-    std::vector<Point> &points_;
-    Ov2Tree &tree_;
+    // One side of the areas: its order and where its bounds go.
+    struct Side {
+        Axis *axis;
+        qint32 PoiBounds::*min;
+        qint32 PoiBounds::*max;
+
+        // The coordinate of the record at place i of the order.
+        qint32 at(std::size_t i) const { return axis->at(axis->order[i]); }
+    };
+
+    // The first half of the stretch of `cut` goes low, the rest high; the
+    // stretch of `other` is reordered the same way, each half in its order.
+    // Free of branches on the data: each record is written to both places
+    // and only the position of its side moves on.
+    void partition(const LargeVector<quint32> &cut, LargeVector<quint32> &other, std::size_t first,
+                   std::size_t count)
+    {
+        const std::size_t half = count / 2;
+        for (std::size_t i = first; i < first + half; ++i)
+            high_[cut[i] >> 6] &= ~(quint64(1) << (cut[i] & 63));
+        for (std::size_t i = first + half; i < first + count; ++i)
+            high_[cut[i] >> 6] |= quint64(1) << (cut[i] & 63);
+        quint32 *const stretch = other.data() + first;
+        quint32 *const spare = spare_.data();
+        std::size_t low = 0;
+        std::size_t high = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const quint32 record = stretch[i];
+            const std::size_t isHigh = high_[record >> 6] >> (record & 63) & 1;
+            stretch[low] = record; // low <= i: that place was read already
+            spare[high] = record;
+            low += 1 - isHigh;
+            high += isHigh;
+        }
+        Q_ASSERT(low == half);
+        std::memcpy(stretch + low, spare, high * sizeof(quint32));
+    }
+
+    Axis &lon_;
+    Axis &lat_;
+    LargeVector<Ov2Area> &areas_;
+    LargeVector<quint64> high_; // a bit per record: in the high half of the split being made
+    // The high half while a stretch is partitioned, and one more: every
+    // record is written there, a low one where the next high one would go.
+    LargeVector<quint32> spare_;
 };
+
+// Runs `first` on a thread of its own and `second` on this one, when both
+// are large enough to pay for the thread; an exception of either is
+// rethrown here.
+template <typename First, typename Second>
+void runBoth(bool together, First &&first, Second &&second)
+{
+    if (!together || std::thread::hardware_concurrency() < 2) {
+        first();
+        second();
+        return;
+    }
+    std::exception_ptr failed;
+    std::thread other([&] {
+        try {
+            first();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        second();
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+// Each area's size from the records' sizes: the areas are in file order,
+// every area before the areas inside it, so going backwards the areas
+// inside an area are done before it; a stack holds the sizes of areas whose
+// enclosing area is still to come (each split area has two).
+void addUpBytes(LargeVector<Ov2Area> &areas, const LargeVector<quint32> &order, const LargeVector<quint32> &bytes)
+{
+    std::vector<quint64> pending;
+    for (auto a = areas.rbegin(); a != areas.rend(); ++a) {
+        quint64 size = kSkipperBytes;
+        if (a->count > 0) {
+            for (quint32 k = a->first; k < a->first + a->count; ++k)
+                size += bytes[order[k]];
+        } else {
+            Q_ASSERT(pending.size() >= 2);
+            size += pending.back();
+            pending.pop_back();
+            size += pending.back();
+            pending.pop_back();
+        }
+        if (size > std::numeric_limits<quint32>::max())
+            throwTooLarge();
+        a->bytes = quint32(size);
+        pending.push_back(size);
+    }
+}
 
 } // namespace
 
@@ -98,19 +243,39 @@ Ov2Tree buildOv2Tree(const PoiList &list, const std::function<quint32(qsizetype)
     if (n == 0)
         return tree;
     if (quint64(n) > std::numeric_limits<quint32>::max())
-        throw QuillmereError(QCoreApplication::translate("Quillmere", "The list is too large for an OV2 file."));
-    std::vector<Point> points(static_cast<std::size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const PoiRef poi = list.at(i);
-        points[std::size_t(i)] = {poi.lon, poi.lat, quint32(i), recordBytes(i)};
+        throwTooLarge();
+    const auto size = std::size_t(n);
+    const bool together = n >= kOv2ThreadFrom;
+    const PoiBounds all = poiBounds(list);
+    Axis lon;
+    Axis lat;
+    runBoth(
+        together, [&] { lon = sortedBy<lonOf>(list, all.minLon, all.maxLon); },
+        [&] { lat = sortedBy<latOf>(list, all.minLat, all.maxLat); });
+    // Two areas per leaf, less one; leaves hold between half and all of
+    // kOv2LeafPois records. Room that is not used is never touched.
+    tree.areas.reserve(size / kOv2LeafPois * 4 + 1);
+    if (!together) {
+        TreeBuilder(lon, lat, tree.areas, size).build(0, size, all);
+    } else {
+        // The first split here, then each half on a thread of its own; the
+        // high half's areas follow the low half's in the file.
+        const auto [low, high] = TreeBuilder(lon, lat, tree.areas, size).area(0, size, all);
+        LargeVector<Ov2Area> highAreas;
+        highAreas.reserve(tree.areas.capacity() / 2);
+        runBoth(
+            true, [&] { TreeBuilder(lon, lat, highAreas, size - size / 2).build(size / 2, size - size / 2, high); },
+            [&] { TreeBuilder(lon, lat, tree.areas, size / 2).build(0, size / 2, low); });
+        tree.areas.insert(tree.areas.end(), highAreas.begin(), highAreas.end());
     }
-    // About two areas per leaf; leaves hold between half and all of
-    // kOv2LeafPois records.
-    tree.areas.reserve(std::size_t(4 * n / kOv2LeafPois + 1));
-    TreeBuilder(points, tree).build(0, std::size_t(n));
-    tree.order.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        tree.order[i] = points[i].index;
+    // The leaves hold their stretches of the order by longitude.
+    tree.order = std::move(lon.order);
+    lon = {};
+    lat = {};
+    LargeVector<quint32> bytes(size);
+    for (qsizetype i = 0; i < n; ++i)
+        bytes[std::size_t(i)] = recordBytes(i);
+    addUpBytes(tree.areas, tree.order, bytes);
     return tree;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/formats/HugePageAllocator.h"
 #include "core/PoiBounds.h"
 #include "core/PoiList.h"
 
 #include <QtGlobal>
 
 #include <functional>
-#include <vector>
 
 namespace quillmere {
 
@@ -24,19 +24,26 @@ struct Ov2Area {
 struct Ov2Tree {
     // In file order: every area before the areas inside it, so writing them
     // one after the other (each leaf followed by its POIs) is the file.
-    std::vector<Ov2Area> areas;
-    // Record indexes of the list, in the order the leaves hold them.
-    std::vector<quint32> order;
+    LargeVector<Ov2Area> areas;
+    // Record indexes of the list, in the order the leaves hold them: the
+    // leaves, taken in file order, hold consecutive stretches of it from its
+    // start.
+    LargeVector<quint32> order;
 };
 
 // A leaf holds at most this many POIs: a device reads a leaf it cannot skip
 // record by record, and each skipper costs 21 bytes.
 constexpr qsizetype kOv2LeafPois = 16;
 
+// From this many records on, the orders are sorted and the two halves of
+// the first split built on two threads.
+constexpr qsizetype kOv2ThreadFrom = qsizetype(1) << 16;
+
 // Splits the list's records at the median of the wider side of each area
-// until no more than kOv2LeafPois are left in one. `recordBytes(i)` is the
-// size of record i as it will be written; an area's `bytes` add up from
-// them. An empty list gives no areas. Throws QuillmereError when the file
+// (equal coordinates ordered by record index) until no more than
+// kOv2LeafPois are left in one; a leaf holds its records by longitude.
+// `recordBytes(i)` is the size of record i as it will be written; an
+// area's `bytes` add up from them. An empty list gives no areas. Throws QuillmereError when the file
 // would pass the 4 GiB that OV2's lengths can count.
 Ov2Tree buildOv2Tree(const PoiList &list, const std::function<quint32(qsizetype)> &recordBytes);
 

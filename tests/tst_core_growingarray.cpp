@@ -51,6 +51,14 @@ struct Triple {
     qint32 c;
 };
 
+// A "count" column: an array below the large-block size and one above.
+void addSmallAndLargeRows()
+{
+    QTest::addColumn<qulonglong>("count");
+    QTest::newRow("small") << qulonglong(1000);
+    QTest::newRow("large") << qulonglong(3 * kMiB);
+}
+
 bool sanitizedAllocator()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -179,9 +187,7 @@ private slots:
     // nothing.
     void truncateKeepsTheFirstValues_data()
     {
-        QTest::addColumn<qulonglong>("count");
-        QTest::newRow("small") << qulonglong(1000);
-        QTest::newRow("large") << qulonglong(3 * kMiB);
+        addSmallAndLargeRows();
     }
     void truncateKeepsTheFirstValues()
     {
@@ -205,9 +211,7 @@ private slots:
     // as good as new.
     void resetGivesTheMemoryBack_data()
     {
-        QTest::addColumn<qulonglong>("count");
-        QTest::newRow("small") << qulonglong(1000);
-        QTest::newRow("large") << qulonglong(3 * kMiB);
+        addSmallAndLargeRows();
     }
     void resetGivesTheMemoryBack()
     {
@@ -274,9 +278,7 @@ private slots:
     // empty and usable. Swapping exchanges the blocks.
     void movesHandTheBlockOver_data()
     {
-        QTest::addColumn<qulonglong>("count");
-        QTest::newRow("small") << qulonglong(1000);
-        QTest::newRow("large") << qulonglong(3 * kMiB);
+        addSmallAndLargeRows();
     }
     void movesHandTheBlockOver()
     {
@@ -325,9 +327,7 @@ private slots:
     // array with its values, small or large.
     void impossibleSizeThrowsAndKeepsTheValues_data()
     {
-        QTest::addColumn<qulonglong>("count");
-        QTest::newRow("small") << qulonglong(1000);
-        QTest::newRow("large") << qulonglong(3 * kMiB);
+        addSmallAndLargeRows();
     }
     void impossibleSizeThrowsAndKeepsTheValues()
     {

@@ -2,10 +2,9 @@
 // writes them, its errors, the written file to the byte, and write-then-read.
 #include "core/CoordinateText.h"
 #include "core/formats/CsvFile.h"
-#include "tests/support/PoiTestSupport.h"
+#include "tests/support/FormatCases.h"
 #include "core/QuillmereError.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <charconv>
@@ -19,16 +18,14 @@ using namespace quillmere;
 
 namespace {
 
-const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
-
-// The list of the golden files: characters to escape or quote, a name the
-// code page lacks (kept by its row), coordinates of every sign.
-LoadResult goldenList()
+// The reader on bytes named "t.csv", the writer's bytes.
+FormatUnderTest csv()
 {
-    return resultOf({{u"Brandenburger Tor"_qs, u"1234-abcd"_qs, 1337770, 5251627},
-                     {u"Café & Bar"_qs, {}, 1157549, 4813743},
-                     {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
-                     {u"Say \"hi\", then leave"_qs, {}, -12574, -3386785}});
+    return {.extension = u".csv"_qs,
+            .read = [](const QByteArray &bytes) { return readCsv(bytes, u"t.csv"_qs); },
+            .format = [](const QString &, const PoiList &records, const RowList *rows) {
+                return formatCsv(records, rows);
+            }};
 }
 
 // What from_chars makes of a decimal written with "." or ",", "+" allowed.
@@ -54,9 +51,7 @@ class TestCsv : public QObject {
 private slots:
     void reads_data()
     {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QStringList>("pois"); // name|id|lon|lat, records decoded
-        QTest::addColumn<int>("skipped");
+        addReadColumns();
 
         const QStringList tor{u"Brandenburger Tor|1234-abcd|1337770|5251627"_qs};
         QTest::newRow("our header, CR LF") << QByteArray("name,latitude,longitude,id\r\n"
@@ -123,21 +118,16 @@ private slots:
         QTest::newRow("Unicode blanks around names and IDs are trimmed, inner ones kept")
             << QByteArray("name,lat,lon,id\n\xC2\xA0" "A\xC2\xA0" "B\xE2\x80\xAF,1,2,\xE3\x80\x80x\xE2\x80\x83\xC2\x85\n")
             << QStringList{u"A\u00A0B|x|200000|100000"_qs} << 0;
+        // Code-page fields lose the no-break spaces around them, as UTF-8
+        // fields do; 0x85 is an ellipsis there, no blank.
+        QTest::newRow("code-page fields trimmed of no-break spaces, 0x85 an ellipsis; a UTF-8 field beside them")
+            << QByteArray("name,lat,lon,id\nCaf\xE9\xA0,1,2,\xA0x\xA0y\x85\nA,1,2,\xC3\xA9\n")
+            << QStringList{u"Café|x\u00A0y…|200000|100000"_qs, u"A|é|200000|100000"_qs} << 0;
         QTest::newRow("a saved list's header only") << QByteArray("Title,Note,URL\n") << QStringList{} << 0;
         QTest::newRow("a header only") << QByteArray("name,latitude,longitude,id\r\n") << QStringList{} << 0;
         QTest::newRow("empty") << QByteArray() << QStringList{} << 0;
     }
-    void reads()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QStringList, pois);
-        QFETCH(int, skipped);
-        const LoadResult r = readCsv(text, u"t.csv"_qs);
-        QCOMPARE(describe(r), pois);
-        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
-        QVERIFY(r.usable && !r.damaged);
-        QVERIFY(inFileOrder(r));
-    }
+    void reads() { checkRead(csv()); }
 
     // A name the code page lacks stays the row's text; the record holds "?".
     void textBeyondTheCodePage()
@@ -157,35 +147,32 @@ private slots:
 
     // Google Takeout's saved lists: Title, Note and URL, no coordinates. The
     // position is read from the link where it spells one out; the note is
-    // no ID, the comment is.
-    void takeoutSavedList()
+    // no ID, the comment is. One stray byte of the code page no longer turns
+    // a file's UTF-8 into mojibake: each field is UTF-8 when it is valid
+    // UTF-8.
+    void fixtures_data()
     {
-        const LoadResult r = loadPath(kData + u"/csv/takeout-saved-list.csv"_qs);
-        QCOMPARE(describe(r), (QStringList{u"Dropped pin||1337770|5251627"_qs, u"Marienplatz||1157549|4813743"_qs,
-                                           u"Tour Eiffel||229448|4885837"_qs, u"Big Ben||-12463|5150073"_qs}));
-        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(2)); // a place ID only; a name as q=
+        addFixtureColumns();
+        QTest::newRow("Takeout's saved list, positions from the links")
+            << u"csv/takeout-saved-list.csv"_qs
+            << QStringList{u"Dropped pin"_qs, u"Marienplatz"_qs, u"Tour Eiffel"_qs, u"Big Ben"_qs}
+            << QStringList{u"Dropped pin||1337770|5251627"_qs, u"Marienplatz||1157549|4813743"_qs,
+                           u"Tour Eiffel||229448|4885837"_qs, u"Big Ben||-12463|5150073"_qs}
+            << 2; // a place ID only; a name as q=
+        QTest::newRow("UTF-8 with one code-page row, decoded field by field")
+            << u"csv/utf8-with-one-cp1252-row.csv"_qs
+            << QStringList{u"Zażółć gęślą jaźń"_qs, u"Café de Flore"_qs, u"Müller"_qs}
+            << QStringList{u"Zazólc gesla jazn|pl-1|2101220|5222970"_qs, u"Café de Flore|fr-1|233250|4885410"_qs, u"Müller|café|1157549|4813743"_qs}
+            << 0;
     }
-
-    // One stray byte of the code page no longer turns the file's UTF-8 into
-    // mojibake: each field is UTF-8 when it is valid UTF-8.
-    void encodingPerField()
-    {
-        const LoadResult r = loadPath(kData + u"/csv/utf8-with-one-cp1252-row.csv"_qs);
-        QCOMPARE(rowTexts(r), (QStringList{u"Zażółć gęślą jaźń"_qs, u"Café de Flore"_qs, u"Müller"_qs}));
-        QCOMPARE(describe(r).mid(1), (QStringList{u"Café de Flore|fr-1|233250|4885410"_qs,
-                                                  u"Müller|café|1157549|4813743"_qs}));
-        // Code-page fields lose the no-break spaces around them, as UTF-8
-        // fields do; 0x85 is an ellipsis there, no blank.
-        QCOMPARE(describe(readCsv("name,lat,lon,id\nCaf\xE9\xA0,1,2,\xA0x\xA0y\x85\nA,1,2,\xC3\xA9\n", u"t.csv"_qs)),
-                 (QStringList{u"Café|x\u00A0y…|200000|100000"_qs, u"A|é|200000|100000"_qs}));
-    }
+    void fixtures() { checkFixture(); }
 
     // Excel's "Unicode text" (UTF-16 with a byte order mark, tabs) saved as
     // .csv.
     void utf16_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        const QByteArray littleEndian = readFile(kData + u"/csv/excel-unicode-text.csv"_qs);
+        const QByteArray littleEndian = readFile(dataFile(u"csv/excel-unicode-text.csv"_qs));
         QByteArray bigEndian = littleEndian;
         for (qsizetype i = 0; i + 1 < bigEndian.size(); i += 2)
             std::swap(bigEndian[i], bigEndian[i + 1]);
@@ -204,8 +191,7 @@ private slots:
 
     void errors_data()
     {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QString>("message");
+        addErrorColumns();
         QTest::newRow("quote not closed")
             << QByteArray("name,lat,lon\nA,1,2\n\"B,1,2\n")
             << u"\"t.csv\" is not a readable CSV file: a quoted field is not closed (line 3, column 1)."_qs;
@@ -220,21 +206,11 @@ private slots:
             << u"\"t.csv\" is not a readable CSV file: the header names no latitude and longitude columns "
                "(line 3, column 1)."_qs;
         QTest::newRow("a saved list without a position")
-            << readFile(kData + u"/csv/takeout-saved-list-no-positions.csv"_qs)
+            << readFile(dataFile(u"csv/takeout-saved-list-no-positions.csv"_qs))
             << u"Cannot read \"t.csv\": Google's saved lists hold no coordinates for these places "
                "(entries without a position: 2)."_qs;
     }
-    void errors()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QString, message);
-        try {
-            readCsv(text, u"t.csv"_qs);
-            QFAIL("no error");
-        } catch (const QuillmereError &e) {
-            QCOMPARE(e.message(), message);
-        }
-    }
+    void errors() { checkError(csv()); }
 
     // The short way of reading a coordinate gives exactly the double of the
     // general way, or leaves the text to it.
@@ -279,44 +255,33 @@ private slots:
         }
     }
 
-    void writesTheGoldenFile()
+    // The golden file; without rows the records' bytes are written ("?" for
+    // the characters the code page lacks, as OV2 and GPX have them); a list
+    // whose names and IDs are all empty holds no text bytes at all.
+    void writes_data()
     {
-        const LoadResult list = goldenList();
-        QCOMPARE(formatCsv(list.records, &list.rows), readFile(kData + u"/csv/favourites.csv"_qs));
+        addWriteColumns();
+        const QByteArray golden = readFile(dataFile(u"csv/favourites.csv"_qs));
+        QTest::newRow("the golden file") << resultOf(examplePois()) << true << golden;
+        QTest::newRow("without rows, the records")
+            << resultOf(examplePois()) << false << QByteArray(golden).replace("Москва", "??????");
+        QTest::newRow("records without text")
+            << resultOfRecords({{{}, {}, 100000, -200000}}) << false
+            << QByteArray("\xEF\xBB\xBFname,latitude,longitude,id\r\n,-2.00000,1.00000,\r\n");
     }
+    void writes() { checkWrite(csv()); }
 
-    // Without rows the records' bytes are written: "?" for the characters
-    // the code page lacks, as OV2 and GPX have them.
-    void withoutRowsTheRecordsAreWritten()
+    void roundTrip_data()
     {
-        const LoadResult list = goldenList();
-        QVERIFY(formatCsv(list.records).contains("\r\n??????,55.75583,37.61756,ru-1\r\n"));
+        addRoundTripColumns();
+        addRoundTripRow("formulas, delimiters, quotes, line breaks, tabs, Greek, no text",
+                        resultOf({{u"=1+2"_qs, u"x;y"_qs, 18000000, 9000000},
+                                  {u"Line\r\nbreak, \"quoted\""_qs, u"\"id\""_qs, -18000000, -9000000},
+                                  {u"Tab\tinside"_qs, {}, 0, 0},
+                                  {u"Ελλάδα"_qs, u"gr"_qs, 1, -1},
+                                  {{}, {}, 123, 45}}));
     }
-
-    // A list whose names and IDs are all empty holds no text bytes at all.
-    void writesRecordsWithoutText()
-    {
-        PoiList list;
-        list.append(QByteArrayView(), QByteArrayView(), 100000, -200000);
-        QCOMPARE(formatCsv(list), QByteArray("\xEF\xBB\xBFname,latitude,longitude,id\r\n,-2.00000,1.00000,\r\n"));
-    }
-
-    void roundTrip()
-    {
-        const LoadResult list = resultOf({{u"=1+2"_qs, u"x;y"_qs, 18000000, 9000000},
-                                          {u"Line\r\nbreak, \"quoted\""_qs, u"\"id\""_qs, -18000000, -9000000},
-                                          {u"Tab\tinside"_qs, {}, 0, 0},
-                                          {u"Ελλάδα"_qs, u"gr"_qs, 1, -1},
-                                          {{}, {}, 123, 45}});
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath(u"round.csv"_qs);
-        writeCsv(path, list.records, {{}, false, {}, &list.rows});
-        const LoadResult back = loadPath(path);
-        QCOMPARE(describe(back), describe(list));
-        QCOMPARE(rowTexts(back), rowTexts(list));
-        QCOMPARE(back.skippedWithoutCoordinates, qsizetype(0));
-    }
+    void roundTrip() { checkRoundTrip(csv()); }
 };
 
 QTEST_GUILESS_MAIN(TestCsv)

@@ -2,11 +2,10 @@
 // a FeatureCollection given a backup's extension, errors, the written file
 // to the byte, and write-then-read.
 #include "core/formats/GeoJsonFile.h"
-#include "tests/support/PoiTestSupport.h"
+#include "tests/support/FormatCases.h"
 #include "core/QuillmereError.h"
 
 #include <QBuffer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <zlib.h>
@@ -15,8 +14,6 @@ using namespace testsupport;
 using namespace quillmere;
 
 namespace {
-
-const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
 
 QByteArray feature(const QByteArray &coordinates, const QByteArray &properties)
 {
@@ -29,14 +26,6 @@ QByteArray collection(const QByteArrayList &features)
     return R"({"type":"FeatureCollection","features":[)" + features.join(',') + "]}";
 }
 
-LoadResult goldenList()
-{
-    return resultOf({{u"Brandenburger Tor"_qs, u"1234-abcd"_qs, 1337770, 5251627},
-                     {u"Café & Bar"_qs, {}, 1157549, 4813743},
-                     {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
-                     {u"Say \"hi\", then leave"_qs, {}, -12574, -3386785}});
-}
-
 LoadResult readBytes(const QByteArray &bytes, const QString &fileName)
 {
     QBuffer buffer;
@@ -45,16 +34,21 @@ LoadResult readBytes(const QByteArray &bytes, const QString &fileName)
     return fileName.endsWith(u".geojson"_qs) ? readGeoJson(buffer, fileName) : readBackupOrGeoJson(buffer, fileName);
 }
 
-// The message of the error reading `text` raises; "no error" when it reads.
-QString errorOf(const QByteArray &text)
+// The reader on bytes named "t.geojson", the same bytes read under a
+// backup's name; the writer's bytes.
+FormatUnderTest geoJson()
 {
-    try {
-        readGeoJson(text, u"t.geojson"_qs);
-    } catch (const QuillmereError &e) {
-        return e.message();
-    }
-    return u"no error"_qs;
+    return {.extension = u".geojson"_qs,
+            .read = [](const QByteArray &bytes) { return readGeoJson(bytes, u"t.geojson"_qs); },
+            .sameReads = {{u"with a backup's extension"_qs,
+                           [](const QByteArray &bytes) { return readBytes(bytes, u"t.json"_qs); }}},
+            .format = [](const QString &, const PoiList &records, const RowList *rows) {
+                return formatGeoJson(records, rows);
+            }};
 }
+
+// The message of the error reading `text` raises; "no error" when it reads.
+QString errorOf(const QByteArray &text) { return readError(geoJson().read, text); }
 
 QByteArray gzipped(const QByteArray &data)
 {
@@ -79,9 +73,7 @@ class TestGeoJson : public QObject {
 private slots:
     void reads_data()
     {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QStringList>("pois"); // name|id|lon|lat, records decoded
-        QTest::addColumn<int>("skipped");
+        addReadColumns();
 
         QTest::newRow("a FeatureCollection, [lon, lat]")
             << collection({feature("[13.3777,52.51627]", R"({"name":"Tor","id":"k-1"})"),
@@ -148,61 +140,40 @@ private slots:
         QTest::newRow("a collection without features") << QByteArray(R"({"type":"FeatureCollection"})")
                                                        << QStringList{} << 0;
     }
-    void reads()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QStringList, pois);
-        QFETCH(int, skipped);
-        const LoadResult r = readGeoJson(text, u"t.geojson"_qs);
-        QCOMPARE(describe(r), pois);
-        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
-        QVERIFY(inFileOrder(r));
-        // The same text with a backup's extension reads the same.
-        QCOMPARE(describe(readBytes(text, u"t.json"_qs)), pois);
-    }
+    void reads() { checkRead(geoJson()); }
 
     // Google Takeout's saved places, from 2020 on and before, by one rule:
     // the geometry unless it is [0, 0], else the older form's Geo
     // Coordinates, else the position the link spells out, else skipped;
     // the name is the location's, else the title, else the address.
-    void takeout_data()
+    // A Feature that stands alone, as web maps export one place, too.
+    void fixtures_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<QStringList>("pois");
-        QTest::addColumn<int>("skipped");
-        QTest::newRow("saved places") << "takeout-saved-places.json"
+        addFixtureColumns();
+        QTest::newRow("saved places") << u"geojson/takeout-saved-places.json"_qs
                                       << QStringList{u"Brandenburger Tor"_qs, u"Красная площадь"_qs}
                                       << QStringList{u"Brandenburger Tor||1337770|5251627"_qs,
                                                      u"??????? ???????||3761756|5575583"_qs}
                                       << 1;
         QTest::newRow("saved places of 2025: places without a location")
-            << "takeout-2025-saved-places.json"
+            << u"geojson/takeout-2025-saved-places.json"_qs
             << QStringList{u"Brandenburger Tor"_qs, {}, u"Piazza del Colosseo, 1, 00184 Roma RM, Italy"_qs}
             << QStringList{u"Brandenburger Tor||1337770|5251627"_qs, u"||229448|4885837"_qs,
                            u"Piazza del Colosseo, 1, 00184 Roma RM, Italy||1249223|4189021"_qs}
             << 2;
-        QTest::newRow("older form") << "takeout-old.json"
+        QTest::newRow("older form") << u"geojson/takeout-old.json"_qs
                                     << QStringList{u"Café am Marienplatz"_qs, u"Tour Eiffel"_qs}
                                     << QStringList{u"Café am Marienplatz||1157549|4813743"_qs,
                                                    u"Tour Eiffel||229448|4885837"_qs}
                                     << 0;
         QTest::newRow("older form at [0, 0]: Geo Coordinates, then the link")
-            << "takeout-2019-saved-places.json" << QStringList{u"Café am Marienplatz"_qs, u"Statue of Liberty"_qs}
+            << u"geojson/takeout-2019-saved-places.json"_qs << QStringList{u"Café am Marienplatz"_qs, u"Statue of Liberty"_qs}
             << QStringList{u"Café am Marienplatz||1157549|4813743"_qs, u"Statue of Liberty||-7404450|4068925"_qs}
             << 1;
+        QTest::newRow("a bare Feature") << u"geojson/bare-feature.geojson"_qs << QStringList{u"Tour Eiffel"_qs}
+                                        << QStringList{u"Tour Eiffel|way/2374901|229448|4885837"_qs} << 0;
     }
-    void takeout()
-    {
-        QFETCH(QString, file);
-        QFETCH(QStringList, texts);
-        QFETCH(QStringList, pois);
-        QFETCH(int, skipped);
-        const LoadResult r = loadPath(kData + u"/geojson/"_qs + file);
-        QCOMPARE(rowTexts(r), texts);
-        QCOMPARE(describe(r), pois);
-        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
-    }
+    void fixtures() { checkFixture(); }
 
     // The positions a Google Maps link spells out, and the links that name
     // a place without one.
@@ -234,13 +205,6 @@ private slots:
         const LoadResult r = readGeoJson(text, u"t.geojson"_qs);
         QCOMPARE(describe(r).join(u'\n'), pois.isEmpty() ? QString() : u"||"_qs + pois);
         QCOMPARE(r.skippedWithoutCoordinates, qsizetype(pois.isEmpty() ? 1 : 0));
-    }
-
-    // A Feature that stands alone, as web maps export one place.
-    void bareFeatureFile()
-    {
-        const LoadResult r = loadPath(kData + u"/geojson/bare-feature.geojson"_qs);
-        QCOMPARE(describe(r), QStringList{u"Tour Eiffel|way/2374901|229448|4885837"_qs});
     }
 
     // With a backup's extension, only a FeatureCollection or a Feature is
@@ -321,26 +285,24 @@ private slots:
         QVERIFY2(!error.contains(u".."_qs), qPrintable(error));
     }
 
-    void writesTheGoldenFile()
+    void writes_data()
     {
-        const LoadResult list = goldenList();
-        QCOMPARE(formatGeoJson(list.records, &list.rows), readFile(kData + u"/geojson/favourites.geojson"_qs));
+        addWriteColumns();
+        QTest::newRow("the golden file") << resultOf(examplePois()) << true
+                                         << readFile(dataFile(u"geojson/favourites.geojson"_qs));
     }
+    void writes() { checkWrite(geoJson()); }
 
-    void roundTrip()
+    void roundTrip_data()
     {
-        const LoadResult list = resultOf({{u"\"Quotes\" \\ backslash / slash"_qs, u"\t"_qs, 18000000, 9000000},
-                                          {u"Line\r\nbreak\x01"_qs, u"\x7f"_qs, -18000000, -9000000},
-                                          {u"東京"_qs, u"jp"_qs, 0, 0},
-                                          {{}, u"only an id"_qs, 1, -1}});
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath(u"round.geojson"_qs);
-        writeGeoJson(path, list.records, {{}, false, {}, &list.rows});
-        const LoadResult back = loadPath(path);
-        QCOMPARE(describe(back), describe(list));
-        QCOMPARE(rowTexts(back), rowTexts(list));
+        addRoundTripColumns();
+        addRoundTripRow("quotes, backslash, slash, controls, Japanese, no name",
+                        resultOf({{u"\"Quotes\" \\ backslash / slash"_qs, u"\t"_qs, 18000000, 9000000},
+                                  {u"Line\r\nbreak\x01"_qs, u"\x7f"_qs, -18000000, -9000000},
+                                  {u"東京"_qs, u"jp"_qs, 0, 0},
+                                  {{}, u"only an id"_qs, 1, -1}}));
     }
+    void roundTrip() { checkRoundTrip(geoJson()); }
 };
 
 QTEST_GUILESS_MAIN(TestGeoJson)

@@ -4,7 +4,7 @@
 #include "core/formats/GpxFile.h"
 #include "core/PoiBounds.h"
 #include "core/formats/PoiFormats.h"
-#include "tests/support/PoiTestSupport.h"
+#include "tests/support/FormatCases.h"
 #include "core/QuillmereConfig.h"
 #include "core/QuillmereError.h"
 
@@ -17,15 +17,7 @@ using namespace quillmere;
 
 namespace {
 
-const QDateTime kWritten(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
-
-PoiList exampleList()
-{
-    PoiList list;
-    list.append({"Brandenburger Tor", "1234-abcd", 1337770, 5251627});
-    list.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
-    return list;
-}
+const QDateTime kWritten = writtenAt();
 
 QStringList parse(const QByteArray &xml)
 {
@@ -33,6 +25,16 @@ QStringList parse(const QByteArray &xml)
     if (!inFileOrder(r))
         return {QStringLiteral("rows not one per record in file order")};
     return describe(r);
+}
+
+// The reader on bytes named "test.gpx", the writer's bytes at kWritten.
+FormatUnderTest gpx()
+{
+    return {.extension = u".gpx"_qs,
+            .read = [](const QByteArray &bytes) { return readGpx(bytes, u"test.gpx"_qs); },
+            .format = [](const QString &fileName, const PoiList &records, const RowList *) {
+                return formatGpx(fileName, records, poiBounds(records), kWritten);
+            }};
 }
 
 LoadResult loadGpx(const QString &path) { return loadFile(*formatForReading(path, ListSide::Pois), path); }
@@ -49,21 +51,16 @@ class TestGpx : public QObject {
     Q_OBJECT
 
 private slots:
-    void writesTheExampleByteForByte()
+    // The example byte for byte, also over an existing, longer file.
+    void writes_data()
     {
-        QByteArray expected = readFile(QUILLMERE_TEST_DATA "/gpx/favourites.gpx");
+        addWriteColumns();
+        QByteArray expected = readFile(dataFile(u"gpx/favourites.gpx"_qs));
         QVERIFY(expected.startsWith("\xEF\xBB\xBF<?xml"));
         expected.replace("https://www.quillmere.org/", "https://" QUILLMERE_WEB_HOST "/");
-        const PoiList list = exampleList();
-        QCOMPARE(formatGpx(QStringLiteral("/some/folder/favourites.gpx"), list, poiBounds(list), kWritten), expected);
-
-        // Over an existing, longer file: replaced completely.
-        QTemporaryDir dir;
-        const QString path = dir.filePath("favourites.gpx");
-        QVERIFY(writeFile(path, QByteArray(20000, 'x')));
-        SaveGPX(path, list, poiBounds(list), kWritten);
-        QCOMPARE(readFile(path), expected);
+        QTest::newRow("the example") << resultOf(examplePois().first(2)) << false << expected;
     }
+    void writes() { checkWrite(gpx()); }
 
     void formatsCoordinates_data()
     {
@@ -168,69 +165,61 @@ private slots:
         QVERIFY(doc.endsWith("  <bounds minlat=\"0\" minlon=\"0\" maxlat=\"0\" maxlon=\"0\"/>\r\n</gpx>\r\n"));
     }
 
-    void roundTripThroughAFile()
+    // Coordinates come back to 6 significant digits; names and IDs trimmed.
+    void roundTrip_data()
     {
-        PoiList list;
-        list.append({"Caf\xE9 & <Bar> \xFC\xF6\xE4", "id&<1>", 5251627, -12574});
-        list.append({{}, {}, 123, -3386785});
-        list.append({" padded\x01 ", " x ", -17999999, 18000000});
-        list.append({"Tr\xE4ger \x80\r\nx", {}, 1, 0});
-        QTemporaryDir dir;
-        const QString path = dir.filePath("round.gpx");
-        SaveGPX(path, list, poiBounds(list), kWritten);
-
-        const LoadResult back = loadGpx(path);
-        QVERIFY(inFileOrder(back));
-        // Coordinates come back to 6 significant digits; names and IDs trimmed.
-        QCOMPARE(describe(back), (QStringList{u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4|id&<1>|5251630|-12574"_qs,
-                                              u"||123|-3386780"_qs, u"padded|x|-18000000|18000000"_qs,
-                                              u"Tr\u00E4ger \u20AC\r\nx||1|0"_qs}));
+        addRoundTripColumns();
+        addRoundTripRow("markup, code page, controls, blanks, coordinates at the limits",
+                        resultOfRecords({{"Caf\xE9 & <Bar> \xFC\xF6\xE4", "id&<1>", 5251627, -12574},
+                                         {{}, {}, 123, -3386785},
+                                         {" padded\x01 ", " x ", -17999999, 18000000},
+                                         {"Tr\xE4ger \x80\r\nx", {}, 1, 0}}),
+                        {u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4|id&<1>|5251630|-12574"_qs, u"||123|-3386780"_qs,
+                         u"padded|x|-18000000|18000000"_qs, u"Tr\u00E4ger \u20AC\r\nx||1|0"_qs},
+                        {u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4"_qs, {}, u"padded"_qs, u"Tr\u00E4ger \u20AC\r\nx"_qs});
     }
+    void roundTrip() { checkRoundTrip(gpx()); }
 
-    void readsWaypoints_data()
+    // Waypoints only, with names and IDs as our own documents hold them;
+    // GPX has no waypoints without coordinates to skip.
+    void reads_data()
     {
-        QTest::addColumn<QByteArray>("xml");
-        QTest::addColumn<QStringList>("pois");
+        addReadColumns();
         QTest::newRow("foreign cmt ignored")
             << QByteArray("<gpx><author>Other</author><wpt lat='1' lon='2'><name>A</name><cmt>c</cmt></wpt></gpx>")
-            << QStringList{"A||200000|100000"};
+            << QStringList{"A||200000|100000"} << 0;
         QTest::newRow("no author, cmt ignored")
             << QByteArray("<gpx><wpt lat='1' lon='2'><name>A</name><cmt>c</cmt></wpt></gpx>")
-            << QStringList{"A||200000|100000"};
+            << QStringList{"A||200000|100000"} << 0;
         QTest::newRow("names in capitals")
             << QByteArray("<GPX><AUTHOR>QUILLMERE</AUTHOR><WPT LAT='1' LON='2'><NAME> A </NAME><CMT> c </CMT></WPT>"
                           "<Wpt Lat='-3'><cmt>d</cmt><cmt>e</cmt></Wpt></GPX>")
-            << QStringList{"A|c|200000|100000", "|d|0|-300000"};
+            << QStringList{"A|c|200000|100000", "|d|0|-300000"} << 0;
         QTest::newRow("only direct waypoints")
             << QByteArray("<gpx><rte><rtept lat='1' lon='1'><name>R</name></rtept></rte>"
                           "<trk><trkseg><trkpt lat='1' lon='1'><name>T</name></trkpt></trkseg></trk>"
                           "<extensions><wpt lat='1' lon='1'><name>Deep</name></wpt></extensions>"
                           "<wpt lat='1' lon='1'><x><name>inner</name></x><name>W</name></wpt></gpx>")
-            << QStringList{"W||100000|100000"};
+            << QStringList{"W||100000|100000"} << 0;
         QTest::newRow("tracks only") << QByteArray("<gpx><trk><trkseg><trkpt lat='1' lon='1'/></trkseg></trk></gpx>")
-                                     << QStringList{};
+                                     << QStringList{} << 0;
         QTest::newRow("GPX 1.1") << QByteArray("<?xml version=\"1.0\"?>\n"
                                                "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">"
                                                "<metadata><author><name>Quillmere</name></author></metadata>"
                                                "<wpt lat=\"48.1\" lon=\"-11.5\"><name>P</name><cmt>c</cmt></wpt>"
                                                "</gpx>")
-                                 << QStringList{"P||-1150000|4810000"};
+                                 << QStringList{"P||-1150000|4810000"} << 0;
         QTest::newRow("any root name") << QByteArray("<!-- x --><foo><wpt><name>A</name></wpt></foo>")
-                                       << QStringList{"A||0|0"};
+                                       << QStringList{"A||0|0"} << 0;
         QTest::newRow("entities, CDATA, comments")
             << QByteArray("<gpx><wpt><name>a &amp; &lt;b&gt; &apos;&quot; &#233;&#x20AC;</name></wpt>"
                           "<wpt><name><![CDATA[x & <y>]]></name></wpt>"
                           "<wpt><name>\n  one<!-- c -->two<![CDATA[ three]]>\n</name></wpt></gpx>")
-            << QStringList{u"a & <b> '\" \u00E9\u20AC||0|0"_qs, "x & <y>||0|0", "onetwo three||0|0"};
+            << QStringList{u"a & <b> '\" \u00E9\u20AC||0|0"_qs, "x & <y>||0|0", "onetwo three||0|0"} << 0;
         QTest::newRow("Unicode outside the code page") << QByteArray("\xEF\xBB\xBF<gpx><wpt><name>\xC5\x81\xC3\xB3" "d\xC5\xBA</name></wpt></gpx>")
-                                                       << QStringList{u"L\u00F3dz||0|0"_qs};
+                                                       << QStringList{u"L\u00F3dz||0|0"_qs} << 0;
     }
-    void readsWaypoints()
-    {
-        QFETCH(QByteArray, xml);
-        QFETCH(QStringList, pois);
-        QCOMPARE(parse(xml), pois);
-    }
+    void reads() { checkRead(gpx()); }
 
     void readsCoordinateAttributes_data()
     {

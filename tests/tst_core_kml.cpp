@@ -4,7 +4,7 @@
 // files are parsed in two halves at once: where the split falls must
 // change nothing.
 #include "core/formats/KmlFile.h"
-#include "tests/support/PoiTestSupport.h"
+#include "tests/support/FormatCases.h"
 #include "core/QuillmereError.h"
 #include "core/formats/XmlSplit.h"
 
@@ -22,8 +22,6 @@ using namespace testsupport;
 using namespace quillmere;
 
 namespace {
-
-const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
 
 // A zip archive of the given entries (name, content), deflated, made with
 // minizip's writer in a temporary file.
@@ -82,22 +80,29 @@ QByteArray manyPlacemarks(int count)
     return out;
 }
 
-LoadResult goldenList()
+// The reader on bytes named "t.kml", also streamed a byte at a time; the
+// writer's bytes.
+FormatUnderTest kmlFormat()
 {
-    return resultOf({{u"Brandenburger Tor"_qs, u"1234-abcd"_qs, 1337770, 5251627},
-                     {u"Café & Bar"_qs, {}, 1157549, 4813743},
-                     {u"Москва"_qs, u"ru-1"_qs, 3761756, 5575583},
-                     {u"Say \"hi\", then leave"_qs, {}, -12574, -3386785}});
+    return {.extension = u".kml"_qs,
+            .read = [](const QByteArray &bytes) { return readKml(bytes, u"t.kml"_qs); },
+            .sameReads = {{u"streamed a byte at a time"_qs,
+                           [](const QByteArray &bytes) {
+                               KmlStream stream(u"t.kml"_qs);
+                               for (const char c : bytes)
+                                   stream.feed(QByteArrayView(&c, 1));
+                               return stream.finish();
+                           }}},
+            .format = [](const QString &fileName, const PoiList &records, const RowList *rows) {
+                return formatKml(fileName, records, rows);
+            }};
 }
 
-QString errorOf(const std::function<void()> &read)
+// An archive's bytes named "t.kmz", its document capped at 4096 bytes.
+FormatUnderTest kmzFormat()
 {
-    try {
-        read();
-    } catch (const QuillmereError &e) {
-        return e.message();
-    }
-    return u"no error"_qs;
+    return {.extension = u".kmz"_qs,
+            .read = [](const QByteArray &archive) { return readKmz(archive, u"t.kmz"_qs, 4096); }};
 }
 
 } // namespace
@@ -108,9 +113,7 @@ class TestKml : public QObject {
 private slots:
     void reads_data()
     {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QStringList>("pois"); // name|id|lon|lat, records decoded
-        QTest::addColumn<int>("skipped");
+        addReadColumns();
 
         QTest::newRow("placemarks in nested folders, in document order")
             << kml("<Folder><name>A</name><Folder>" + placemark("Deep", "1,2") + "</Folder></Folder>" +
@@ -179,21 +182,7 @@ private slots:
             << QStringList{u"Müller €||100000|200000"_qs} << 0;
         QTest::newRow("an empty document") << kml({}) << QStringList{} << 0;
     }
-    void reads()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QStringList, pois);
-        QFETCH(int, skipped);
-        const LoadResult r = readKml(text, u"t.kml"_qs);
-        QCOMPARE(describe(r), pois);
-        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(skipped));
-        QVERIFY(inFileOrder(r));
-        // Streamed a byte at a time, the outcome is the same.
-        KmlStream stream(u"t.kml"_qs);
-        for (const char c : text)
-            stream.feed(QByteArrayView(&c, 1));
-        QCOMPARE(describe(stream.finish()), pois);
-    }
+    void reads() { checkRead(kmlFormat()); }
 
     void utf16()
     {
@@ -217,7 +206,7 @@ private slots:
             return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n<kml><Document>" +
                    placemark(name.constData(), "1,2") + "</Document></kml>\n";
         };
-        QTest::newRow("windows-1250 file") << readFile(kData + u"/kml/windows-1250.kml"_qs)
+        QTest::newRow("windows-1250 file") << readFile(dataFile(u"kml/windows-1250.kml"_qs))
                                            << QStringList{u"Łódź Žižkov"_qs, u"Brno – náměstí Svobody"_qs};
         QTest::newRow("ISO-8859-2") << declared("ISO-8859-2", "\xA3\xF3" "d\xBC \xAEi\xBEkov")
                                     << QStringList{u"Łódź Žižkov"_qs};
@@ -240,8 +229,7 @@ private slots:
 
     void errors_data()
     {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QString>("message");
+        addErrorColumns();
         QTest::newRow("mismatched tag") << QByteArray("<kml>\n<Placemark><name>x</Point></kml>")
                                         << u"\"t.kml\" is not a readable XML file: mismatched tag (line 2, column 21)."_qs;
         QTest::newRow("cut off") << QByteArray("<kml>\n<Placemark>")
@@ -268,12 +256,7 @@ private slots:
             << u"\"t.kml\" is not a readable XML file: elements are nested deeper than 256 levels (line 1, column "
                "2054)."_qs;
     }
-    void errors()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QString, message);
-        QCOMPARE(errorOf([&] { readKml(text, u"t.kml"_qs); }), message);
-    }
+    void errors() { checkError(kmlFormat()); }
 
     void splitAnywhereChangesNothing_data()
     {
@@ -339,15 +322,14 @@ private slots:
     void kmzDecodesTheDeclaredEncoding()
     {
         QBuffer buffer;
-        buffer.setData(zipOf({{"doc.kml", readFile(kData + u"/kml/windows-1250.kml"_qs)}}));
+        buffer.setData(zipOf({{"doc.kml", readFile(dataFile(u"kml/windows-1250.kml"_qs))}}));
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QCOMPARE(rowTexts(readKmz(buffer, u"t.kmz"_qs)), (QStringList{u"Łódź Žižkov"_qs, u"Brno – náměstí Svobody"_qs}));
     }
 
     void kmzErrors_data()
     {
-        QTest::addColumn<QByteArray>("archive");
-        QTest::addColumn<QString>("message");
+        addErrorColumns();
         const QByteArray doc = kml(placemark("A", "1,2").repeated(400));
         QTest::newRow("not a zip") << QByteArray("<kml/>")
                                    << u"\"t.kmz\" is not a readable KMZ file: it is not a zip archive."_qs;
@@ -363,34 +345,25 @@ private slots:
             << zipOf({{"doc.kml", "<kml>\n<Placemark></kml>"}})
             << u"\"t.kmz\" is not a readable XML file: mismatched tag (line 2, column 14)."_qs;
     }
-    void kmzErrors()
-    {
-        QFETCH(QByteArray, archive);
-        QFETCH(QString, message);
-        QCOMPARE(errorOf([&] { readKmz(archive, u"t.kmz"_qs, 4096); }), message);
-    }
+    void kmzErrors() { checkError(kmzFormat()); }
 
-    void writesTheGoldenFile()
+    void writes_data()
     {
-        const LoadResult list = goldenList();
-        QCOMPARE(formatKml(u"/some/folder/favourites.kml"_qs, list.records, &list.rows),
-                 readFile(kData + u"/kml/favourites.kml"_qs));
+        addWriteColumns();
+        QTest::newRow("the golden file") << resultOf(examplePois()) << true << readFile(dataFile(u"kml/favourites.kml"_qs));
     }
+    void writes() { checkWrite(kmlFormat()); }
 
-    void roundTrip()
+    void roundTrip_data()
     {
-        const LoadResult list = resultOf({{u"<&> \"quoted\" 'apostrophe'"_qs, u"<id>"_qs, 18000000, 9000000},
-                                          {u"Line\r\nbreak"_qs, {}, -18000000, -9000000},
-                                          {u"東京"_qs, u"jp"_qs, 0, 0},
-                                          {{}, u"only an id"_qs, 1, -1}});
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath(u"round.kml"_qs);
-        writeKml(path, list.records, {{}, false, {}, &list.rows});
-        const LoadResult back = loadPath(path);
-        QCOMPARE(describe(back), describe(list));
-        QCOMPARE(rowTexts(back), rowTexts(list));
+        addRoundTripColumns();
+        addRoundTripRow("markup characters, line breaks, Japanese, no name",
+                        resultOf({{u"<&> \"quoted\" 'apostrophe'"_qs, u"<id>"_qs, 18000000, 9000000},
+                                  {u"Line\r\nbreak"_qs, {}, -18000000, -9000000},
+                                  {u"東京"_qs, u"jp"_qs, 0, 0},
+                                  {{}, u"only an id"_qs, 1, -1}}));
     }
+    void roundTrip() { checkRoundTrip(kmlFormat()); }
 };
 
 QTEST_GUILESS_MAIN(TestKml)

@@ -4,11 +4,9 @@
 #include "core/formats/Ov2File.h"
 #include "core/PoiBounds.h"
 #include "core/formats/PoiFormats.h"
-#include "tests/support/PoiTestSupport.h"
+#include "tests/support/FormatCases.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -46,12 +44,13 @@ const QByteArray kExtendedRecord = hex("03 2A000000 AA691400 2B225000"
                                        "4272616E64656E627572676572 20546F72 00 313233342D61626364 00 00");
 const QByteArray kSimpleRecord = hex("02 18000000 ADA91100 AF734900 436166E9202620426172 00");
 
-PoiList exampleList()
+// The writer's bytes, with IDs.
+FormatUnderTest ov2()
 {
-    PoiList list;
-    list.append({"Brandenburger Tor", "1234-abcd", 1337770, 5251627});
-    list.append({"Caf\xE9 & Bar", {}, 1157549, 4813743});
-    return list;
+    return {.extension = u".ov2"_qs,
+            .format = [](const QString &, const PoiList &records, const RowList *) {
+                return formatOv2(records, poiBounds(records), false);
+            }};
 }
 
 } // namespace
@@ -60,24 +59,19 @@ class TestOv2 : public QObject {
     Q_OBJECT
 
 private slots:
-    void writesTheExampleByteForByte()
+    // The example record by record and as the golden file, also over an
+    // existing, longer file; a single record.
+    void writes_data()
     {
-        const PoiList list = exampleList();
-        const QByteArray file = formatOv2(list, poiBounds(list), false);
-        QCOMPARE(file.size(), 87);
-        QCOMPARE(file.toHex(' '), (kSkipper + kExtendedRecord + kSimpleRecord).toHex(' '));
-
-        QFile fixture(QUILLMERE_TEST_DATA "/ov2/favourites.ov2");
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QCOMPARE(file, fixture.readAll());
-
-        QTemporaryDir dir;
-        const QString path = dir.filePath("favourites.ov2");
-        SaveOV2(path, list, poiBounds(list), false);
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), file);
+        addWriteColumns();
+        const LoadResult example = resultOf(examplePois().first(2));
+        QTest::newRow("the example, record by record") << example << false
+                                                       << kSkipper + kExtendedRecord + kSimpleRecord;
+        QTest::newRow("the golden file") << example << false << readFile(dataFile(u"ov2/favourites.ov2"_qs));
+        QTest::newRow("a single record") << resultOfRecords({{"x", {}, 1, 1}}) << false
+                                         << hex("01 24000000 01000000 01000000 01000000 01000000") + simple("x", 1, 1);
     }
+    void writes() { checkWrite(ov2()); }
 
     void writesRecords_data()
     {
@@ -201,40 +195,20 @@ private slots:
         }
     }
 
-    void roundTripThroughAFile()
+    // Names and IDs come back trimmed.
+    void roundTrip_data()
     {
-        PoiList list;
-        list.append({"Caf\xE9 & <Bar> \xFC\xF6\xE4\x80", "id-1", -12574, -3386785});
-        list.append({{}, {}, 0, 0});
-        list.append({" padded ", " x ", 18000000, -17999999});
-        list.append({"Tr\xE4ger", {}, 2147483647, -2147483647 - 1});
-        QTemporaryDir dir;
-        const QString path = dir.filePath("round.ov2");
-        SaveOV2(path, list, poiBounds(list), false);
-
-        const LoadResult back = loadFile(*formatForReading(path, ListSide::Pois), path);
-        QVERIFY(!back.damaged);
-        list.set(2, "padded", "x", list.at(2).lon, list.at(2).lat);
-        QCOMPARE(describe(back), describe(list));
-        QVERIFY(inFileOrder(back));
-        QCOMPARE(back.rows.text(0, back.records),
-                 QStringView(u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4\u20AC").toString());
+        addRoundTripColumns();
+        addRoundTripRow("markup, code page, no text, blanks, coordinates at the limits",
+                        resultOfRecords({{"Caf\xE9 & <Bar> \xFC\xF6\xE4\x80", "id-1", -12574, -3386785},
+                                         {{}, {}, 0, 0},
+                                         {" padded ", " x ", 18000000, -17999999},
+                                         {"Tr\xE4ger", {}, 2147483647, -2147483647 - 1}}),
+                        {u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4\u20AC|id-1|-12574|-3386785"_qs, u"||0|0"_qs,
+                         u"padded|x|18000000|-17999999"_qs, u"Tr\u00E4ger||2147483647|-2147483648"_qs},
+                        {u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4\u20AC"_qs, {}, u"padded"_qs, u"Tr\u00E4ger"_qs});
     }
-
-    void overwritesALongerFileCompletely()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("old.ov2");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(5000, '\x02'));
-        f.close();
-        PoiList list;
-        list.append({"x", {}, 1, 1});
-        SaveOV2(path, list, poiBounds(list), false);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), formatOv2(list, poiBounds(list), false));
-    }
+    void roundTrip() { checkRoundTrip(ov2()); }
 };
 
 QTEST_GUILESS_MAIN(TestOv2)

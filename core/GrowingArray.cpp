@@ -26,6 +26,14 @@ void *mapPages(std::size_t bytes)
     void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
+    // Filling a list touches its pages one after the other, and on a virtual
+    // machine each first touch of a 4 KiB page costs more than the bytes it
+    // holds: half the time of reading a large OV2 file. Huge pages (2 MiB)
+    // take a 500th of the faults. Room that is never touched stays unbacked
+    // as before, but for the rest of the last huge page touched (at most
+    // 2 MiB an array). The advice survives mremap; where the system has
+    // transparent huge pages off, small pages stay.
+    ::madvise(p, bytes, MADV_HUGEPAGE);
     return p;
 }
 #endif
@@ -34,6 +42,8 @@ void *mapPages(std::size_t bytes)
 
 void resize(Block &block, std::size_t bytes, std::size_t keep)
 {
+    // Arrays only grow (reserve), so a mapped block stays mapped.
+    Q_ASSERT(bytes >= block.bytes);
     keep = std::min(keep, bytes);
 #ifdef Q_OS_LINUX
     if (bytes >= kMapFrom) {
@@ -52,16 +62,6 @@ void resize(Block &block, std::size_t bytes, std::size_t keep)
             block.mapped = true;
         }
         block.bytes = bytes;
-        return;
-    }
-    if (block.mapped) { // shrinking below the mapped size
-        void *p = std::malloc(bytes);
-        if (!p)
-            throw std::bad_alloc();
-        if (keep > 0)
-            std::memcpy(p, block.data, keep);
-        ::munmap(block.data, block.bytes);
-        block = {p, bytes, false};
         return;
     }
 #endif

@@ -71,6 +71,12 @@ private slots:
         QTest::newRow("48.1374") << 4813743 << QByteArray("48.1374");
         QTest::newRow("151.207") << 15120732 << QByteArray("151.207");
         QTest::newRow("half to even") << -3386785 << QByteArray("-33.8678");
+        QTest::newRow("rounds up") << 4813746 << QByteArray("48.1375");
+        // A half that the floating-point scaling rounds up, not to even.
+        QTest::newRow("half of the nearest double") << 12345650 << QByteArray("123.457");
+        QTest::newRow("rounds up into a seventh digit") << 9999996 << QByteArray("100");
+        QTest::newRow("a half into a seventh digit") << -99999950 << QByteArray("-1000");
+        QTest::newRow("six digits, none dropped") << 999999 << QByteArray("9.99999");
         QTest::newRow("no leading zero") << -12574 << QByteArray("-.12574");
         QTest::newRow(".5") << 50000 << QByteArray(".5");
         QTest::newRow(".01234") << 1234 << QByteArray(".01234");

@@ -121,32 +121,67 @@ void putTextElement(OutputBuffer &out, const char *indent, const char *tag, PutT
     out.put(">\r\n");
 }
 
+// The 6 significant digits of |units| / 100000 as an integer `m` of 6
+// digits and the number of digits before the point, in integers; false when
+// the digits dropped are exactly a half (or rounding carries into a seventh
+// digit): then the floating-point path below decides, as it always did.
+bool roundToSixDigits(quint64 magnitude, qint64 &m, int &digitsBeforePoint)
+{
+    int digits = 1;
+    quint64 scale = 1; // 10^(digits - 1)
+    while (magnitude >= scale * 10) {
+        scale *= 10;
+        ++digits;
+    }
+    digitsBeforePoint = digits - 5;
+    if (digits <= 6) {
+        for (m = qint64(magnitude); digits < 6; ++digits)
+            m *= 10;
+        return true;
+    }
+    quint64 dropped = 1;
+    for (int i = 6; i < digits; ++i)
+        dropped *= 10;
+    const quint64 rest = magnitude % dropped;
+    if (2 * rest == dropped)
+        return false;
+    m = qint64(magnitude / dropped + (2 * rest > dropped ? 1 : 0));
+    return m < 1000000;
+}
+
 // The coordinate algorithm: at most 6 significant digits, trailing zeros
 // dropped, no leading "0" before the point, scientific form for very small
 // numbers. Writes into `buf` (at least 24 bytes) and returns the length.
 int formatCoordinate(char *buf, qint32 units)
 {
-    double v = units / 100000.0;
-    if (v == 0)
+    if (units == 0)
         return int(std::strlen(std::strcpy(buf, "0")));
     char *p = buf;
-    if (v < 0) {
+    if (units < 0)
         *p++ = '-';
-        v = -v;
-    }
-    int digitsBeforePoint = 6;
-    while (v < 100000) {
-        v *= 10;
-        --digitsBeforePoint;
-    }
-    while (v >= 1000000) {
-        v *= 0.1;
-        ++digitsBeforePoint;
-    }
-    qint64 m = qint64(std::nearbyint(v)); // default rounding: a half goes to the even neighbour
-    if (m == 1000000) {
-        m /= 10;
-        ++digitsBeforePoint;
+    // In 64 bits, so that the most negative value has a magnitude.
+    const quint64 magnitude = quint64(units < 0 ? -qint64(units) : qint64(units));
+    qint64 m = 0;
+    int digitsBeforePoint = 0;
+    if (!roundToSixDigits(magnitude, m, digitsBeforePoint)) {
+        // A dropped half, or a carry: decided as it always was, by the double
+        // nearest the value scaled in steps of ten, whose last bits may lean
+        // either way (an exact half goes to the even neighbour).
+        double v = double(magnitude) / 100000.0;
+        digitsBeforePoint = 6;
+        while (v < 100000) {
+            v *= 10;
+            --digitsBeforePoint;
+        }
+        while (v >= 1000000) {
+            v *= 0.1;
+            ++digitsBeforePoint;
+        }
+        m = qint64(std::nearbyint(v)); // default rounding: a half goes to the even neighbour
+        if (m == 1000000) {
+            m /= 10;
+            ++digitsBeforePoint;
+        }
     }
     int digits = 6;
     while (m % 10 == 0 && digitsBeforePoint < digits) {

@@ -8,14 +8,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <condition_variable>
-#include <cstring>
+#include <algorithm>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
-#include <mutex>
-#include <thread>
 
 namespace quillmere {
 
@@ -35,86 +32,6 @@ void startWriteback(int handle, qint64 offset, qint64 length)
     Q_UNUSED(length);
 #endif
 }
-
-// Writes a file's chunks on a thread of its own while the producer formats
-// the next one, so that the kernel's copying into the page cache overlaps
-// the formatting, and starts each chunk's way to disk. Each chunk is copied
-// first: the producer reuses its buffer at once. One chunk waits at most; a
-// failed write fails every later call.
-class BackgroundWriter {
-public:
-    BackgroundWriter(QIODevice &device, int handle)
-        : device_(device), handle_(handle), thread_([this] { run(); })
-    {
-    }
-    ~BackgroundWriter() { finish(); }
-    BackgroundWriter(const BackgroundWriter &) = delete;
-    BackgroundWriter &operator=(const BackgroundWriter &) = delete;
-
-    bool write(QByteArrayView chunk)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !hasPending_ || failed_; });
-        if (failed_)
-            return false;
-        pending_.resize(chunk.size());
-        std::memcpy(pending_.data(), chunk.data(), std::size_t(chunk.size()));
-        hasPending_ = true;
-        changed_.notify_all();
-        return true;
-    }
-
-    // Waits until every chunk is written; false if one failed.
-    bool finish()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-        return !failed_;
-    }
-
-private:
-    void run()
-    {
-        QByteArray writing;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return hasPending_ || done_; });
-            if (!hasPending_)
-                return;
-            std::swap(writing, pending_);
-            hasPending_ = false;
-            changed_.notify_all();
-            lock.unlock();
-            const bool ok = writeAll(device_, writing);
-            if (ok) {
-                startWriteback(handle_, offset_, writing.size());
-                offset_ += writing.size();
-            }
-            lock.lock();
-            if (!ok) {
-                failed_ = true;
-                changed_.notify_all();
-                return;
-            }
-        }
-    }
-
-    QIODevice &device_;
-    int handle_;
-    qint64 offset_ = 0; // where the next chunk goes
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    QByteArray pending_;
-    bool hasPending_ = false;
-    bool done_ = false;
-    bool failed_ = false;
-    std::thread thread_;
-};
 
 } // namespace
 
@@ -149,30 +66,21 @@ void writeFileAtomically(const QString &fileName, const std::function<bool(const
         throw QuillmereError(
             QCoreApplication::translate("Quillmere", "Cannot create \"%1\": %2").arg(fileName, file.errorString()));
     // An exception from `produce` leaves through QSaveFile's destructor,
-    // which removes the temporary file (after the writer's, which waits for
-    // its last chunk). The size of the file is not known before it is
-    // written: the progress is the bytes handed on so far, of an unknown
-    // total, reported on the calling thread.
-    qint64 handedOn = 0;
-    const auto report = [&](QByteArrayView chunk) {
-        handedOn += chunk.size();
-        WorkProgress::report(handedOn, 0);
-    };
-    bool written = false;
-    if (std::thread::hardware_concurrency() > 1) {
-        BackgroundWriter writer(file, file.handle());
-        written = produce([&](QByteArrayView chunk) {
-            report(chunk);
-            return writer.write(chunk);
-        });
-        written = writer.finish() && written;
-    } else {
-        written = produce([&](QByteArrayView chunk) {
-            report(chunk);
-            return writeAll(file, chunk);
-        });
-    }
-    if (!written || !file.commit()) {
+    // which removes the temporary file. The size of the file is not known
+    // before it is written: the progress is the bytes written so far, of an
+    // unknown total. (Writing the chunks on a thread of their own, beside
+    // the formatting, was measured: no faster beyond the run-to-run spread,
+    // see docs/performance.md.)
+    qint64 written = 0;
+    const bool ok = produce([&](QByteArrayView chunk) {
+        if (!writeAll(file, chunk))
+            return false;
+        startWriteback(file.handle(), written, chunk.size());
+        written += chunk.size();
+        WorkProgress::report(written, 0);
+        return true;
+    });
+    if (!ok || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw QuillmereError(quillmere::msg::cannotWrite(fileName, reason));

@@ -41,6 +41,9 @@ struct Hashes {
     }
 };
 
+// How many records ahead a loop over records asks for the slot of a key.
+constexpr qsizetype kPrefetchAhead = 16;
+
 // The first record of a list for each distinct key (name or ID), as an open
 // addressing table of record indexes + 1 (0 = empty), at most half full. A
 // slot is 4 bytes: the key's hash is looked up in the list's hashes, and
@@ -62,6 +65,8 @@ public:
         slots_.assign(capacity, 0);
         mask_ = capacity - 1;
         for (qsizetype i = 0; i < list.count(); ++i) {
+            if (i + kPrefetchAhead < list.count())
+                prefetch(hashes[std::size_t(i + kPrefetchAhead)]);
             const QByteArrayView key = keyOf(i);
             if (byId_ && key.isEmpty())
                 continue; // records without ID are never found by ID
@@ -69,6 +74,18 @@ public:
                 continue;
             insertFirst(key, std::uint32_t(i));
         }
+    }
+
+    // Asks the memory for the slot where find() of `hash` starts: called
+    // some records ahead, it spares find() the wait for a random place in a
+    // table of megabytes.
+    void prefetch(std::uint32_t hash) const
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(slots_.data() + (hash & mask_));
+#else
+        Q_UNUSED(hash);
+#endif
     }
 
     // Index of the first record whose key equals `key`, or -1.
@@ -137,6 +154,7 @@ public:
     }
 
     bool hasOwn(qsizetype i) const { return !own_.empty() && own_[std::size_t(i)]; }
+    void prefetch(std::uint32_t hash) const { plain_.prefetch(hash); }
 
     // The first record that matches record `i` of `from` (whose key is
     // `key` with `hash`; `fromIndex` is its list's index of the same key),
@@ -217,6 +235,10 @@ CompareCounts matchByKeys(const CompareSide &from, const CompareSide &to, std::v
     for (qsizetype i = 0; i < from.list.count(); ++i) {
         if (i % WorkProgress::RecordsPerReport == 0)
             WorkProgress::report(doneBefore + i, total);
+        if (i + kPrefetchAhead < from.list.count()) {
+            to.byId.prefetch(from.hashes.id[std::size_t(i + kPrefetchAhead)]);
+            to.byName.prefetch(from.hashes.name[std::size_t(i + kPrefetchAhead)]);
+        }
         const PoiRef p = from.list.at(i);
         if (!p.id.isEmpty()) {
             const qsizetype partner = to.byId.find(from.list, from.byId, i, from.hashes.id[std::size_t(i)], p.id);

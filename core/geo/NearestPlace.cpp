@@ -58,6 +58,7 @@ NearestPlace::NearestPlace(const PoiList &list, double metres) : list_(list), me
         return;
     struct Key {
         qint32 lon, lat;
+        qint32 writtenLat, writtenLon; // as the record has them, for its unit vector
         quint32 other; // the band while counting, the record index once sorted
     };
     // Filled by push_back rather than made with n zeros and overwritten.
@@ -67,7 +68,7 @@ NearestPlace::NearestPlace(const PoiList &list, double metres) : list_(list), me
     latMin_ = std::numeric_limits<qint32>::max();
     for (const PoiRef r : list) {
         const auto [lat, lon] = onGlobe(r.lat, r.lon);
-        byRecord.push_back({lon, lat, 0});
+        byRecord.push_back({lon, lat, r.lat, r.lon, 0});
         latMin_ = std::min(latMin_, lat), latMax = std::max(latMax, lat);
     }
     // Bands as high as the reach: a search looks into three of them.
@@ -89,7 +90,7 @@ NearestPlace::NearestPlace(const PoiList &list, double metres) : list_(list), me
         std::vector<quint32> fill(bandStart_.begin(), bandStart_.end() - 1);
         for (std::size_t i = 0; i < n; ++i) {
             const Key &k = byRecord[i];
-            sorted[fill[k.other]++] = {k.lon, k.lat, quint32(i)};
+            sorted[fill[k.other]++] = {k.lon, k.lat, k.writtenLat, k.writtenLon, quint32(i)};
         }
     }
     byRecord = {};
@@ -109,8 +110,7 @@ NearestPlace::NearestPlace(const PoiList &list, double metres) : list_(list), me
     lats_.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         const Key &key = sorted[k];
-        const PoiRef r = list.at(qsizetype(key.other));
-        const double phi = r.lat / 100000.0 * kDegToRad, lambda = r.lon / 100000.0 * kDegToRad;
+        const double phi = key.writtenLat / 100000.0 * kDegToRad, lambda = key.writtenLon / 100000.0 * kDegToRad;
         places_.push_back({std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi), key.lon,
                            qint32(key.other)});
         lats_.push_back(key.lat);

@@ -6,8 +6,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace quillmere;
@@ -37,6 +41,9 @@ struct Hashes {
     }
 };
 
+// How many records ahead a loop over records asks for the slot of a key.
+constexpr qsizetype kPrefetchAhead = 16;
+
 // The first record of a list for each distinct key (name or ID), as an open
 // addressing table of record indexes + 1 (0 = empty), at most half full. A
 // slot is 4 bytes: the key's hash is looked up in the list's hashes, and
@@ -58,6 +65,8 @@ public:
         slots_.assign(capacity, 0);
         mask_ = capacity - 1;
         for (qsizetype i = 0; i < list.count(); ++i) {
+            if (i + kPrefetchAhead < list.count())
+                prefetch(hashes[std::size_t(i + kPrefetchAhead)]);
             const QByteArrayView key = keyOf(i);
             if (byId_ && key.isEmpty())
                 continue; // records without ID are never found by ID
@@ -65,6 +74,18 @@ public:
                 continue;
             insertFirst(key, std::uint32_t(i));
         }
+    }
+
+    // Asks the memory for the slot where find() of `hash` starts: called
+    // some records ahead, it spares find() the wait for a random place in a
+    // table of megabytes.
+    void prefetch(std::uint32_t hash) const
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(slots_.data() + (hash & mask_));
+#else
+        Q_UNUSED(hash);
+#endif
     }
 
     // Index of the first record whose key equals `key`, or -1.
@@ -133,6 +154,7 @@ public:
     }
 
     bool hasOwn(qsizetype i) const { return !own_.empty() && own_[std::size_t(i)]; }
+    void prefetch(std::uint32_t hash) const { plain_.prefetch(hash); }
 
     // The first record that matches record `i` of `from` (whose key is
     // `key` with `hash`; `fromIndex` is its list's index of the same key),
@@ -193,15 +215,14 @@ struct CompareSide {
     }
 };
 
-// One pass of the compare: every record of `from` looks for its partner in
-// `to`, first by ID (when it has one), else by name, else (when `metres`
-// > 0) the nearest place within that distance, and on a find unchecks
-// itself and that partner. Returns how many records of `from` each step
-// found. The distance step runs last, for all records that need it at
-// once (NearestPlace::findEach). `doneBefore` and `total` place the pass in
-// the whole compare for
-// the progress reports.
-CompareCounts comparePass(const CompareSide &from, const CompareSide &to, int metres, qint64 doneBefore, qint64 total)
+// The first steps of one pass of the compare: every record of `from` looks
+// for its partner in `to`, first by ID (when it has one), else by name, and
+// on a find unchecks itself and that partner. Returns how many records of
+// `from` each step found; flags in `unmatched` (when given) the records
+// found by neither, for the distance step. `doneBefore` and `total` place
+// the pass in the whole compare for the progress reports.
+CompareCounts matchByKeys(const CompareSide &from, const CompareSide &to, std::vector<quint8> *unmatched,
+                          qint64 doneBefore, qint64 total)
 {
     using quillmere::WorkProgress;
     CompareCounts counts;
@@ -209,10 +230,15 @@ CompareCounts comparePass(const CompareSide &from, const CompareSide &to, int me
         from.rows.setRecordChecked(i, false);
         to.rows.setRecordChecked(partner, false);
     };
-    std::vector<qint32> unmatched; // by neither ID nor name
+    if (unmatched)
+        unmatched->assign(std::size_t(from.list.count()), 0);
     for (qsizetype i = 0; i < from.list.count(); ++i) {
         if (i % WorkProgress::RecordsPerReport == 0)
             WorkProgress::report(doneBefore + i, total);
+        if (i + kPrefetchAhead < from.list.count()) {
+            to.byId.prefetch(from.hashes.id[std::size_t(i + kPrefetchAhead)]);
+            to.byName.prefetch(from.hashes.name[std::size_t(i + kPrefetchAhead)]);
+        }
         const PoiRef p = from.list.at(i);
         if (!p.id.isEmpty()) {
             const qsizetype partner = to.byId.find(from.list, from.byId, i, from.hashes.id[std::size_t(i)], p.id);
@@ -226,22 +252,81 @@ CompareCounts comparePass(const CompareSide &from, const CompareSide &to, int me
         if (partner >= 0) {
             ++counts.byName;
             found(i, partner);
-        } else if (metres > 0) {
-            unmatched.push_back(qint32(i));
-        }
-    }
-    if (!unmatched.empty()) {
-        const NearestPlace nearest(to.list, double(metres));
-        const std::vector<qint32> partners = nearest.findEach(from.list, unmatched);
-        for (std::size_t k = 0; k < unmatched.size(); ++k) {
-            if (partners[k] >= 0) {
-                ++counts.byDistance;
-                found(unmatched[k], partners[k]);
-            }
+        } else if (unmatched) {
+            (*unmatched)[std::size_t(i)] = 1;
         }
     }
     return counts;
 }
+
+// The last step of a pass: unchecks each record of `from` that found a
+// partner within the distance (`partners`, by record index; -1: none) and
+// that partner. Returns how many found one.
+qsizetype markPartners(const CompareSide &from, const CompareSide &to, const std::vector<qint32> &partners)
+{
+    qsizetype count = 0;
+    for (std::size_t i = 0; i < partners.size(); ++i) {
+        if (partners[i] >= 0) {
+            ++count;
+            from.rows.setRecordChecked(qsizetype(i), false);
+            to.rows.setRecordChecked(partners[i], false);
+        }
+    }
+    return count;
+}
+
+// The distance step, as far as it can run on a second thread beside the ID
+// and name steps: it sorts both sides' places (they depend on the places
+// alone), then, once the first pass's ID and name steps are done, finds the
+// partners of the POIs they left. Rows are marked on the calling thread.
+class DistanceStep {
+public:
+    DistanceStep(const PoiList &dump, const PoiList &pois, int metres)
+    {
+        std::future<void> firstPass = firstPass_.get_future();
+        thread_ = std::jthread([this, &dump, &pois, metres, firstPass = std::move(firstPass)]() mutable {
+            try {
+                dump_.emplace(dump, double(metres));
+                pois_.emplace(pois, double(metres));
+                firstPass.get(); // throws when the compare failed before
+                poiPartners_ = dump_->findEach(*pois_, poisUnmatched_);
+            } catch (...) {
+                failed_ = std::current_exception();
+            }
+        });
+    }
+    DistanceStep(const DistanceStep &) = delete;
+    DistanceStep &operator=(const DistanceStep &) = delete;
+
+    // The POIs that the first pass's ID and name steps left, by record index.
+    void startFirstPass(std::vector<quint8> poisUnmatched)
+    {
+        poisUnmatched_ = std::move(poisUnmatched);
+        firstPass_.set_value();
+    }
+    // Waits for the thread; rethrows what failed there (out of memory).
+    void wait()
+    {
+        thread_.join();
+        if (failed_)
+            std::rethrow_exception(failed_);
+    }
+    const NearestPlace &dump() const { return *dump_; }
+    const NearestPlace &pois() const { return *pois_; }
+    // The first pass's partners in the dump, by POI record index.
+    const std::vector<qint32> &poiPartners() const { return poiPartners_; }
+
+private:
+    std::optional<NearestPlace> dump_;
+    std::optional<NearestPlace> pois_;
+    std::vector<quint8> poisUnmatched_;
+    std::vector<qint32> poiPartners_;
+    std::exception_ptr failed_;
+    std::jthread thread_;
+    // Last, so that it goes first: a compare that fails before the first
+    // pass is done breaks it, which ends the thread before it is joined.
+    std::promise<void> firstPass_;
+};
 
 } // namespace
 
@@ -252,13 +337,26 @@ CompareCounts CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiR
     poiRows.setAllChecked(true);
     dumpRows.setAllChecked(true);
     if (dump && pois) {
+        std::optional<DistanceStep> distance;
+        if (withinMetres > 0)
+            distance.emplace(*dump, *pois, withinMetres);
         const CompareSide dumpSide(*dump, dumpRows);
         const CompareSide poiSide(*pois, poiRows);
         const qint64 total = qint64(pois->count()) + dump->count();
-        comparePass(poiSide, dumpSide, withinMetres, 0, total);
+        std::vector<quint8> poisUnmatched, dumpUnmatched;
+        matchByKeys(poiSide, dumpSide, distance ? &poisUnmatched : nullptr, 0, total);
+        if (distance)
+            distance->startFirstPass(std::move(poisUnmatched));
         // Every favourite that the first pass found finds a partner of its
-        // own here, by the same or an earlier step: this pass counts them.
-        counts = comparePass(dumpSide, poiSide, withinMetres, pois->count(), total);
+        // own in the second, by the same or an earlier step: this pass counts
+        // them.
+        counts = matchByKeys(dumpSide, poiSide, distance ? &dumpUnmatched : nullptr, pois->count(), total);
+        if (distance) {
+            distance->wait();
+            markPartners(poiSide, dumpSide, distance->poiPartners());
+            counts.byDistance =
+                markPartners(dumpSide, poiSide, distance->pois().findEach(distance->dump(), dumpUnmatched));
+        }
     }
     poiRows.notifyDataChanged();
     dumpRows.notifyDataChanged();

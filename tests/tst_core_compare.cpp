@@ -7,13 +7,19 @@
 #include "core/formats/GpxFile.h"
 #include "core/formats/Ov2File.h"
 #include "core/formats/PoiFormats.h"
+#include "core/geo/NearbyPlaces.h"
 #include "core/geo/NearestPlace.h"
 
 #include "support/PoiTestSupport.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
+
+#include <array>
+#include <cmath>
 
 using namespace quillmere;
 using namespace testsupport;
@@ -127,6 +133,105 @@ private slots:
         const LoadResult list = resultOf(places);
         const NearestPlace finder(list.records, metres);
         QTEST(int(finder.find(lat, lon)), "nearest");
+    }
+
+    // Against a search through every record: the partner of each place of
+    // one side (find) and the marks of a compare by distance alone
+    // (findEach), on two sides of scattered places where the second is
+    // partly the first moved a little, some places written twice.
+    void distanceStepMatchesSearchThroughAll_data()
+    {
+        QTest::addColumn<int>("lon0");
+        QTest::addColumn<int>("lon1");
+        QTest::addColumn<int>("lat0");
+        QTest::addColumn<int>("lat1");
+        QTest::addColumn<int>("spread"); // how far the moved places go, units
+        QTest::addColumn<int>("metres");
+        QTest::newRow("over a country") << -100000 << 100000 << 4800000 << 4900000 << 60 << 50;
+        QTest::newRow("on the 180° meridian, written beyond it") << 17998000 << 18002000 << -2000 << 2000 << 40 << 30;
+        QTest::newRow("around the north pole") << -18000000 << 18000000 << 8999900 << 9000000 << 30 << 20;
+        QTest::newRow("over the south pole, the largest distance") << -18000000 << 18000000 << -9000000 << -8600000
+                                                                   << 100000 << 100000;
+        QTest::newRow("latitudes written beyond the pole") << -3000 << 3000 << 8999000 << 9001000 << 400 << 500;
+        QTest::newRow("one metre: the same spot, written twice") << 0 << 300 << 0 << 300 << 1 << 1;
+        QTest::newRow("the largest distance over a continent") << -1000000 << 3000000 << 3500000 << 7000000
+                                                               << 120000 << 100000;
+    }
+    void distanceStepMatchesSearchThroughAll()
+    {
+        QFETCH(int, lon0);
+        QFETCH(int, lon1);
+        QFETCH(int, lat0);
+        QFETCH(int, lat1);
+        QFETCH(int, spread);
+        QFETCH(int, metres);
+        QRandomGenerator random(quint32(lon0 ^ lat1 ^ metres));
+        QList<Poi> favourites, pois;
+        for (int i = 0; i < 300; ++i) {
+            if (i % 10 == 9) { // the same place twice
+                favourites << Poi{u"a%1"_qs.arg(i), {}, favourites[i / 2].lon, favourites[i / 2].lat};
+                continue;
+            }
+            favourites << Poi{u"a%1"_qs.arg(i), {}, random.bounded(lon0, lon1), random.bounded(lat0, lat1)};
+        }
+        for (int i = 0; i < 300; ++i) {
+            const Poi &f = favourites[random.bounded(int(favourites.size()))];
+            if (i % 3 == 2)
+                pois << Poi{u"b%1"_qs.arg(i), {}, random.bounded(lon0, lon1), random.bounded(lat0, lat1)};
+            else
+                pois << Poi{u"b%1"_qs.arg(i), {}, f.lon + random.bounded(-spread, spread + 1),
+                            f.lat + random.bounded(-spread, spread + 1)};
+        }
+        LoadResult dump = resultOf(favourites);
+        LoadResult poi = resultOf(pois);
+
+        // The nearest within the distance by the chord on the unit sphere
+        // (the distance's order, without the haversine's rounding), of
+        // equally near ones the first.
+        auto unit = [](qint32 lat, qint32 lon) {
+            const double phi = qDegreesToRadians(lat / 100000.0), lambda = qDegreesToRadians(lon / 100000.0);
+            return std::array{std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+        };
+        auto nearestOf = [&](const PoiList &in, PoiRef at) {
+            const auto a = unit(at.lat, at.lon);
+            qsizetype best = -1;
+            double bestChord = 0;
+            for (qsizetype j = 0; j < in.count(); ++j) {
+                const PoiRef r = in.at(j);
+                if (greatCircleMetres(at.lat, at.lon, r.lat, r.lon) > metres)
+                    continue;
+                const auto u = unit(r.lat, r.lon);
+                const double c2 = (u[0] - a[0]) * (u[0] - a[0]) + (u[1] - a[1]) * (u[1] - a[1]) +
+                                  (u[2] - a[2]) * (u[2] - a[2]);
+                if (best < 0 || c2 < bestChord)
+                    best = j, bestChord = c2;
+            }
+            return best;
+        };
+        QString favouriteChecks(favourites.size(), u'x'), poiChecks(pois.size(), u'x');
+        qsizetype found = 0; // by the second pass, as compare counts
+        auto pass = [&](const PoiList &from, QString &fromChecks, const PoiList &to, QString &toChecks) {
+            found = 0;
+            const NearestPlace finder(to, metres);
+            for (qsizetype i = 0; i < from.count(); ++i) {
+                const qsizetype partner = nearestOf(to, from.at(i));
+                QCOMPARE(finder.find(from.at(i).lat, from.at(i).lon), partner);
+                if (partner >= 0)
+                    fromChecks[i] = toChecks[partner] = u'-', ++found;
+            }
+        };
+        pass(poi.records, poiChecks, dump.records, favouriteChecks);
+        if (QTest::currentTestFailed())
+            return;
+        pass(dump.records, favouriteChecks, poi.records, poiChecks);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(found > 0);
+
+        const CompareCounts counts = CompareLists(dump.rows, &dump.records, poi.rows, &poi.records, metres);
+        QCOMPARE(checkMarks(dump.rows), favouriteChecks);
+        QCOMPARE(checkMarks(poi.rows), poiChecks);
+        QCOMPARE(counts.byDistance, found);
     }
 
     // Names and IDs with characters the code page lacks are compared as

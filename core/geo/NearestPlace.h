@@ -1,20 +1,25 @@
 #pragma once
 
 #include "core/PoiList.h"
-#include "core/geo/PointGrid.h"
 
-#include <span>
+#include <QtGlobal>
+
 #include <vector>
 
 namespace quillmere {
 
 // Finds, for any place, the record of one list nearest to it on the Earth
 // (great-circle distance on a sphere of the mean radius) no farther than a
-// fixed number of metres. The records are put once into a PointGrid with
-// cells as wide as the search; a search visits the cells of the box that
-// holds the whole circle, which reaches across the antimeridian and, near a
-// pole, around it. A million searches in a million records take a fraction
-// of a second unless most records crowd into a few cells.
+// fixed number of metres. The records are sorted once into latitude bands
+// about as high as the distance, each band by longitude, with the unit
+// vector of every record beside it: a search reads a few short runs of
+// consecutive memory in the bands that the circle touches, and its box
+// reaches across the antimeridian and, near a pole, around it. No
+// projection and no trigonometry per search.
+//
+// The same object serves both ways: as the list searched in, and, through
+// findEach(), as the places to search for, taken in its own band order so
+// that one search finds in the cache what the search before it loaded.
 class NearestPlace {
 public:
     NearestPlace(const PoiList &list, double metres);
@@ -22,28 +27,34 @@ public:
     // The index of the nearest record within the distance; of records
     // equally near, the lowest index; -1 if none.
     qsizetype find(qint32 lat, qint32 lon) const;
-    // find() for the records `indexes` of `from`: the partner of each, in
-    // the same order, -1 where none. Searches in the order of the places on
-    // the map rather than the list's, so that one search finds in the cache
-    // what the search before it loaded: twice as fast for a million.
-    std::vector<qint32> findEach(const PoiList &from, std::span<const qint32> indexes) const;
+    // find() for the records of `from` (built for the same distance) whose
+    // flag in `wanted` (by record index of from's list) is set: their
+    // partners by that record index, -1 where none or not wanted.
+    std::vector<qint32> findEach(const NearestPlace &from, const std::vector<quint8> &wanted) const;
 
 private:
-    struct Unit {
+    // A record in band order: its unit vector, its longitude in
+    // -180°..<180° and its record index.
+    struct Place {
         double x, y, z;
+        qint32 lon;
+        qint32 index;
     };
-    static Unit unitOf(qint32 lat, qint32 lon);
-    PointGrid::Rect boxAround(double sinPhi, double cosPhi, double x) const;
+    template <typename Original>
+    qsizetype nearest(const Place &at, qint32 lat, Original original) const;
 
     const PoiList &list_;
     double metres_;
-    double angle_;      // the distance as an angle at the centre, radians
     double sinAngle_;
     double cosAngle_;
     double surelyNear_; // squared chords that decide without the haversine
     double surelyFar_;
-    std::vector<Unit> units_; // by record index
-    PointGrid grid_;
+    qint32 reach_ = 0;  // the distance in latitude units, with a margin
+    std::vector<Place> places_; // band by band, each by longitude, then index
+    std::vector<qint32> lats_;  // their latitudes, -90°..90°
+    std::vector<quint32> bandStart_; // per band, into places_; one more at the end
+    qint32 latMin_ = 0;
+    qint32 bandHeight_ = 1;
 };
 
 } // namespace quillmere

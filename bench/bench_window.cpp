@@ -3,11 +3,12 @@
 // N POIs until the list is painted, compare, copy, scrolling, sorting,
 // deleting and the batch rename (every tenth row checked, then every row),
 // undoing and redoing the delete, and what the progress reports of a read
-// cost.
+// cost. Then the paint gaps: for each file format, the longest time the
+// window stays unpainted while it opens, compares and saves N POIs.
 // Each figure is wall time of one run, from the command until the window
 // (or the rename dialog) has repainted.
 //
-//   bench_window [N]        (default 1000000)
+//   bench_window [N] [gaps]   (default 1000000; "gaps": the paint gaps only)
 //
 // Prints one "label seconds" line per figure, then the peak memory.
 #include "bench/BenchData.h"
@@ -24,6 +25,7 @@
 #include "ui/widgets/WorkProgressBar.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -150,6 +152,123 @@ void readingWithProgress(const QString &file)
                 static_cast<long long>(reports / kRuns));
 }
 
+// The paint gap: the longest time in which the window paints nothing while
+// a command runs. A timer damages the whole window every few milliseconds,
+// as a desktop does that exposes it (a dialog closing, another window
+// moving over it), so the window paints whenever its events are processed;
+// the command's start and the end of the repaint after it end gaps too.
+class PaintGaps : public QObject {
+public:
+    explicit PaintGaps(TMain &main) : main_(main)
+    {
+        damage_.setInterval(5);
+        connect(&damage_, &QTimer::timeout, &main_, [this] { main_.update(); });
+        QApplication::instance()->installEventFilter(this);
+    }
+
+    // Runs `command` and repaints; the longest gap, in seconds.
+    template <typename F>
+    double longest(F &&command)
+    {
+        paint(main_);
+        stamps_.clear();
+        stamps_.push_back(bench::now());
+        damage_.start();
+        command();
+        paint(main_);
+        damage_.stop();
+        stamps_.push_back(bench::now());
+        double gap = 0;
+        for (std::size_t i = 1; i < stamps_.size(); ++i)
+            gap = std::max(gap, stamps_[i] - stamps_[i - 1]);
+
+        return gap;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == &main_ && !stamps_.empty())
+            stamps_.push_back(bench::now());
+        return false;
+    }
+
+private:
+    TMain &main_;
+    QTimer damage_;
+    std::vector<double> stamps_;
+};
+
+// For each format: N POIs opened on the right, N opened on the left (with
+// the compare that follows), a compare, and the right list saved as the
+// same format; a backup (JSON) opens on the left only. Prints the longest
+// paint gap of each.
+void paintGaps(TMain &main, ScriptedDialogs &dialogs, QTemporaryDir &dir, qsizetype n)
+{
+    struct Kind {
+        const char *name;
+        const char *extension;
+    };
+    const Kind kinds[] = {{"OV2", "ov2"},         {"GPX", "gpx"}, {"CSV", "csv"}, {"KML", "kml"},
+                          {"GeoJSON", "geojson"}, {"backup JSON", "json"}};
+    // Written by a child, as the files above.
+    const pid_t child = fork();
+    if (child == 0) {
+        PoiList list = bench::makePois(n);
+        PoiList renamed = list;
+        for (qsizetype i = 1; i < renamed.count(); i += 2)
+            renamed.setName(i, renamed.at(i).name.toByteArray() + " (2)");
+        for (const Kind &k : kinds) {
+            const QString left = dir.filePath(QStringLiteral("gaps-left.") + QLatin1StringView(k.extension));
+            if (QLatin1StringView(k.extension) == QLatin1StringView("json")) {
+                QFile out(left);
+                if (!out.open(QIODevice::WriteOnly) || out.write(bench::makeDump(n)) < 0)
+                    _exit(1);
+                continue;
+            }
+            const PoiFormat &format = *formatForWriting(left);
+            format.write(left, list, {poiBounds(list), false, QDateTime::currentDateTimeUtc(), nullptr});
+            const QString right = dir.filePath(QStringLiteral("gaps-right.") + QLatin1StringView(k.extension));
+            format.write(right, renamed, {poiBounds(renamed), false, QDateTime::currentDateTimeUtc(), nullptr});
+        }
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fputs("bench_window: generating the files for the paint gaps failed\n", stderr);
+        return;
+    }
+    PaintGaps gaps(main);
+    std::printf("longest paint gap, %lld POIs per side (s):\n%-12s %10s %14s %10s %10s\n",
+                static_cast<long long>(n), "format", "open right", "open left+cmp", "compare", "save");
+    for (const Kind &k : kinds) {
+        const QString ext = QLatin1StringView(k.extension);
+        const bool backup = ext == QLatin1StringView("json");
+        // The lists of the format before go, with the steps that keep them.
+        main.undoStack().clear();
+        double openRight = -1;
+        if (!backup) {
+            if (main.POIs())
+                dialogs.answerQuestion(true);
+            dialogs.answerFile(dir.filePath(QStringLiteral("gaps-right.") + ext));
+            openRight = gaps.longest([&] { main.bPOIClick(); });
+        }
+        dialogs.answerFile(dir.filePath(QStringLiteral("gaps-left.") + ext));
+        const double openLeft = gaps.longest([&] { main.bOpenClick(); });
+        const double compare = gaps.longest([&] { main.bCompareClick(); });
+        double save = -1;
+        if (!backup) {
+            dialogs.answerFile(dir.filePath(QStringLiteral("gaps-out.") + ext));
+            save = gaps.longest([&] { main.bSaveClick(); });
+        }
+        const auto cell = [](double s) { return s < 0 ? QByteArray("-") : QByteArray::number(s, 'f', 3); };
+        std::printf("%-12s %10s %14s %10s %10s\n", k.name, cell(openRight).constData(), cell(openLeft).constData(),
+                    cell(compare).constData(), cell(save).constData());
+        std::fflush(stdout);
+    }
+}
+
 void reportRename(const RenameFigures &f)
 {
     std::printf("batch rename of %lld checked rows:\n", static_cast<long long>(f.rows));
@@ -165,6 +284,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const qsizetype n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const bool gapsOnly = argc > 2 && QByteArray(argv[2]) == "gaps";
 
     // Left: n POIs. Right: the same n, every second one renamed, so compare
     // leaves half of each side checked. Written by a child process, so that
@@ -194,6 +314,10 @@ int main(int argc, char *argv[])
     main.show();
     paint(main);
 
+    if (gapsOnly) {
+        paintGaps(main, dialogs, dir, n);
+        return dialogs.unanswered == 0 ? 0 : 1;
+    }
     std::printf("bench_window: %lld POIs per side\n", static_cast<long long>(n));
     dialogs.answerFile(rightFile);
     report("open OV2 on the right until painted", timed(main, [&] { main.bPOIClick(); }));
@@ -291,5 +415,6 @@ int main(int argc, char *argv[])
     std::printf("peak memory: %.0f MiB before the window, %.0f MiB with N POIs on each side, %.0f MiB after the "
                 "delete, its undo and redo (every step kept), %.0f MiB at the end (two more opens kept)\n",
                 rssBefore / 1024.0, rssBoth / 1024.0, rssSteps / 1024.0, bench::peakRssKib() / 1024.0);
+    paintGaps(main, dialogs, dir, n);
     return dialogs.unanswered == 0 ? 0 : 1;
 }

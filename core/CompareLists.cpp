@@ -18,6 +18,9 @@ using namespace quillmere;
 
 namespace {
 
+using quillmere::WorkPhase;
+using quillmere::WorkProgress;
+
 std::uint32_t hashOf(QByteArrayView bytes)
 {
     const std::size_t h = std::hash<std::string_view>()(std::string_view(bytes.data(), std::size_t(bytes.size())));
@@ -34,7 +37,10 @@ struct Hashes {
     {
         name.reserve(std::size_t(list.count()));
         id.reserve(std::size_t(list.count()));
-        for (const PoiRef p : list) {
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            if (i % WorkProgress::RecordsPerReport == 0)
+                WorkProgress::report(i, list.count());
+            const PoiRef p = list.at(i);
             name.push_back(hashOf(p.name));
             id.push_back(hashOf(p.id));
         }
@@ -67,6 +73,8 @@ public:
         for (qsizetype i = 0; i < list.count(); ++i) {
             if (i + kPrefetchAhead < list.count())
                 prefetch(hashes[std::size_t(i + kPrefetchAhead)]);
+            if (i % WorkProgress::RecordsPerReport == 0)
+                WorkProgress::report(i, list.count());
             const QByteArrayView key = keyOf(i);
             if (byId_ && key.isEmpty())
                 continue; // records without ID are never found by ID
@@ -201,6 +209,15 @@ private:
     QHash<QString, qsizetype> ownTexts_;
 };
 
+// What `make` returns, its progress reported as the phase from `from` to
+// `to` (per mille) of the work around it.
+template <typename Make>
+auto inPhase(int from, int to, Make &&make)
+{
+    const WorkPhase phase(from, to);
+    return make();
+}
+
 // One side of the compare: its records, rows, key hashes and key indexes.
 struct CompareSide {
     const PoiList &list;
@@ -209,8 +226,11 @@ struct CompareSide {
     KeyIndex byId;
     KeyIndex byName;
 
+    // Building the hashes and both indexes is a third of the work each.
     CompareSide(const PoiList &l, RowList &r)
-        : list(l), rows(r), hashes(l), byId(l, r, true, hashes.id), byName(l, r, false, hashes.name)
+        : list(l), rows(r), hashes(inPhase(0, 333, [&] { return Hashes(l); })),
+          byId(inPhase(333, 667, [&] { return KeyIndex(l, r, true, hashes.id); })),
+          byName(inPhase(667, 1000, [&] { return KeyIndex(l, r, false, hashes.name); }))
     {
     }
 };
@@ -340,8 +360,10 @@ CompareCounts CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiR
         std::optional<DistanceStep> distance;
         if (withinMetres > 0)
             distance.emplace(*dump, *pois, withinMetres);
-        const CompareSide dumpSide(*dump, dumpRows);
-        const CompareSide poiSide(*pois, poiRows);
+        // Indexing both sides takes about as long as comparing them.
+        const CompareSide dumpSide = inPhase(0, 250, [&] { return CompareSide(*dump, dumpRows); });
+        const CompareSide poiSide = inPhase(250, 500, [&] { return CompareSide(*pois, poiRows); });
+        const WorkPhase comparing(500, 1000);
         const qint64 total = qint64(pois->count()) + dump->count();
         std::vector<quint8> poisUnmatched, dumpUnmatched;
         matchByKeys(poiSide, dumpSide, distance ? &poisUnmatched : nullptr, 0, total);

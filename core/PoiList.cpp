@@ -1,5 +1,8 @@
 #include "core/PoiList.h"
 
+#include "core/WorkProgress.h"
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -66,15 +69,31 @@ void PoiList::appendList(PoiList &&other)
         if (bytes_.size() + other.bytes_.size() > kMaxStore)
             throw std::bad_alloc();
     }
+    // A split read joins halves of a million records here: the copy goes in
+    // slices with a progress report after each, every one leaving the list
+    // whole (the bytes first, then the records that point into them).
     const auto shift = quint32(bytes_.size());
-    bytes_.append(other.bytes_.data(), other.bytes_.size());
-    Entry *to = entries_.room(other.entries_.size());
-    for (const Entry &e : other.entries_) {
-        *to = e;
-        to->offset += shift;
-        ++to;
+    constexpr std::size_t kBytesPerReport = std::size_t(8) << 20;
+    const std::size_t bytes = other.bytes_.size();
+    const std::size_t records = other.entries_.size();
+    const qint64 total = qint64(bytes / 16 + records);
+    bytes_.reserve(bytes_.size() + bytes);
+    for (std::size_t from = 0; from < bytes; from += kBytesPerReport) {
+        bytes_.append(other.bytes_.data() + from, std::min(kBytesPerReport, bytes - from));
+        WorkProgress::report(qint64(from / 16), total);
     }
-    entries_.commit(other.entries_.size());
+    entries_.reserve(entries_.size() + records);
+    const auto perReport = std::size_t(WorkProgress::RecordsPerReport);
+    for (std::size_t from = 0; from < records; from += perReport) {
+        const std::size_t n = std::min(perReport, records - from);
+        Entry *to = entries_.room(n);
+        for (std::size_t i = from; i < from + n; ++i, ++to) {
+            *to = other.entries_[i];
+            to->offset += shift;
+        }
+        entries_.commit(n);
+        WorkProgress::report(qint64(bytes / 16 + from + n), total);
+    }
     garbage_ += other.garbage_;
     other.clear();
 }

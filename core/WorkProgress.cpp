@@ -25,4 +25,12 @@ void WorkProgress::passOn(qint64 done, qint64 total) const
         outer_->listener_(done, total);
 }
 
+WorkPhase::WorkPhase(int from, int to)
+    : progress_([this, from, to](qint64 done, qint64 total) {
+          const qint64 share = total > 0 ? qBound<qint64>(0, done, total) * (to - from) / total : 0;
+          progress_.passOn(from + share, Whole);
+      })
+{
+}
+
 } // namespace quillmere

@@ -35,4 +35,19 @@ private:
     WorkProgress *outer_;
 };
 
+// One phase of a longer work: while it lives, the phase's reports reach the
+// listener outside as the share of the whole from `from` to `to` (per mille),
+// so that a bar runs once through reading, parsing and building instead of
+// starting again with each phase. A phase that does not know its total
+// reports where it starts.
+class WorkPhase {
+public:
+    WorkPhase(int from, int to);
+
+    static constexpr qint64 Whole = 1000;
+
+private:
+    WorkProgress progress_;
+};
+
 } // namespace quillmere

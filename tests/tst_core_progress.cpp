@@ -21,6 +21,7 @@
 using namespace quillmere;
 
 using namespace testsupport;
+using quillmere::WorkPhase;
 using quillmere::WorkProgress;
 
 namespace {
@@ -72,6 +73,8 @@ private slots:
     }
     // Every reader reports the bytes read of the file's size, at least once
     // a MiB, up to the whole file; and reads the same as without a listener.
+    // The CSV reader takes the bytes in first and parses them after: its
+    // reports are the share of both (per mille), up to the whole.
     void reading()
     {
         QFETCH(QString, name);
@@ -91,7 +94,8 @@ private slots:
         const Reports &r = recorder.reports;
         QVERIFY(qint64(r.size()) >= size >> 20);
         QVERIFY(rising(r));
-        QCOMPARE(r.back(), std::make_pair(size, size));
+        const qint64 whole = name.endsWith(u".csv") ? WorkPhase::Whole : size;
+        QCOMPARE(r.back(), std::make_pair(whole, whole));
     }
 
     // A large GPX or KML file is read in two halves at once; the first
@@ -125,8 +129,8 @@ private slots:
         QCOMPARE(r.back(), std::make_pair(size, size));
     }
 
-    // Compare reports its two passes as one piece of work: records of both
-    // lists done, of both lists' count.
+    // Compare reports the indexing of both lists and its two passes as one
+    // piece of work, per mille.
     void compare()
     {
         const PoiList left = recordsNamed(150000, u"L"_qs);
@@ -140,9 +144,9 @@ private slots:
         CompareLists(l.rows, &left, r.rows, &right);
         const Reports &reports = recorder.reports;
         QVERIFY(rising(reports));
-        QCOMPARE(reports.front(), std::make_pair(qint64(0), qint64(250000)));
+        QCOMPARE(reports.front(), std::make_pair(qint64(0), WorkPhase::Whole));
         QVERIFY(reports.size() >= 250000 / WorkProgress::RecordsPerReport);
-        QVERIFY(reports.back().first < 250000);
+        QVERIFY(reports.back().first < WorkPhase::Whole);
         QCOMPARE(l.rows.checkedCount(), 50000); // the work itself is unchanged
     }
 
@@ -196,6 +200,28 @@ private slots:
         WorkProgress::report(4, 10);
         QCOMPARE(outer, (Reports{{1, 10}, {3, 10}}));
         QCOMPARE(inner, (Reports{{2, 10}}));
+    }
+
+    // A phase's reports reach the listener as its share of the whole, per
+    // mille, through phases inside phases; a phase of unknown length stays
+    // at its start.
+    void phasesShareTheWhole()
+    {
+        Recorder recorder;
+        {
+            const WorkPhase reading(0, 400);
+            WorkProgress::report(0, 10);
+            WorkProgress::report(5, 10);
+            WorkProgress::report(20, 10);
+            WorkProgress::report(7, 0);
+        }
+        {
+            const WorkPhase building(400, 1000);
+            const WorkPhase secondHalf(500, 1000);
+            WorkProgress::report(1, 2);
+        }
+        WorkProgress::report(3, 4);
+        QCOMPARE(recorder.reports, (Reports{{0, 1000}, {200, 1000}, {400, 1000}, {0, 1000}, {850, 1000}, {3, 4}}));
     }
 };
 

@@ -141,6 +141,9 @@ void TMain::openPath(PoiSide &side, const QString &chosen)
     // shows beside a list that is about to go.
     replaced->swapWith(side);
     side.replace(LoadResult(result));
+    // The window shows again what the file dialog covered (the side now
+    // empty, its new path) before the read holds the thread.
+    repaint();
     std::optional<LongWork> work;
     if (!format) {
         dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));

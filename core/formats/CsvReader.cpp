@@ -9,6 +9,7 @@
 #include "core/PoiAppend.h"
 #include "core/PoiText.h"
 #include "core/QuillmereError.h"
+#include "core/WorkProgress.h"
 
 #include <QStringDecoder>
 
@@ -68,6 +69,8 @@ public:
     }
 
     qsizetype recordLine() const { return recordLine_; }
+    // How far the scan has come, in bytes of the text.
+    std::size_t position() const { return pos_; }
 
     [[noreturn]] void fail(const QString &reason, std::size_t at, qsizetype line, std::size_t lineStart) const
     {
@@ -375,7 +378,9 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
     Layout layout;
     bool first = true;
     double ignored = 0;
-    while (scanner.next(fields)) {
+    for (qint64 records = 0; scanner.next(fields); ++records) {
+        if (records % WorkProgress::RecordsPerReport == 0)
+            WorkProgress::report(qint64(scanner.position()), qint64(text.size()));
         if (isBlankRecord(scanner, fields))
             continue;
         if (first) {
@@ -413,6 +418,7 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
         else
             appendMixedPoi(result, nameBytes, idBytes, poi::fromDegrees(lon), poi::fromDegrees(lat));
     }
+    WorkProgress::report(qint64(text.size()), qint64(text.size()));
     if (layout.positionFromUrl && result.records.isEmpty() && result.skippedWithoutCoordinates > 0)
         throw QuillmereError(msg::savedListWithoutCoordinates(fileNameForErrors, result.skippedWithoutCoordinates));
     return result;
@@ -420,7 +426,13 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
 
 LoadResult readCsv(QIODevice &in, const QString &fileName)
 {
-    const QByteArray data = readAllCapped(in, fileName, kMaxCsvSize);
+    // Taking the bytes in is quick beside parsing them.
+    QByteArray data;
+    {
+        const WorkPhase reading(0, 100);
+        data = readAllCapped(in, fileName, kMaxCsvSize);
+    }
+    const WorkPhase parsing(100, 1000);
     return readCsv(QByteArrayView(data), fileName);
 }
 

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace quillmere {
@@ -79,6 +82,17 @@ private:
     WorkProgress progress_;
 };
 
+// While this lives, every report says the work is still at `at` (in the
+// units of the listener outside): work that ends a phase keeps the window
+// painting without moving the bar.
+class HeldProgress {
+public:
+    explicit HeldProgress(qint64 at) : progress_([this, at](qint64, qint64) { progress_.passOn(at, 0); }) {}
+
+private:
+    WorkProgress progress_;
+};
+
 // The part from the split point on, read by a parser of its own on a
 // thread of its own, after the copied tags. Its outcome waits for the
 // first parser: a failure as it found it, or another error to pass on.
@@ -104,6 +118,19 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
+    // Waits for the end of the second half, reporting `done` now and then,
+    // so that the window keeps painting meanwhile.
+    void joinReporting(qint64 done)
+    {
+        std::unique_lock lock(mutex_);
+        while (!ended_.wait_for(lock, std::chrono::milliseconds(50), [this] { return finished_; })) {
+            lock.unlock();
+            WorkProgress::report(done, 0);
+            lock.lock();
+        }
+        lock.unlock();
+        join();
+    }
     // After join(): the parse, or the failure it threw.
     XmlParse &parse() const { return *parse_; }
     const std::optional<XmlFailure> &failure() const { return failure_; }
@@ -116,6 +143,14 @@ public:
 
 private:
     void run(QIODevice &in, qsizetype step)
+    {
+        parseAll(in, step);
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        ended_.notify_all();
+    }
+
+    void parseAll(QIODevice &in, qsizetype step)
     {
         try {
             parse_->parseText(context_);
@@ -138,6 +173,9 @@ private:
     std::optional<XmlFailure> failure_;
     std::exception_ptr error_;
     std::atomic<bool> cancelled_ = false;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool finished_ = false; // by mutex_
     std::thread thread_; // last: it starts once the rest is there
 };
 
@@ -228,10 +266,14 @@ LoadResult readXmlInHalves(QIODevice &in, const QString &fileName, const XmlRead
         throwXmlFailure(fileName, f);
     }
 
-    half->join();
+    // The first half is read: its end stands for the whole file.
+    half->joinReporting(in.size());
     half->rethrowError();
     if (const std::optional<XmlFailure> &f = half->failure())
         throwXmlFailure(fileName, failureAtSplit(*f, point.line(), point.column(), half->contextSize()));
+    // Joining the halves: the read stays at its end, the window painting
+    // meanwhile.
+    const HeldProgress joining(in.size());
     return first->takeResult(&half->parse());
 }
 

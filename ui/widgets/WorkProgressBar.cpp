@@ -33,6 +33,7 @@ void WorkProgressBar::begin(const QString &format)
 {
     if (depth_++ == 0) {
         clock_.start();
+        lastPaint_ = 0;
         setValue(0);
     }
     setFormat(format);
@@ -48,22 +49,25 @@ void WorkProgressBar::report(qint64 done, qint64 total)
 {
     if (depth_ == 0)
         return;
+    // The window repaints every 50 ms of work, with the bar or without it:
+    // the bar appears only once the work has taken its delay.
     const qint64 now = clock_.elapsed();
-    if (isHidden()) {
-        if (now < delay_)
-            return;
+    const bool appears = isHidden() && now >= delay_;
+    if (!appears && now - lastPaint_ < kPaintEvery)
+        return;
+    lastPaint_ = now;
+    if (appears) {
         place();
         show();
         emit appeared(format());
-    } else if (now - lastPaint_ < kPaintEvery) {
-        return;
     }
-    lastPaint_ = now;
-    if (total > 0) {
-        setRange(0, kSteps);
-        setValue(int(qBound<qint64>(0, done, total) * kSteps / total));
-    } else {
-        setRange(0, 0); // busy: how much is left is not known
+    if (isVisible()) {
+        if (total > 0) {
+            setRange(0, kSteps);
+            setValue(int(qBound<qint64>(0, done, total) * kSteps / total));
+        } else {
+            setRange(0, 0); // busy: how much is left is not known
+        }
     }
     const QScopedValueRollback repainting(repainting_, true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -7,9 +7,9 @@ namespace quillmere {
 
 // Shows how far long work on the main thread has come (LongWork starts and
 // ends it, the core's WorkProgress reports reach it). It appears only once
-// the work has taken longer than delay(), and repaints at most every 50 ms
-// through processEvents() without user input, so that no key or click
-// starts another command while the work runs.
+// the work has taken longer than delay(); before and after, the window
+// repaints at most every 50 ms of work through processEvents() without user
+// input, so that no key or click starts another command while the work runs.
 class WorkProgressBar : public QProgressBar {
     Q_OBJECT
 

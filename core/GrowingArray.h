@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -63,8 +64,12 @@ public:
 
     void reserve(std::size_t n)
     {
-        if (n > capacity())
-            memory::resize(block_, n * sizeof(T), size_ * sizeof(T));
+        if (n <= capacity())
+            return;
+        // n * sizeof(T) must not wrap round to a small block.
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
+            throw std::bad_alloc();
+        memory::resize(block_, n * sizeof(T), size_ * sizeof(T));
     }
     void push_back(const T &value)
     {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
@@ -346,6 +347,18 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("value %1 changed").arg(i)));
         array.push_back('x');
         QCOMPARE(array[std::size_t(count)], 'x');
+    }
+
+    // A count whose size in bytes wraps round must not give a small block.
+    void sizeInBytesNeverWraps()
+    {
+        GrowingArray<quint64> array;
+        array.push_back(7);
+        const std::size_t wraps = (std::numeric_limits<std::size_t>::max() / sizeof(quint64)) + 2;
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, array.reserve(wraps));
+        QCOMPARE(array.size(), std::size_t(1));
+        QCOMPARE(array[0], quint64(7));
+        QVERIFY(array.capacity() < wraps);
     }
 };
 

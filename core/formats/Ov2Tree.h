@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/formats/HugePageAllocator.h"
+#include "core/HugePageAllocator.h"
 #include "core/PoiBounds.h"
 #include "core/PoiList.h"
 

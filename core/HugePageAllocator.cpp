@@ -1,4 +1,4 @@
-#include "core/formats/HugePageAllocator.h"
+#include "core/HugePageAllocator.h"
 
 #include <QtGlobal>
 

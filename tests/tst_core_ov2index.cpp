@@ -247,8 +247,8 @@ PoiList clustered(int count)
 {
     PoiList list;
     for (int i = 0; i < count; ++i)
-        list.append("C" + QByteArray::number(i), {}, 1000000 * (i % 5) + (i * 7919) % 13,
-                    4000000 + (i * 104729) % 3);
+        list.append("C" + QByteArray::number(i), {}, qint32(1000000 * (i % 5) + qint64(i) * 7919 % 13),
+                    qint32(4000000 + qint64(i) * 104729 % 3));
     return list;
 }
 

@@ -260,7 +260,10 @@ Ov2Tree buildOv2Tree(const PoiList &list, const std::function<quint32(qsizetype)
     } else {
         // The first split here, then each half on a thread of its own; the
         // high half's areas follow the low half's in the file.
-        const auto [low, high] = TreeBuilder(lon, lat, tree.areas, size).area(0, size, all);
+        // Named copies: clang before 16 cannot capture structured bindings in a lambda.
+        const std::pair<PoiBounds, PoiBounds> halves = TreeBuilder(lon, lat, tree.areas, size).area(0, size, all);
+        const PoiBounds low = halves.first;
+        const PoiBounds high = halves.second;
         LargeVector<Ov2Area> highAreas;
         highAreas.reserve(tree.areas.capacity() / 2);
         runBoth(

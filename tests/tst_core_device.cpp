@@ -321,9 +321,17 @@ private slots:
     }
 
     // A full card: the error names the file, the old category stays whole
-    // and no temporary file is left.
+    // and no temporary file is left; also when a second thread is formatting
+    // pieces of the file as the card fills.
+    void fullDevice_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one piece") << 4000;
+        QTest::newRow("pieces formatted in turns") << 60000;
+    }
     void fullDevice()
     {
+        QFETCH(int, count);
         QTemporaryDir dir;
         const QString map = dir.path();
         QVERIFY(writeFile(map + u"/Favourites.ov2"_qs, kOldCategory));
@@ -332,7 +340,7 @@ private slots:
         {
             FileSizeLimit limit(16 * 1024);
             try {
-                saveCategory(somePois(4000), {map, u"Favourites"_qs, {}, true});
+                saveCategory(somePois(count), {map, u"Favourites"_qs, {}, true});
             } catch (const QuillmereError &e) {
                 error = e.message();
             }

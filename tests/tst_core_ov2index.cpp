@@ -183,6 +183,19 @@ PoiList allAtOnePlace(int count)
     return list;
 }
 
+// Every fifth name and every third ID hold zero bytes, which the writer
+// leaves out.
+PoiList withZeroBytes(int count)
+{
+    PoiList list = spread(count, 17);
+    for (qsizetype i = 0; i < list.count(); i += 5) {
+        const PoiRef poi = list.at(i);
+        list.set(i, QByteArray("Zero\0in " + QByteArray::number(i), 8 + qsizetype(QByteArray::number(i).size())),
+                 i % 3 == 0 ? QByteArray("\0id\0", 4) : QByteArray(), poi.lon, poi.lat);
+    }
+    return list;
+}
+
 // A name of 300 bytes: its L is more than one byte can count.
 PoiList longNames(int count)
 {
@@ -262,18 +275,26 @@ private slots:
     {
         QTest::addColumn<PoiList>("list");
         QTest::addColumn<bool>("noExtEntries");
-        QTest::newRow("one POI") << spread(1, 1) << false;
-        QTest::newRow("a full leaf") << spread(int(kOv2LeafPois), 2) << false;
-        QTest::newRow("one more than a leaf") << spread(int(kOv2LeafPois) + 1, 3) << false;
-        // The writer looks the records up in batches of 16, three at a time:
-        // whole batches and one record past them.
-        QTest::newRow("48 POIs") << spread(48, 7) << false;
-        QTest::newRow("49 POIs") << spread(49, 8) << false;
-        QTest::newRow("a thousand, spread") << spread(1000, 4) << false;
-        QTest::newRow("a thousand, simple records") << spread(1000, 5) << true;
-        QTest::newRow("all at one place") << allAtOnePlace(200) << false;
-        QTest::newRow("names of 256 bytes and more") << longNames(60) << false;
-        QTest::newRow("shared by two threads") << spread(int(kOv2ThreadFrom) + 7, 6) << false;
+        QTest::addColumn<qsizetype>("pieceBytes");
+        QTest::newRow("one POI") << spread(1, 1) << false << kOv2PieceBytes;
+        QTest::newRow("a full leaf") << spread(int(kOv2LeafPois), 2) << false << kOv2PieceBytes;
+        QTest::newRow("one more than a leaf") << spread(int(kOv2LeafPois) + 1, 3) << false << kOv2PieceBytes;
+        // The writer asks for records 32 and 64 ahead: a piece that ends
+        // where those windows end and one record past them.
+        QTest::newRow("48 POIs") << spread(48, 7) << false << kOv2PieceBytes;
+        QTest::newRow("49 POIs") << spread(49, 8) << false << kOv2PieceBytes;
+        QTest::newRow("64 POIs") << spread(64, 12) << false << kOv2PieceBytes;
+        QTest::newRow("65 POIs") << spread(65, 13) << false << kOv2PieceBytes;
+        QTest::newRow("a thousand, spread") << spread(1000, 4) << false << kOv2PieceBytes;
+        QTest::newRow("a thousand, simple records") << spread(1000, 5) << true << kOv2PieceBytes;
+        QTest::newRow("all at one place") << allAtOnePlace(200) << false << kOv2PieceBytes;
+        QTest::newRow("names of 256 bytes and more") << longNames(60) << false << kOv2PieceBytes;
+        QTest::newRow("shared by two threads") << spread(int(kOv2ThreadFrom) + 7, 6) << false << kOv2PieceBytes;
+        // Pieces of a leaf or two, so that two threads format them in turns.
+        QTest::newRow("small pieces in turns") << spread(3000, 9) << false << qsizetype(64);
+        QTest::newRow("zero bytes left out") << withZeroBytes(500) << false << kOv2PieceBytes;
+        QTest::newRow("zero bytes left out, simple records") << withZeroBytes(500) << true << kOv2PieceBytes;
+        QTest::newRow("zero bytes, small pieces in turns") << withZeroBytes(3000) << false << qsizetype(64);
     }
     // Every L consistent, every POI inside each enclosing rectangle, every
     // record reached exactly once, leaves small.
@@ -281,13 +302,15 @@ private slots:
     {
         QFETCH(PoiList, list);
         QFETCH(bool, noExtEntries);
-        const QByteArray file = formatOv2Indexed(list, noExtEntries);
+        QFETCH(qsizetype, pieceBytes);
+        const QByteArray file = formatOv2Indexed(list, noExtEntries, pieceBytes);
         const Walk walk = TreeWalk(file).run();
         QVERIFY2(walk.fault.isEmpty(), qPrintable(walk.fault));
         QStringList expected;
         for (const PoiRef poi : list)
-            expected << describe(TPOIData{poi.name.toByteArray(), noExtEntries ? QByteArray() : poi.id.toByteArray(), poi.lon,
-                                          poi.lat});
+            expected << describe(TPOIData{poi.name.toByteArray().replace('\0', QByteArray()),
+                                          noExtEntries ? QByteArray() : poi.id.toByteArray().replace('\0', QByteArray()),
+                                          poi.lon, poi.lat});
         QCOMPARE(sorted(walk.pois), sorted(expected));
         QVERIFY(walk.largestLeaf <= kOv2LeafPois);
         if (list.count() > kOv2LeafPois) {

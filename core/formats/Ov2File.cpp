@@ -2,6 +2,7 @@
 
 #include "core/formats/Ov2Tree.h"
 #include "core/io/AtomicWrite.h"
+#include "core/io/FormatInTurns.h"
 #include "core/Messages.h"
 #include "core/PoiAppend.h"
 #include "core/QuillmereError.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace quillmere {
 
@@ -278,9 +280,27 @@ char *putSkipper(char *p, const PoiBounds &bounds, quint32 bytes)
     return p;
 }
 
-// Writes one POI record at `p`; returns the end. L counts the bytes actually
-// written, zero bytes left out of names and IDs.
-char *putPoi(char *p, const PoiRef &poi, bool noExtEntries)
+// The size of the record if its strings hold no zero byte.
+qsizetype plainRecordSize(const PoiRef &poi, bool noExtEntries)
+{
+    if (isExtended(poi, noExtEntries))
+        return kPoiHeaderSize + poi.name.size() + 1 + poi.id.size() + 1 + 1;
+    return kPoiHeaderSize + poi.name.size() + 1;
+}
+
+// A string of which it is known that it holds no zero byte, and its
+// terminator.
+void putStringWithoutZeros(char *&out, QByteArrayView s)
+{
+    if (!s.isEmpty())
+        std::memcpy(out, s.data(), std::size_t(s.size()));
+    out += s.size();
+    *out++ = '\0';
+}
+
+// Writes one POI record at `p` with `put` for its strings; returns the end.
+template <void (*put)(char *&, QByteArrayView)>
+char *putPoiWith(char *p, const PoiRef &poi, bool noExtEntries)
 {
     const bool extended = isExtended(poi, noExtEntries);
     char *const start = p;
@@ -288,14 +308,24 @@ char *putPoi(char *p, const PoiRef &poi, bool noExtEntries)
     p += 4;
     putI32(p, poi.lon);
     putI32(p, poi.lat);
-    putString(p, poi.name);
+    put(p, poi.name);
     if (extended) {
-        putString(p, poi.id);
+        put(p, poi.id);
         *p++ = '\0';
     }
     char *lengthField = start + 1;
     putU32(lengthField, quint32(p - start));
     return p;
+}
+
+// Writes one POI record at `p`; returns the end. L counts the bytes actually
+// written, zero bytes left out of names and IDs.
+char *putPoi(char *p, const PoiRef &poi, bool noExtEntries) { return putPoiWith<putString>(p, poi, noExtEntries); }
+
+// The same for a record whose strings are known to hold no zero byte.
+char *putPoiWithoutZeros(char *p, const PoiRef &poi, bool noExtEntries)
+{
+    return putPoiWith<putStringWithoutZeros>(p, poi, noExtEntries);
 }
 
 } // namespace
@@ -401,89 +431,110 @@ Ov2Tree indexFor(const PoiList &list, bool noExtEntries)
 }
 
 // The records are visited in the order of the areas, which is random in
-// memory. They are taken in batches: while one batch is written, the bytes
-// of the next are fetched and the one after it is looked up in the list,
-// in a loop of nothing else whose loads do not wait on each other, so that
-// their cache misses overlap.
-constexpr quint32 kBatch = 16;
+// memory. Each is asked for ahead of its turn in two steps: its entry in
+// the list kEntryAhead records ahead, its name and ID kTextAhead records
+// ahead, when the entry has arrived and says where they are. Hints do not
+// hold up the work behind them as a read that misses does, so many
+// records are on their way at once.
+constexpr quint32 kEntryAhead = 64;
+constexpr quint32 kTextAhead = 32;
 
-// Reads a byte at each end of the record's name and ID, which lie back to
-// back in the list: a real read, unlike a prefetch hint, also waits out a
-// miss in the address translation, and in a loop of such reads the waits
-// overlap. Returns them, so that the reads are kept.
-unsigned char touchBytes(const PoiRef &poi)
-{
-    const qsizetype size = poi.name.size() + poi.id.size();
-    if (size == 0)
-        return 0;
-    return static_cast<unsigned char>(poi.name.data()[0] ^ poi.name.data()[size - 1]);
-}
+// A stretch of the indexed file: consecutive areas, each leaf with its POIs.
+struct Ov2Piece {
+    std::size_t areaBegin = 0;
+    std::size_t areaEnd = 0;
+    quint32 firstRecord = 0; // in the tree's order
+    qsizetype bytes = 0;
+};
 
-// The indexed file in chunks of about `chunkBytes` to `sink`: the areas in
-// file order, each leaf followed by its POIs. False when the sink failed.
-bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntries, qsizetype chunkBytes,
-                       const ChunkSink &sink)
+// The file cut into pieces of about `pieceBytes` at the areas' starts.
+std::vector<Ov2Piece> piecesOf(const Ov2Tree &tree, qsizetype pieceBytes)
 {
-    QByteArray out(chunkBytes, Qt::Uninitialized);
-    char *p = out.data();
-    const auto makeRoom = [&](qsizetype room) {
-        if (p - out.data() + room <= out.size())
-            return true;
-        if (!sink(QByteArrayView(out.constData(), p - out.constData())))
-            return false;
-        if (room > out.size())
-            out.resize(room);
-        p = out.data();
-        return true;
-    };
-    const auto n = quint32(tree.order.size());
-    // Three batches: the one written, the one whose bytes are on the way and
-    // the one looked up; record k at k modulo the size.
-    std::array<PoiRef, 3 * kBatch> ahead;
-    const auto lookUp = [&](quint32 from) {
-        for (quint32 k = from; k < std::min(n, from + kBatch); ++k)
-            ahead[k % (3 * kBatch)] = list.at(qsizetype(tree.order[k]));
-    };
-    unsigned char touched = 0;
-    const auto fetchBytes = [&](quint32 from) {
-        for (quint32 k = from; k < std::min(n, from + kBatch); ++k)
-            touched ^= touchBytes(ahead[k % (3 * kBatch)]);
-    };
-    lookUp(0);
-    fetchBytes(0);
-    lookUp(kBatch);
-    // The leaves hold consecutive stretches of `order`, in file order.
-    quint32 k = 0;
-    for (const Ov2Area &area : tree.areas) {
-        if (!makeRoom(kSkipperSize))
-            return false;
-        p = putSkipper(p, area.bounds, area.bytes);
-        Q_ASSERT(area.count == 0 || area.first == k);
-        for (const quint32 end = k + area.count; k < end; ++k) {
-            if (k % kBatch == 0) {
-                fetchBytes(k + kBatch);
-                lookUp(k + 2 * kBatch);
-            }
-            const PoiRef &poi = ahead[k % (3 * kBatch)];
-            if (!makeRoom(kPoiHeaderSize + poi.name.size() + poi.id.size() + 3))
-                return false;
-            p = putPoi(p, poi, noExtEntries);
+    std::vector<Ov2Piece> pieces;
+    Ov2Piece piece;
+    quint32 record = 0;
+    for (std::size_t a = 0; a < tree.areas.size(); ++a) {
+        const Ov2Area &area = tree.areas[a];
+        piece.bytes += area.count > 0 ? qsizetype(area.bytes) : kSkipperSize;
+        record += area.count;
+        if (piece.bytes >= pieceBytes || a + 1 == tree.areas.size()) {
+            piece.areaEnd = a + 1;
+            pieces.push_back(piece);
+            piece = Ov2Piece{a + 1, a + 1, record, 0};
         }
     }
-    const volatile unsigned char keep = touched;
-    Q_UNUSED(keep);
-    return sink(QByteArrayView(out.constData(), p - out.constData()));
+    return pieces;
+}
+
+// Makes `out` hold the piece: its areas in file order, each leaf followed
+// by its POIs.
+static_assert(kOv2LeafPois < kTextAhead);
+
+void formatPiece(const PoiList &list, const Ov2Tree &tree, const Ov2Piece &piece, bool noExtEntries, QByteArray &out)
+{
+    out.resize(piece.bytes);
+    char *p = out.data();
+    quint32 k = piece.firstRecord;
+    quint32 end = k;
+    for (std::size_t a = piece.areaBegin; a < piece.areaEnd; ++a)
+        end += tree.areas[a].count;
+    // The records from k to k + kTextAhead, record i at i modulo the size.
+    std::array<PoiRef, kTextAhead> ahead;
+    const auto lookUp = [&](quint32 i) {
+        if (i + kEntryAhead < end)
+            list.prefetch(qsizetype(tree.order[i + kEntryAhead]));
+        if (i < end) {
+            ahead[i % kTextAhead] = list.at(qsizetype(tree.order[i]));
+            PoiList::prefetchText(ahead[i % kTextAhead]);
+        }
+    };
+    for (quint32 i = k; i < std::min(end, k + kEntryAhead); ++i)
+        list.prefetch(qsizetype(tree.order[i]));
+    for (quint32 i = k; i < k + kTextAhead; ++i)
+        lookUp(i);
+    // The leaves hold consecutive stretches of `order`, in file order.
+    for (std::size_t a = piece.areaBegin; a < piece.areaEnd; ++a) {
+        const Ov2Area &area = tree.areas[a];
+        p = putSkipper(p, area.bounds, area.bytes);
+        Q_ASSERT(area.count == 0 || area.first == k);
+        // A leaf's records are all looked up (kOv2LeafPois < kTextAhead):
+        // when its size as written is the sum of its strings' sizes, none
+        // of them holds a zero byte, and they are copied without looking.
+        const quint32 leafEnd = k + area.count;
+        quint64 plainBytes = kSkipperSize;
+        for (quint32 i = k; i < leafEnd; ++i)
+            plainBytes += quint64(plainRecordSize(ahead[i % kTextAhead], noExtEntries));
+        const bool noZeros = plainBytes == area.bytes;
+        for (; k < leafEnd; ++k) {
+            const PoiRef poi = ahead[k % kTextAhead];
+            p = noZeros ? putPoiWithoutZeros(p, poi, noExtEntries) : putPoi(p, poi, noExtEntries);
+            lookUp(k + kTextAhead);
+        }
+    }
+    Q_ASSERT(p == out.data() + out.size());
+}
+
+// The indexed file to `sink`, a piece at a time, formatted on two threads
+// in turns. False when the sink failed.
+bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntries, qsizetype pieceBytes,
+                       const ChunkSink &sink)
+{
+    const std::vector<Ov2Piece> pieces = piecesOf(tree, pieceBytes);
+    return formatInTurns(
+        qsizetype(pieces.size()),
+        [&](qsizetype k, QByteArray &out) { formatPiece(list, tree, pieces[std::size_t(k)], noExtEntries, out); },
+        sink);
 }
 
 } // namespace
 
-QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries)
+QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries, qsizetype pieceBytes)
 {
     const Ov2Tree tree = indexFor(list, noExtEntries);
     QByteArray file;
     file.reserve(tree.areas.empty() ? 0 : qsizetype(tree.areas.front().bytes));
-    formatIndexedInto(list, tree, noExtEntries, kChunkBytes, [&](QByteArrayView chunk) {
-        file.append(chunk);
+    formatIndexedInto(list, tree, noExtEntries, pieceBytes, [&](QByteArrayView piece) {
+        file.append(piece);
         return true;
     });
     return file;
@@ -497,10 +548,8 @@ void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntr
     } catch (const QuillmereError &e) {
         throw QuillmereError(quillmere::msg::cannotWrite(fileName, e.message()));
     }
-    const qsizetype total = tree.areas.empty() ? 0 : qsizetype(tree.areas.front().bytes);
     writeFileAtomically(fileName, [&](const ChunkSink &sink) {
-        return formatIndexedInto(list, tree, noExtEntries, std::max<qsizetype>(std::min(total, kChunkBytes), 64),
-                                 sink);
+        return formatIndexedInto(list, tree, noExtEntries, kOv2PieceBytes, sink);
     });
 }
 

@@ -34,7 +34,11 @@ QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEnt
 // device reading a large file steps over the areas outside its view (see
 // Ov2Tree.h). The records themselves are written as by SaveOV2, in the
 // order of the areas. Reads back through readOv2 like any OV2 file.
+// The records are gathered from all over the list, so the file is formatted
+// in pieces of about kOv2PieceBytes on two threads in turns; a smaller piece
+// lets tests exercise that with a small list.
+constexpr qsizetype kOv2PieceBytes = qsizetype(256) << 10;
 void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries);
-QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries);
+QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries, qsizetype pieceBytes = kOv2PieceBytes);
 
 } // namespace quillmere

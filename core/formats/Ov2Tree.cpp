@@ -81,8 +81,10 @@ Axis sortedBy(const PoiList &list, qint32 lowest, qint32 highest)
 // on disjoint stretches at once: each has its flags and spare room.
 class TreeBuilder {
 public:
-    TreeBuilder(Axis &lon, Axis &lat, LargeVector<Ov2Area> &areas, std::size_t stretch)
-        : lon_(lon), lat_(lat), areas_(areas), high_((lon.order.size() + 63) / 64), spare_(stretch - stretch / 2 + 1)
+    TreeBuilder(Axis &lon, Axis &lat, const LargeVector<quint32> &bytes, LargeVector<Ov2Area> &areas,
+                std::size_t stretch)
+        : lon_(lon), lat_(lat), bytes_(bytes), areas_(areas), high_((lon.order.size() + 63) / 64),
+          spare_(stretch - stretch / 2 + 1)
     {
     }
 
@@ -106,7 +108,15 @@ public:
         a.bounds = b;
         a.first = quint32(first);
         if (count <= std::size_t(kOv2LeafPois)) {
+            // A leaf's stretch of the longitude order is final: its size
+            // is added up here, on the builder's thread.
             a.count = quint32(count);
+            quint64 size = kSkipperBytes;
+            for (std::size_t i = first; i < first + count; ++i)
+                size += bytes_[lon_.order[i]];
+            if (size > std::numeric_limits<quint32>::max())
+                throwTooLarge();
+            a.bytes = quint32(size);
             return {};
         }
         // The wider side in degrees, compared as stored.
@@ -171,6 +181,7 @@ private:
 
     Axis &lon_;
     Axis &lat_;
+    const LargeVector<quint32> &bytes_; // of each record as written
     LargeVector<Ov2Area> &areas_;
     LargeVector<quint64> high_; // a bit per record: in the high half of the split being made
     // The high half while a stretch is partitioned, and one more: every
@@ -208,28 +219,25 @@ void runBoth(bool together, First &&first, Second &&second)
         std::rethrow_exception(failed);
 }
 
-// Each area's size from the records' sizes: the areas are in file order,
+// Each area's size from its leaves' sizes: the areas are in file order,
 // every area before the areas inside it, so going backwards the areas
 // inside an area are done before it; a stack holds the sizes of areas whose
 // enclosing area is still to come (each split area has two).
-void addUpBytes(LargeVector<Ov2Area> &areas, const LargeVector<quint32> &order, const LargeVector<quint32> &bytes)
+void addUpBytes(LargeVector<Ov2Area> &areas)
 {
     std::vector<quint64> pending;
     for (auto a = areas.rbegin(); a != areas.rend(); ++a) {
-        quint64 size = kSkipperBytes;
-        if (a->count > 0) {
-            for (quint32 k = a->first; k < a->first + a->count; ++k)
-                size += bytes[order[k]];
-        } else {
+        quint64 size = a->bytes;
+        if (a->count == 0) {
             Q_ASSERT(pending.size() >= 2);
-            size += pending.back();
+            size = kSkipperBytes + pending.back();
             pending.pop_back();
             size += pending.back();
             pending.pop_back();
+            if (size > std::numeric_limits<quint32>::max())
+                throwTooLarge();
+            a->bytes = quint32(size);
         }
-        if (size > std::numeric_limits<quint32>::max())
-            throwTooLarge();
-        a->bytes = quint32(size);
         pending.push_back(size);
     }
 }
@@ -247,38 +255,46 @@ Ov2Tree buildOv2Tree(const PoiList &list, const std::function<quint32(qsizetype)
     const auto size = std::size_t(n);
     const bool together = n >= kOv2ThreadFrom;
     const PoiBounds all = poiBounds(list);
+    // Each record's size, a half beside each sort.
+    LargeVector<quint32> bytes(size);
+    const auto measure = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            bytes[i] = recordBytes(qsizetype(i));
+    };
     Axis lon;
     Axis lat;
     runBoth(
-        together, [&] { lon = sortedBy<lonOf>(list, all.minLon, all.maxLon); },
-        [&] { lat = sortedBy<latOf>(list, all.minLat, all.maxLat); });
+        together,
+        [&] {
+            lon = sortedBy<lonOf>(list, all.minLon, all.maxLon);
+            measure(0, size / 2);
+        },
+        [&] {
+            lat = sortedBy<latOf>(list, all.minLat, all.maxLat);
+            measure(size / 2, size);
+        });
     // Two areas per leaf, less one; leaves hold between half and all of
     // kOv2LeafPois records. Room that is not used is never touched.
     tree.areas.reserve(size / kOv2LeafPois * 4 + 1);
     if (!together) {
-        TreeBuilder(lon, lat, tree.areas, size).build(0, size, all);
+        TreeBuilder(lon, lat, bytes, tree.areas, size).build(0, size, all);
     } else {
         // The first split here, then each half on a thread of its own; the
         // high half's areas follow the low half's in the file.
         // Named copies: clang before 16 cannot capture structured bindings in a lambda.
-        const std::pair<PoiBounds, PoiBounds> halves = TreeBuilder(lon, lat, tree.areas, size).area(0, size, all);
+        const std::pair<PoiBounds, PoiBounds> halves = TreeBuilder(lon, lat, bytes, tree.areas, size).area(0, size, all);
         const PoiBounds low = halves.first;
         const PoiBounds high = halves.second;
         LargeVector<Ov2Area> highAreas;
         highAreas.reserve(tree.areas.capacity() / 2);
         runBoth(
-            true, [&] { TreeBuilder(lon, lat, highAreas, size - size / 2).build(size / 2, size - size / 2, high); },
-            [&] { TreeBuilder(lon, lat, tree.areas, size / 2).build(0, size / 2, low); });
+            true, [&] { TreeBuilder(lon, lat, bytes, highAreas, size - size / 2).build(size / 2, size - size / 2, high); },
+            [&] { TreeBuilder(lon, lat, bytes, tree.areas, size / 2).build(0, size / 2, low); });
         tree.areas.insert(tree.areas.end(), highAreas.begin(), highAreas.end());
     }
     // The leaves hold their stretches of the order by longitude.
     tree.order = std::move(lon.order);
-    lon = {};
-    lat = {};
-    LargeVector<quint32> bytes(size);
-    for (qsizetype i = 0; i < n; ++i)
-        bytes[std::size_t(i)] = recordBytes(i);
-    addUpBytes(tree.areas, tree.order, bytes);
+    addUpBytes(tree.areas);
     return tree;
 }
 

@@ -49,24 +49,39 @@ Axis sortedBy(const PoiList &list, qint32 lowest, qint32 highest)
     const auto n = std::size_t(list.count());
     Axis axis;
     axis.lowest = lowest;
-    axis.distance.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        axis.distance[i] = quint32(qint64(coordinate(list.at(qsizetype(i)))) - lowest);
-    axis.order.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        axis.order[i] = quint32(i);
-    LargeVector<quint32> spare;
     const int bits = std::bit_width(quint32(qint64(highest) - lowest));
-    for (int shift = 0; shift < bits; shift += kDigitBits) {
-        std::array<std::size_t, kDigitMask + 1> start{};
-        for (const quint32 d : axis.distance)
-            ++start[d >> shift & kDigitMask];
+    const int passes = (bits + kDigitBits - 1) / kDigitBits;
+    // The distances and, in the same pass, how many fall on each digit of
+    // each pass.
+    std::vector<std::array<std::size_t, kDigitMask + 1>> start(static_cast<std::size_t>(passes));
+    axis.distance.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto d = quint32(qint64(coordinate(list.at(qsizetype(i)))) - lowest);
+        axis.distance[i] = d;
+        for (int pass = 0; pass < passes; ++pass)
+            ++start[std::size_t(pass)][d >> (pass * kDigitBits) & kDigitMask];
+    }
+    axis.order.resize(n);
+    if (passes == 0) {
+        for (std::size_t i = 0; i < n; ++i)
+            axis.order[i] = quint32(i);
+        return axis;
+    }
+    LargeVector<quint32> spare(n);
+    for (int pass = 0; pass < passes; ++pass) {
+        auto &places = start[std::size_t(pass)];
         std::size_t sum = 0;
-        for (std::size_t &s : start)
-            sum += std::exchange(s, sum);
-        spare.resize(n);
-        for (const quint32 i : axis.order)
-            spare[start[axis.distance[i] >> shift & kDigitMask]++] = i;
+        for (std::size_t &place : places)
+            sum += std::exchange(place, sum);
+        const int shift = pass * kDigitBits;
+        // The first pass takes the records in index order.
+        if (pass == 0) {
+            for (std::size_t i = 0; i < n; ++i)
+                spare[places[axis.distance[i] & kDigitMask]++] = quint32(i);
+        } else {
+            for (const quint32 i : axis.order)
+                spare[places[axis.distance[i] >> shift & kDigitMask]++] = i;
+        }
         axis.order.swap(spare);
     }
     return axis;

@@ -12,10 +12,12 @@
 namespace quillmere {
 
 // Formats a file of `pieces` pieces and hands them to `sink` in order. With
-// two cores or more, a helper thread formats every other piece into buffers
-// of its own while this thread formats the pieces between and hands all of
-// them on. The helper is never more than two pieces ahead, so memory stays a
-// few pieces whatever the file's size.
+// two cores or more, a helper thread and this one take the pieces in turn,
+// each the next one not yet taken, into a few buffers; this thread also
+// hands the pieces on, and takes a piece only while the next one to hand on
+// is not ready, so the work balances itself between the two. No piece is
+// taken more than kTurnBuffers ahead of the one handed on next, so memory
+// stays a few pieces whatever the file's size.
 //
 // This pays where formatting waits on memory rather than computing: the
 // indexed OV2 writer gathers its records from all over the list, and two
@@ -25,45 +27,57 @@ namespace quillmere {
 // `format(k, buffer)` makes `buffer` hold piece k; it runs on both threads
 // at once and must only read what they share. An exception it throws on
 // either thread passes on here. False as soon as `sink` fails.
+constexpr qsizetype kTurnBuffers = 4;
+
 template <class Format>
 bool formatInTurns(qsizetype pieces, Format &&format, const ChunkSink &sink)
 {
-    QByteArray own;
     if (pieces < 4 || std::thread::hardware_concurrency() < 2) {
+        QByteArray buffer;
         for (qsizetype k = 0; k < pieces; ++k) {
-            format(k, own);
-            if (!sink(own))
+            format(k, buffer);
+            if (!sink(buffer))
                 return false;
         }
         return true;
     }
 
-    // The helper formats the odd pieces, alternating between two slots.
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
-        QByteArray buffers[2];
-        bool ready[2] = {false, false};
+        QByteArray buffers[kTurnBuffers];
+        bool ready[kTurnBuffers] = {};
+        qsizetype taken = 0;   // pieces taken by either thread
+        qsizetype handedOn = 0;
         bool stop = false;
         std::exception_ptr error;
+
+        // A piece may be taken while its buffer's last piece is handed on.
+        bool canTake() const { return taken < pieces && taken - handedOn < kTurnBuffers; }
+        qsizetype pieces = 0;
     } shared;
+    shared.pieces = pieces;
+    // Formats piece k into its buffer; called with the lock held, returns
+    // with it held.
+    const auto formatTaken = [&](std::unique_lock<std::mutex> &lock, qsizetype k) {
+        lock.unlock();
+        format(k, shared.buffers[k % kTurnBuffers]);
+        lock.lock();
+        shared.ready[k % kTurnBuffers] = true;
+        shared.changed.notify_all();
+    };
     std::thread helper([&] {
+        std::unique_lock lock(shared.mutex);
         try {
-            for (qsizetype k = 1; k < pieces; k += 2) {
-                const int slot = int(k / 2 % 2);
-                {
-                    std::unique_lock lock(shared.mutex);
-                    shared.changed.wait(lock, [&] { return !shared.ready[slot] || shared.stop; });
-                    if (shared.stop)
-                        return;
-                }
-                format(k, shared.buffers[slot]);
-                std::lock_guard lock(shared.mutex);
-                shared.ready[slot] = true;
-                shared.changed.notify_all();
+            for (;;) {
+                shared.changed.wait(lock, [&] { return shared.canTake() || shared.taken == pieces || shared.stop; });
+                if (shared.stop || shared.taken == pieces)
+                    return;
+                formatTaken(lock, shared.taken++);
             }
         } catch (...) {
-            std::lock_guard lock(shared.mutex);
+            if (!lock.owns_lock())
+                lock.lock();
             shared.error = std::current_exception();
             shared.changed.notify_all();
         }
@@ -83,28 +97,25 @@ bool formatInTurns(qsizetype pieces, Format &&format, const ChunkSink &sink)
         }
     } join{shared, helper};
 
-    for (qsizetype k = 0; k < pieces; ++k) {
-        if (k % 2 == 0) {
-            format(k, own);
-            if (!sink(own))
+    std::unique_lock lock(shared.mutex);
+    while (shared.handedOn < pieces) {
+        if (shared.error)
+            std::rethrow_exception(shared.error);
+        const qsizetype next = shared.handedOn % kTurnBuffers;
+        if (shared.ready[next]) {
+            lock.unlock();
+            const bool ok = sink(shared.buffers[next]);
+            lock.lock();
+            if (!ok)
                 return false;
-            continue;
+            shared.ready[next] = false;
+            ++shared.handedOn;
+            shared.changed.notify_all();
+        } else if (shared.canTake()) {
+            formatTaken(lock, shared.taken++);
+        } else {
+            shared.changed.wait(lock);
         }
-        const int slot = int(k / 2 % 2);
-        {
-            std::unique_lock lock(shared.mutex);
-            shared.changed.wait(lock, [&] { return shared.ready[slot] || shared.error; });
-            if (shared.error)
-                std::rethrow_exception(shared.error);
-        }
-        const bool ok = sink(shared.buffers[slot]);
-        {
-            std::lock_guard lock(shared.mutex);
-            shared.ready[slot] = false;
-        }
-        shared.changed.notify_all();
-        if (!ok)
-            return false;
     }
     return true;
 }

@@ -466,10 +466,10 @@ std::vector<Ov2Piece> piecesOf(const Ov2Tree &tree, qsizetype pieceBytes)
     return pieces;
 }
 
-// Makes `out` hold the piece: its areas in file order, each leaf followed
-// by its POIs.
 static_assert(kOv2LeafPois < kTextAhead);
 
+// Makes `out` hold the piece: its areas in file order, each leaf followed
+// by its POIs.
 void formatPiece(const PoiList &list, const Ov2Tree &tree, const Ov2Piece &piece, bool noExtEntries, QByteArray &out)
 {
     out.resize(piece.bytes);
@@ -514,8 +514,8 @@ void formatPiece(const PoiList &list, const Ov2Tree &tree, const Ov2Piece &piece
     Q_ASSERT(p == out.data() + out.size());
 }
 
-// The indexed file to `sink`, a piece at a time, formatted on two threads
-// in turns. False when the sink failed.
+// The indexed file to `sink`, a piece at a time, the pieces formatted on
+// two threads. False when the sink failed.
 bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntries, qsizetype pieceBytes,
                        const ChunkSink &sink)
 {

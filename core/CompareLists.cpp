@@ -1,14 +1,18 @@
 #include "core/CompareLists.h"
 
+#include "core/HugePageAllocator.h"
 #include "core/WorkProgress.h"
 #include "core/geo/NearestPlace.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <functional>
 #include <future>
+#include <limits>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -27,66 +31,195 @@ std::uint32_t hashOf(QByteArrayView bytes)
     return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
 }
 
-// The hashes of every record's name and ID, computed once per list: each
-// serves to index its own list and to look up partners in the other.
-struct Hashes {
-    std::vector<std::uint32_t> name;
-    std::vector<std::uint32_t> id;
-
-    explicit Hashes(const PoiList &list)
-    {
-        name.reserve(std::size_t(list.count()));
-        id.reserve(std::size_t(list.count()));
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            if (i % WorkProgress::RecordsPerReport == 0)
-                WorkProgress::report(i, list.count());
-            const PoiRef p = list.at(i);
-            name.push_back(hashOf(p.name));
-            id.push_back(hashOf(p.id));
-        }
-    }
-};
-
 // How many records ahead a loop over records asks for the slot of a key.
 constexpr qsizetype kPrefetchAhead = 16;
 
-// The first record of a list for each distinct key (name or ID), as an open
-// addressing table of record indexes + 1 (0 = empty), at most half full. A
-// slot is 4 bytes: the key's hash is looked up in the list's hashes, and
-// only an equal hash leads to the bytes themselves. A million names take
-// 8 MB, a node-based map would take an allocation per record.
-class FirstIndex {
+// What the key steps found for a record: a partner by ID, by name.
+enum Found : quint8 { FoundById = 1, FoundByName = 2 };
+
+// One side of the compare: its records, rows and what the key steps found
+// for each record.
+struct CompareSide {
+    const PoiList &list;
+    RowList &rows;
+    std::vector<quint8> found; // by record: Found bits
+
+    CompareSide(const PoiList &l, RowList &r) : list(l), rows(r), found(std::size_t(l.count()), 0) {}
+};
+
+// The progress of the whole compare: every loop over records adds its
+// records to one count.
+class CompareProgress {
 public:
-    // Records flagged in `skip` (when given) are left out.
-    FirstIndex(const PoiList &list, bool byId, const std::vector<std::uint32_t> &hashes,
-               const std::vector<bool> *skip = nullptr)
-        : list_(list), byId_(byId), hashes_(hashes)
+    explicit CompareProgress(qint64 total) : total_(total) {}
+    // Record `i` of the loop over records that runs now.
+    void at(qsizetype i) const
     {
-        qsizetype keys = list.count();
-        if (byId)
-            keys = std::count_if(list.begin(), list.end(), [](const PoiRef &p) { return !p.id.isEmpty(); });
+        if (i % WorkProgress::RecordsPerReport == 0)
+            WorkProgress::report(done_ + i, total_);
+    }
+    void add(qsizetype records) { done_ += records; }
+
+private:
+    qint64 done_ = 0;
+    qint64 total_;
+};
+
+// One key (ID or name) of both sides: which records of each have a record
+// with the same key on the other side. The records of one side (the
+// smaller) go into a table of their distinct keys, the records of the
+// other look their keys up in it and mark what they find, and then each
+// record of the first side reads the mark of its key. A name or ID
+// matches as bytes, except where both rows keep a text of their own
+// (characters the code page lacks): then as those texts. Records without
+// ID take no part in the ID step.
+//
+// So each step holds one table, and only while it runs, and the larger
+// side is read once. The table is open addressing, at most half full, of
+// 4-byte slots: the first record of the key (index + 1 in the low bits,
+// 0 = empty), the mark, and in the bits left (11 for a million records)
+// the top of the key's hash, so that a lookup compares the bytes of another
+// key only when those bits agree. A million names take 8 MiB.
+class KeyStep {
+public:
+    KeyStep(const CompareSide &indexed, const CompareSide &other, bool byId)
+        : indexed_(indexed), other_(other), byId_(byId), indexedOwn_(ownFlags(indexed)), otherOwn_(ownFlags(other))
+    {
+    }
+
+    // Fills the table with the keys of the indexed side.
+    void index(CompareProgress &progress)
+    {
+        const PoiList &list = indexed_.list;
+        if (list.count() > qsizetype(std::numeric_limits<qint32>::max()))
+            throw std::bad_alloc(); // more records than a slot can name
+        const qsizetype keys = byId_ ? std::count_if(list.begin(), list.end(), [](const PoiRef &p) {
+            return !p.id.isEmpty();
+        })
+                                     : list.count();
         std::size_t capacity = 16;
         while (capacity < std::size_t(keys) * 2)
             capacity *= 2;
-        slots_.assign(capacity, 0);
+        slots_ = LargeVector<quint32>(capacity);
         mask_ = capacity - 1;
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            if (i + kPrefetchAhead < list.count())
-                prefetch(hashes[std::size_t(i + kPrefetchAhead)]);
-            if (i % WorkProgress::RecordsPerReport == 0)
-                WorkProgress::report(i, list.count());
-            const QByteArrayView key = keyOf(i);
-            if (byId_ && key.isEmpty())
-                continue; // records without ID are never found by ID
-            if (skip && (*skip)[std::size_t(i)])
-                continue;
-            insertFirst(key, std::uint32_t(i));
-        }
+        // A slot: the record index + 1 in the low bits, then the mark, then
+        // as many high bits of the hash as are left.
+        const int indexBits = std::max(1, int(std::bit_width(quint32(list.count()))));
+        indexMask_ = (quint32(1) << indexBits) - 1;
+        markBit_ = quint32(1) << indexBits;
+        tagMask_ = indexBits < 31 ? ~quint32(0) << (indexBits + 1) : 0;
+        forEachKey(list, progress, [&](qsizetype i, std::uint32_t hash, QByteArrayView key) {
+            if (!indexedOwn_.empty() && indexedOwn_[std::size_t(i)]) {
+                ownBytes_.insert(key.toByteArray(), false);
+                ownTexts_.insert(ownText(indexed_, i), false);
+            } else {
+                insert(hash, key, quint32(i));
+            }
+        });
     }
 
-    // Asks the memory for the slot where find() of `hash` starts: called
-    // some records ahead, it spares find() the wait for a random place in a
-    // table of megabytes.
+    // Looks up each record of the other side, notes the finds in `bit` of
+    // its `found` and marks the keys found.
+    void lookUp(std::vector<quint8> &found, quint8 bit, CompareProgress &progress)
+    {
+        forEachKey(other_.list, progress, [&](qsizetype i, std::uint32_t hash, QByteArrayView key) {
+            bool hit = mark(hash, key);
+            if (!ownBytes_.isEmpty() || !ownTexts_.isEmpty()) {
+                if (!otherOwn_.empty() && otherOwn_[std::size_t(i)])
+                    hit |= markOwn(ownTexts_, ownText(other_, i));
+                else
+                    hit |= markOwn(ownBytes_, key.toByteArray());
+            }
+            if (hit)
+                found[std::size_t(i)] |= bit;
+        });
+    }
+
+    // Notes in `bit` of `found` the records of the indexed side whose key
+    // was marked.
+    void readMarks(std::vector<quint8> &found, quint8 bit, CompareProgress &progress)
+    {
+        forEachKey(indexed_.list, progress, [&](qsizetype i, std::uint32_t hash, QByteArrayView key) {
+            bool hit;
+            if (!indexedOwn_.empty() && indexedOwn_[std::size_t(i)])
+                hit = ownBytes_.value(key.toByteArray()) || ownTexts_.value(ownText(indexed_, i));
+            else
+                hit = (slots_[find(hash, key, quint32(i))] & markBit_) != 0;
+            if (hit)
+                found[std::size_t(i)] |= bit;
+        });
+    }
+
+private:
+    // The hashes of the keys of a list a few records ahead of a loop over
+    // it, so that the loop can ask for the slot of a later key while it
+    // works on the current one.
+    class Lookahead {
+    public:
+        Lookahead(const PoiList &list, bool byId) : list_(list), byId_(byId)
+        {
+            for (qsizetype i = 0; i < kPrefetchAhead && i < list.count(); ++i)
+                ring_[std::size_t(i)] = hashAt(i);
+        }
+        // Moves on to record i: the hash of record i + kPrefetchAhead, to
+        // ask for its slot.
+        std::uint32_t hashAhead(qsizetype i)
+        {
+            const std::size_t at = std::size_t(i % kPrefetchAhead);
+            current_ = ring_[at];
+            if (i + kPrefetchAhead < list_.count())
+                ring_[at] = hashAt(i + kPrefetchAhead);
+            return ring_[at];
+        }
+        // The hash of record i, after hashAhead(i).
+        std::uint32_t hash(qsizetype) const { return current_; }
+
+    private:
+        std::uint32_t hashAt(qsizetype i) const
+        {
+            const PoiRef p = list_.at(i);
+            return hashOf(byId_ ? p.id : p.name);
+        }
+        const PoiList &list_;
+        bool byId_;
+        std::uint32_t ring_[kPrefetchAhead] = {};
+        std::uint32_t current_ = 0;
+    };
+
+    QByteArrayView keyOf(const PoiList &list, qsizetype i) const { return byId_ ? list.at(i).id : list.at(i).name; }
+
+    // Calls f(record, hash, key) for each record of `list` that has the
+    // key (every record has a name, not every one an ID), in order.
+    template <typename F>
+    void forEachKey(const PoiList &list, CompareProgress &progress, F &&f) const
+    {
+        Lookahead ahead(list, byId_);
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            progress.at(i);
+            prefetch(ahead.hashAhead(i));
+            const QByteArrayView key = keyOf(list, i);
+            if (!byId_ || !key.isEmpty())
+                f(i, ahead.hash(i), key);
+        }
+        progress.add(list.count());
+    }
+
+    std::vector<bool> ownFlags(const CompareSide &side) const
+    {
+        std::vector<bool> own;
+        if (!side.rows.anyOwnTexts())
+            return own;
+        own.resize(std::size_t(side.list.count()));
+        for (qsizetype i = 0; i < side.list.count(); ++i)
+            own[std::size_t(i)] = byId_ ? side.rows.hasOwnDetail(i) : side.rows.hasOwnText(i);
+        return own;
+    }
+
+    QString ownText(const CompareSide &side, qsizetype i) const
+    {
+        return byId_ ? side.rows.detailOfRecord(i, side.list) : side.rows.textOfRecord(i, side.list);
+    }
+
     void prefetch(std::uint32_t hash) const
     {
 #if defined(__GNUC__)
@@ -96,187 +229,111 @@ public:
 #endif
     }
 
-    // Index of the first record whose key equals `key`, or -1.
-    qsizetype find(std::uint32_t hash, QByteArrayView key) const
+    // The hash bits that a slot keeps, in their place.
+    quint32 tagOf(std::uint32_t hash) const { return hash & tagMask_; }
+
+    bool sameKey(quint32 slot, std::uint32_t hash, QByteArrayView key) const
     {
-        for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
-            const std::uint32_t slot = slots_[pos];
-            if (slot == 0)
-                return -1;
-            const std::uint32_t index = slot - 1;
-            if (hashes_[index] == hash && keyOf(index) == key)
-                return index;
-        }
+        return (slot & tagMask_) == tagOf(hash) &&
+               keyOf(indexed_.list, qsizetype((slot & indexMask_) - 1)) == key;
     }
 
-private:
-    QByteArrayView keyOf(qsizetype i) const { return byId_ ? list_.at(i).id : list_.at(i).name; }
-
-    void insertFirst(QByteArrayView key, std::uint32_t index)
+    // Puts `key` of record `index` into the table unless a record before
+    // has it.
+    void insert(std::uint32_t hash, QByteArrayView key, quint32 index)
     {
-        const std::uint32_t hash = hashes_[index];
         for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
-            std::uint32_t &slot = slots_[pos];
+            quint32 &slot = slots_[pos];
             if (slot == 0) {
-                slot = index + 1;
+                slot = tagOf(hash) | (index + 1);
                 return;
             }
-            if (hashes_[slot - 1] == hash && keyOf(slot - 1) == key)
-                return; // an earlier record has this key: the first one counts
+            if (sameKey(slot, hash, key))
+                return;
         }
     }
 
-    const PoiList &list_;
-    bool byId_;
-    const std::vector<std::uint32_t> &hashes_;
-    std::vector<std::uint32_t> slots_;
-    std::size_t mask_ = 0;
-};
-
-// Where a key (name or ID) of one list is looked up: the first record of
-// each distinct byte string among the records that show their record, and,
-// for the few rows with a text of their own, the first record of each byte
-// string and of each own text. A record without its own text is found by
-// its bytes among all records; one with its own text by its bytes among
-// the records without, and by its text among those with.
-class KeyIndex {
-public:
-    KeyIndex(const PoiList &list, const RowList &rows, bool byId, const std::vector<std::uint32_t> &hashes)
-        : rows_(rows), byId_(byId), own_(ownFlags(list, rows, byId)), plain_(list, byId, hashes, own_.empty() ? nullptr : &own_)
+    // The slot of the key of record `index` of the indexed side, which is in
+    // the table.
+    std::size_t find(std::uint32_t hash, QByteArrayView key, quint32 index) const
     {
-        for (qsizetype i = 0; i < qsizetype(own_.size()); ++i) {
-            if (!own_[std::size_t(i)])
-                continue;
-            const PoiRef r = list.at(i);
-            const QByteArrayView key = byId ? r.id : r.name;
-            if (byId && key.isEmpty())
-                continue;
-            // The first record of each key counts.
-            const QByteArray bytes = key.toByteArray();
-            if (!ownBytes_.contains(bytes))
-                ownBytes_.insert(bytes, i);
-            const QString text = ownText(list, i);
-            if (!ownTexts_.contains(text))
-                ownTexts_.insert(text, i);
+        for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
+            const quint32 slot = slots_[pos];
+            if ((slot & indexMask_) == index + 1 || sameKey(slot, hash, key))
+                return pos;
         }
     }
 
-    bool hasOwn(qsizetype i) const { return !own_.empty() && own_[std::size_t(i)]; }
-    void prefetch(std::uint32_t hash) const { plain_.prefetch(hash); }
-
-    // The first record that matches record `i` of `from` (whose key is
-    // `key` with `hash`; `fromIndex` is its list's index of the same key),
-    // or -1.
-    qsizetype find(const PoiList &from, const KeyIndex &fromIndex, qsizetype i, std::uint32_t hash,
-                   QByteArrayView key) const
+    // Marks `key` if the table holds it; whether it does.
+    bool mark(std::uint32_t hash, QByteArrayView key)
     {
-        qsizetype found = plain_.find(hash, key);
-        if (own_.empty())
-            return found;
-        const auto earlier = [&found](qsizetype other) {
-            if (other >= 0 && (found < 0 || other < found))
-                found = other;
-        };
-        if (fromIndex.hasOwn(i))
-            earlier(ownTexts_.value(fromIndex.ownText(from, i), -1));
-        else
-            earlier(ownBytes_.value(key.toByteArray(), -1));
-        return found;
-    }
-
-private:
-    static std::vector<bool> ownFlags(const PoiList &list, const RowList &rows, bool byId)
-    {
-        std::vector<bool> own;
-        if (!rows.anyOwnTexts())
-            return own;
-        own.resize(std::size_t(list.count()));
-        for (qsizetype i = 0; i < list.count(); ++i)
-            own[std::size_t(i)] = byId ? rows.hasOwnDetail(i) : rows.hasOwnText(i);
-        return own;
-    }
-
-    QString ownText(const PoiList &list, qsizetype i) const
-    {
-        return byId_ ? rows_.detailOfRecord(i, list) : rows_.textOfRecord(i, list);
-    }
-
-    const RowList &rows_;
-    bool byId_;
-    std::vector<bool> own_; // by record; empty when no row has its own text
-    FirstIndex plain_;
-    QHash<QByteArray, qsizetype> ownBytes_;
-    QHash<QString, qsizetype> ownTexts_;
-};
-
-// What `make` returns, its progress reported as the phase from `from` to
-// `to` (per mille) of the work around it.
-template <typename Make>
-auto inPhase(int from, int to, Make &&make)
-{
-    const WorkPhase phase(from, to);
-    return make();
-}
-
-// One side of the compare: its records, rows, key hashes and key indexes.
-struct CompareSide {
-    const PoiList &list;
-    RowList &rows;
-    Hashes hashes;
-    KeyIndex byId;
-    KeyIndex byName;
-
-    // Building the hashes and both indexes is a third of the work each.
-    CompareSide(const PoiList &l, RowList &r)
-        : list(l), rows(r), hashes(inPhase(0, 333, [&] { return Hashes(l); })),
-          byId(inPhase(333, 667, [&] { return KeyIndex(l, r, true, hashes.id); })),
-          byName(inPhase(667, 1000, [&] { return KeyIndex(l, r, false, hashes.name); }))
-    {
-    }
-};
-
-// The first steps of one pass of the compare: every record of `from` looks
-// for its partner in `to`, first by ID (when it has one), else by name, and
-// on a find unchecks itself and that partner. Returns how many records of
-// `from` each step found; flags in `unmatched` (when given) the records
-// found by neither, for the distance step. `doneBefore` and `total` place
-// the pass in the whole compare for the progress reports.
-CompareCounts matchByKeys(const CompareSide &from, const CompareSide &to, std::vector<quint8> *unmatched,
-                          qint64 doneBefore, qint64 total)
-{
-    using quillmere::WorkProgress;
-    CompareCounts counts;
-    auto found = [&](qsizetype i, qsizetype partner) {
-        from.rows.setRecordChecked(i, false);
-        to.rows.setRecordChecked(partner, false);
-    };
-    if (unmatched)
-        unmatched->assign(std::size_t(from.list.count()), 0);
-    for (qsizetype i = 0; i < from.list.count(); ++i) {
-        if (i % WorkProgress::RecordsPerReport == 0)
-            WorkProgress::report(doneBefore + i, total);
-        if (i + kPrefetchAhead < from.list.count()) {
-            to.byId.prefetch(from.hashes.id[std::size_t(i + kPrefetchAhead)]);
-            to.byName.prefetch(from.hashes.name[std::size_t(i + kPrefetchAhead)]);
-        }
-        const PoiRef p = from.list.at(i);
-        if (!p.id.isEmpty()) {
-            const qsizetype partner = to.byId.find(from.list, from.byId, i, from.hashes.id[std::size_t(i)], p.id);
-            if (partner >= 0) {
-                ++counts.byId;
-                found(i, partner);
-                continue;
+        for (std::size_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
+            quint32 &slot = slots_[pos];
+            if (slot == 0)
+                return false;
+            if (sameKey(slot, hash, key)) {
+                slot |= markBit_;
+                return true;
             }
         }
-        const qsizetype partner = to.byName.find(from.list, from.byName, i, from.hashes.name[std::size_t(i)], p.name);
-        if (partner >= 0) {
-            ++counts.byName;
-            found(i, partner);
-        } else if (unmatched) {
-            (*unmatched)[std::size_t(i)] = 1;
-        }
     }
-    return counts;
+
+    template <typename Key>
+    static bool markOwn(QHash<Key, bool> &keys, const Key &key)
+    {
+        const auto it = keys.find(key);
+        if (it == keys.end())
+            return false;
+        it.value() = true;
+        return true;
+    }
+
+    const CompareSide &indexed_;
+    const CompareSide &other_;
+    bool byId_;
+    std::vector<bool> indexedOwn_; // by record; empty when no row has its own text
+    std::vector<bool> otherOwn_;
+    LargeVector<quint32> slots_;
+    std::size_t mask_ = 0;
+    quint32 indexMask_ = 0;
+    quint32 markBit_ = 0;
+    quint32 tagMask_ = 0;
+    // The keys of the indexed side's records that keep their own text, by
+    // bytes and by text, each marked when the other side has it.
+    QHash<QByteArray, bool> ownBytes_;
+    QHash<QString, bool> ownTexts_;
+};
+
+// Both key steps, one after the other (the memory of one table at a time):
+// fills in the `found` of both sides.
+void matchByKeys(CompareSide &dumpSide, CompareSide &poiSide, CompareProgress &progress)
+{
+    const bool dumpIndexed = dumpSide.list.count() <= poiSide.list.count();
+    CompareSide &indexed = dumpIndexed ? dumpSide : poiSide;
+    CompareSide &other = dumpIndexed ? poiSide : dumpSide;
+    for (const bool byId : {true, false}) {
+        const quint8 bit = byId ? FoundById : FoundByName;
+        KeyStep step(indexed, other, byId);
+        step.index(progress);
+        step.lookUp(other.found, bit, progress);
+        step.readMarks(indexed.found, bit, progress);
+    }
+}
+
+// Unchecks the records of a side that the key steps found a partner for
+// and flags in `unmatched` (when given) the others, for the distance step.
+void markFound(const CompareSide &side, std::vector<quint8> *unmatched, CompareProgress &progress)
+{
+    if (unmatched)
+        unmatched->assign(side.found.size(), 0);
+    for (std::size_t i = 0; i < side.found.size(); ++i) {
+        progress.at(qsizetype(i));
+        if (side.found[i])
+            side.rows.setRecordChecked(qsizetype(i), false);
+        else if (unmatched)
+            (*unmatched)[i] = 1;
+    }
+    progress.add(qsizetype(side.found.size()));
 }
 
 // The last step of a pass: unchecks each record of `from` that found a
@@ -360,19 +417,26 @@ CompareCounts CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiR
         std::optional<DistanceStep> distance;
         if (withinMetres > 0)
             distance.emplace(*dump, *pois, withinMetres);
-        // Indexing both sides takes about as long as comparing them.
-        const CompareSide dumpSide = inPhase(0, 250, [&] { return CompareSide(*dump, dumpRows); });
-        const CompareSide poiSide = inPhase(250, 500, [&] { return CompareSide(*pois, poiRows); });
-        const WorkPhase comparing(500, 1000);
-        const qint64 total = qint64(pois->count()) + dump->count();
+        const WorkPhase whole(0, int(WorkPhase::Whole));
+        CompareSide dumpSide(*dump, dumpRows);
+        CompareSide poiSide(*pois, poiRows);
+        // Each key step reads the smaller side twice and the larger once;
+        // then both sides are marked.
+        const qint64 smaller = std::min(dump->count(), pois->count());
+        CompareProgress progress(2 * (2 * smaller + std::max(dump->count(), pois->count())) + dump->count() +
+                                 pois->count());
+        matchByKeys(dumpSide, poiSide, progress);
         std::vector<quint8> poisUnmatched, dumpUnmatched;
-        matchByKeys(poiSide, dumpSide, distance ? &poisUnmatched : nullptr, 0, total);
+        markFound(poiSide, distance ? &poisUnmatched : nullptr, progress);
         if (distance)
             distance->startFirstPass(std::move(poisUnmatched));
-        // Every favourite that the first pass found finds a partner of its
-        // own in the second, by the same or an earlier step: this pass counts
-        // them.
-        counts = matchByKeys(dumpSide, poiSide, distance ? &dumpUnmatched : nullptr, pois->count(), total);
+        markFound(dumpSide, distance ? &dumpUnmatched : nullptr, progress);
+        for (const quint8 found : dumpSide.found) {
+            if (found & FoundById)
+                ++counts.byId;
+            else if (found & FoundByName)
+                ++counts.byName;
+        }
         if (distance) {
             distance->wait();
             markPartners(poiSide, dumpSide, distance->poiPartners());

@@ -22,9 +22,10 @@ inline constexpr int kMaxCompareMetres = 100000;
 // (great-circle; of equally near ones the first); then the same from the
 // dump side. Names and IDs are compared as bytes, except where both rows
 // keep a text of their own (characters the code page lacks): then as
-// those texts. O(n + m) for IDs and names: each side is indexed once by
-// first occurrence; the distance step sorts both sides into latitude bands
-// about as high as the distance, on a second thread while the ID and name
-// steps run. Returns what the dump side's pass found.
+// those texts. O(n + m) for IDs and names: the smaller side's keys go into
+// a table, one key at a time, that the larger side looks up; the distance
+// step sorts both sides into latitude bands about as high as the distance,
+// on a second thread while the ID and name steps run. Returns what the dump
+// side's pass found.
 CompareCounts CompareLists(quillmere::RowList &dumpRows, const quillmere::PoiList *dump, quillmere::RowList &poiRows,
                            const quillmere::PoiList *pois, int withinMetres = 0);

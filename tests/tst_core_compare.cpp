@@ -234,6 +234,82 @@ private slots:
         QCOMPARE(counts.byDistance, found);
     }
 
+    // The ID and name steps against a search through all pairs: lists with
+    // repeated names and IDs, records without ID, names and IDs that the
+    // code page lacks (several of them stored as the same bytes), the
+    // smaller list on either side.
+    void keyStepsMatchSearchThroughAll_data()
+    {
+        QTest::addColumn<int>("favourites");
+        QTest::addColumn<int>("pois");
+        QTest::newRow("more POIs") << 300 << 1100;
+        QTest::newRow("more favourites") << 1100 << 300;
+        QTest::newRow("as many") << 700 << 700;
+        QTest::newRow("one favourite") << 1 << 400;
+        QTest::newRow("one POI") << 400 << 1;
+        QTest::newRow("empty POI list") << 50 << 0;
+    }
+    void keyStepsMatchSearchThroughAll()
+    {
+        QFETCH(int, favourites);
+        QFETCH(int, pois);
+        QRandomGenerator random(quint32(favourites * 7919 + pois));
+        // "дом 3" and "сад 3" are both stored as "??? 3"; "Köln" is a
+        // byte of the code page.
+        const QStringList words{u"Home"_qs, u"Köln"_qs, u"дом"_qs, u"сад"_qs, u"Work"_qs, u"東京"_qs};
+        auto key = [&](int kinds) {
+            return words[random.bounded(int(words.size()))] + u' ' + QString::number(random.bounded(kinds));
+        };
+        auto make = [&](int count) {
+            QList<Poi> list;
+            for (int i = 0; i < count; ++i)
+                list << Poi{key(40), random.bounded(3) == 0 ? QString() : key(60)};
+            return list;
+        };
+        LoadResult dump = resultOf(make(favourites));
+        LoadResult poi = resultOf(make(pois));
+
+        // Equal as the rows' own texts where both keep one, else as bytes;
+        // a record without ID has no partner by ID.
+        auto related = [](const LoadResult &a, qsizetype i, const LoadResult &b, qsizetype j, bool byId) {
+            const QByteArrayView ka = byId ? a.records.at(i).id : a.records.at(i).name;
+            const QByteArrayView kb = byId ? b.records.at(j).id : b.records.at(j).name;
+            if (byId && (ka.isEmpty() || kb.isEmpty()))
+                return false;
+            const bool ownA = byId ? a.rows.hasOwnDetail(i) : a.rows.hasOwnText(i);
+            const bool ownB = byId ? b.rows.hasOwnDetail(j) : b.rows.hasOwnText(j);
+            if (ownA && ownB)
+                return byId ? a.rows.detailOfRecord(i, a.records) == b.rows.detailOfRecord(j, b.records)
+                            : a.rows.textOfRecord(i, a.records) == b.rows.textOfRecord(j, b.records);
+            return ka == kb;
+        };
+        // Check marks as compare leaves them; `counts` gets the finds by ID
+        // and by name.
+        auto expected = [&](const LoadResult &from, const LoadResult &to, QList<qsizetype> *counts) {
+            QString marks;
+            for (qsizetype i = 0; i < from.records.count(); ++i) {
+                bool byId = false, byName = false;
+                for (qsizetype j = 0; j < to.records.count() && !byId; ++j)
+                    byId = related(from, i, to, j, true);
+                for (qsizetype j = 0; j < to.records.count() && !byId && !byName; ++j)
+                    byName = related(from, i, to, j, false);
+                marks += byId || byName ? u'-' : u'x';
+                if (counts)
+                    (*counts)[byId ? 0 : 1] += byId || byName ? 1 : 0;
+            }
+            return marks;
+        };
+        QList<qsizetype> found{0, 0};
+        const QString favouriteChecks = expected(dump, poi, &found);
+        const QString poiChecks = expected(poi, dump, nullptr);
+        QVERIFY(std::min(favourites, pois) < 50 || found[0] > 0); // the random lists do share IDs
+
+        const CompareCounts counts = CompareLists(dump.rows, &dump.records, poi.rows, &poi.records);
+        QCOMPARE(checkMarks(dump.rows), favouriteChecks);
+        QCOMPARE(checkMarks(poi.rows), poiChecks);
+        QCOMPARE((QList<qsizetype>{counts.byId, counts.byName}), found);
+    }
+
     // Names and IDs with characters the code page lacks are compared as
     // written where both rows keep them; else as the stored bytes.
     void ownTexts_data()

@@ -16,6 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quillmere {
 
 namespace {
@@ -26,6 +30,36 @@ QString tr(const char *text) { return QCoreApplication::translate("quillmere-cli
 struct SendUsageError {
     QString message;
 };
+
+#ifdef QUILLMERE_ICON_IMAGES
+// Sends what is written to standard error to nowhere while it lives.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError &) = delete;
+    QuietStandardError &operator=(const QuietStandardError &) = delete;
+
+private:
+    int saved_ = -1;
+};
+#endif
 
 QString searched() { return deviceSearchPlaces().join(u", "_qs); }
 
@@ -43,6 +77,9 @@ QByteArray iconFor(const QString &icon)
     }
 #ifdef QUILLMERE_ICON_IMAGES
     try {
+        // The PNG library prints its own line about a damaged file before
+        // the error reaches us; ours says it once.
+        const QuietStandardError quiet;
         return categoryIconFromFile(icon);
     } catch (const QuillmereError &e) {
         throw SendUsageError{e.message()};
@@ -140,8 +177,10 @@ int runSend(const CliArguments &args)
     const LoadResult in = loadForCli(args.files.at(0));
     if (in.records.isEmpty())
         throw QuillmereError(tr("\"%1\" holds no POIs to send.").arg(args.files.at(0)));
-    const QStringList written = saveCategory(in.records, save);
-    printText(stdout, written.join(u'\n') + u'\n');
+    const CategorySaved saved = saveCategory(in.records, save);
+    for (const QString &leftover : saved.leftovers)
+        printCliMessage(tr("Removed \"%1\", left by an earlier save that was interrupted.").arg(leftover));
+    printText(stdout, saved.written.join(u'\n') + u'\n');
     return 0;
 }
 

@@ -31,6 +31,28 @@ inline QString cannotWrite(const QString &fileName, const QString &reason)
     return tr("Cannot write \"%1\": %2").arg(fileName, reason);
 }
 
+inline QString cannotCreate(const QString &fileName, const QString &reason)
+{
+    return tr("Cannot create \"%1\": %2").arg(fileName, reason);
+}
+
+inline QString fileReadOnly(const QString &fileName)
+{
+    return tr("Cannot write \"%1\": the file is read-only.").arg(fileName);
+}
+
+inline QString fileSystemReadOnly(const QString &fileName)
+{
+    return tr("Cannot write \"%1\": the file system is read-only.").arg(fileName);
+}
+
+// The file is in place and complete, but the folder's record of it may not
+// be on the disk yet.
+inline QString savedButNotDurable(const QString &fileName, const QString &reason)
+{
+    return tr("\"%1\" was saved, but it may be lost if the device is pulled out now: %2").arg(fileName, reason);
+}
+
 inline QString notReadableXml(const QString &fileName, const QString &reason, qsizetype line, qsizetype column)
 {
     return tr("\"%1\" is not a readable XML file: %2 (line %3, column %4).")

@@ -3,6 +3,7 @@
 #include "core/device/CategoryIcon.h"
 #include "core/formats/Ov2File.h"
 #include "core/PoiBounds.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/PoiTestSupport.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 using namespace quillmere;
 using namespace testsupport;
+using testsupport::ScopedMount;
 
 namespace {
 
@@ -81,6 +83,9 @@ private slots:
         places_ = path(u"media"_qs);
         QVERIFY(QDir().mkpath(places_));
         QVERIFY(writeFile(path(u"Caf\u00e9s.ov2"_qs), formatOv2(threePois(), poiBounds(threePois()), false)));
+        // A PNG cut short after its header.
+        QVERIFY(writeFile(path(u"broken.png"_qs),
+                          QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000100000001008060000001f")));
     }
 
     void devicesListsEveryMap()
@@ -149,8 +154,20 @@ private slots:
         QTest::newRow("name leads out") << u"one"_qs << QStringList{u"--name"_qs, u"../x"_qs} << 2 << u"../x"_qs;
         QTest::newRow("name ends in a dot") << u"one"_qs << QStringList{u"--name=x."_qs} << 2
                                             << u"must not end in a dot"_qs;
+        QTest::newRow("name of dots only") << u"one"_qs << QStringList{u"--name"_qs, u"..."_qs} << 2
+                                           << u"cannot be a category name"_qs;
+        QTest::newRow("name too long for FAT")
+            << u"one"_qs << QStringList{u"--name"_qs, QString(235, u'x')} << 2 << u"is too long"_qs;
+        for (const char *device : {"CON", "nul", "com1", "LPT9.txt", "aux.ov2"})
+            QTest::addRow("Windows device name %s", device)
+                << u"one"_qs << QStringList{u"--name"_qs, QString::fromLatin1(device)} << 2
+                << u"Windows keeps it for a device"_qs;
+        QTest::newRow("an icon of that name exists")
+            << u"icon"_qs << QStringList{u"--name"_qs, u"Cafes"_qs} << 1 << u"exists already"_qs;
         QTest::newRow("unknown built-in icon") << u"one"_qs << QStringList{u"--icon"_qs, u"builtin:unicorn"_qs} << 2
                                                << u"unicorn"_qs;
+        QTest::newRow("damaged PNG picture")
+            << u"one"_qs << QStringList{u"--icon"_qs, u"{dir}/broken.png"_qs} << 2 << u"broken.png"_qs;
         QTest::newRow("unreadable picture")
             << u"one"_qs << QStringList{u"--icon"_qs, u"{dir}/Caf\u00e9s.ov2"_qs} << 2 << u"Caf\u00e9s.ov2"_qs;
     }
@@ -167,6 +184,9 @@ private slots:
             makeDevice(path(u"media/GO 2"_qs), {u"USA"_qs});
         } else if (setup == u"maps") {
             makeDevice(path(u"media/GO"_qs), {u"Europe"_qs, u"USA"_qs}, false);
+        } else if (setup == u"icon") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+            QVERIFY(writeFile(path(u"media/GO/Europe/cafes.BMP"_qs), "the user's icon"));
         }
         for (QString &o : options)
             o.replace(u"{dir}"_qs, dir_.path());
@@ -177,7 +197,98 @@ private slots:
         QCOMPARE(r.out, QString());
         // Nothing was written on any device.
         QDirIterator it(path(u"media"_qs), {u"*.ov2"_qs, u"*.bmp"_qs}, QDir::Files, QDirIterator::Subdirectories);
-        QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+        while (it.hasNext()) {
+            const QString found = it.next();
+            QVERIFY2(setup == u"icon" && readFile(found) == "the user's icon", qPrintable(found));
+        }
+    }
+
+    // The clean-up before a send removes only the temporary files of our
+    // own interrupted saves, says so, and leaves every file of the user's.
+    void sendRemovesOnlyOurLeftovers()
+    {
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+        const QString map = path(u"media/GO/Europe"_qs);
+        const QStringList users{u"Speedcams.ov2.Backup"_qs, u"Logo.bmp.Winter"_qs, u"Cafes.ov2.AbCdEf"_qs,
+                                u"notes.quillmere-12345"_qs};
+        for (const QString &f : users)
+            QVERIFY(writeFile(map + u'/' + f, "the user's"));
+        const QString ours = map + u"/Old.ov2.quillmere-Ab3dE9"_qs;
+        QVERIFY(writeFile(ours, "half a category"));
+        const CliRun r = run({u"send"_qs, path(u"Caf\u00e9s.ov2"_qs)});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.contains(ours), qPrintable(r.err));
+        QVERIFY(!QFile::exists(ours));
+        for (const QString &f : users)
+            QCOMPARE(readFile(map + u'/' + f), QByteArray("the user's"));
+        QCOMPARE(readFile(map + u"/Cafes.ov2"_qs), formatOv2Indexed(threePois(), false));
+    }
+
+    // Saves onto a real, small file system that is full or fills up part
+    // way, as a memory card does: exit 1 with one line naming the file, the
+    // old files as they were, nothing of ours left.
+    void savesOntoAFullCard_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("fill");
+        for (const char *command : {"convert", "convert --index", "missing -o", "send --replace"}) {
+            QTest::addRow("%s, 10 POIs, card full", command) << QString::fromLatin1(command) << 10 << true;
+            QTest::addRow("%s, 3000 POIs, the end does not fit", command)
+                << QString::fromLatin1(command) << 3000 << false;
+        }
+    }
+    void savesOntoAFullCard()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, count);
+        QFETCH(bool, fill);
+        const QString root = path(u"media/GO"_qs);
+        makeDevice(root, {});
+        const QString map = root + u"/Europe"_qs;
+        QVERIFY(QDir().mkpath(map));
+        ScopedMount card;
+        if (!card.tmpfs(map, "size=64k"))
+            QSKIP("cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)");
+        makeDevice(root, {u"Europe"_qs});
+        // The category as an earlier send left it.
+        CliRun r = run({u"send"_qs, path(u"Caf\u00e9s.ov2"_qs), u"--name"_qs, u"Favs"_qs, u"--icon"_qs,
+                        u"builtin:star"_qs});
+        QCOMPARE(r.exitCode, 0);
+        const QString target = map + u"/Favs.ov2"_qs;
+        const QByteArray oldPois = readFile(target);
+        const QByteArray oldIcon = readFile(map + u"/Favs.bmp"_qs);
+        PoiList many;
+        for (int i = 0; i < count; ++i)
+            many.append("A place with a long name, number " + QByteArray::number(i), "id-" + QByteArray::number(i),
+                        1337770 + i, 5251627 - i);
+        const QString in = path(u"many.ov2"_qs);
+        QVERIFY(writeFile(in, formatOv2(many, poiBounds(many), false)));
+        if (fill) {
+            QFile filler(map + u"/filler"_qs);
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (filler.write(QByteArray(512, 'f')) == 512) {
+            }
+        }
+        const QStringList before = QDir(map).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+        QStringList args;
+        if (command == u"send --replace")
+            args = {u"send"_qs, in, u"--name"_qs, u"Favs"_qs, u"--icon"_qs, u"builtin:heart"_qs, u"--replace"_qs};
+        else if (command == u"missing -o")
+            args = {u"missing"_qs, in, path(u"Caf\u00e9s.ov2"_qs), u"-o"_qs, target};
+        else
+            args = {u"convert"_qs, in, target};
+        if (command == u"convert --index")
+            args << u"--index"_qs;
+        r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.contains(map), qPrintable(r.err));
+        QCOMPARE(readFile(target), oldPois);
+        QCOMPARE(readFile(map + u"/Favs.bmp"_qs), oldIcon);
+        QCOMPARE(QDir(map).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
     }
 
     void convertIndex()

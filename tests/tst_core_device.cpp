@@ -6,6 +6,8 @@
 #include "core/device/CategorySave.h"
 #include "core/device/TomTomDevice.h"
 #include "core/formats/Ov2File.h"
+#include "core/io/AtomicFile.h"
+#include "core/io/SystemCallFaults.h"
 #include "core/QuillmereError.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/PoiTestSupport.h"
@@ -15,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <cerrno>
+#include <thread>
 
 #include <unistd.h>
 
@@ -196,6 +201,13 @@ private slots:
         QTest::newRow("beyond ASCII") << u"Caf\u00e9"_qs << false;
         QTest::newRow("ends in a dot") << u"Favourites."_qs << false;
         QTest::newRow("ends in a blank") << u"Favourites "_qs << false;
+        QTest::newRow("dots only") << u"...."_qs << false;
+        QTest::newRow("longest for FAT") << QString(kMaxCategoryName, u'x') << true;
+        QTest::newRow("too long for FAT with the temporary name") << QString(kMaxCategoryName + 1, u'x') << false;
+        for (const char *device : {"CON", "prn", "Aux", "NUL", "com1", "COM9", "lpt1", "LPT9", "nul.txt", "CON .ov2"})
+            QTest::addRow("Windows device %s", device) << QString::fromLatin1(device) << false;
+        for (const char *like : {"CONTACTS", "com0", "com10", "Console", "nullable", "LPT", "x.con"})
+            QTest::addRow("like a device: %s", like) << QString::fromLatin1(like) << true;
     }
     void nameProblems()
     {
@@ -231,7 +243,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("name");
         QTest::newRow("extension dropped") << u"/home/u/Caf\u00e9s.csv"_qs << u"Cafes"_qs;
-        QTest::newRow("last extension only") << u"/tmp/backup.json.gz"_qs << u"backup.json"_qs;
+        QTest::newRow("packed backup") << u"/tmp/backup.json.gz"_qs << u"backup"_qs;
+        QTest::newRow("packed GeoJSON, letter case") << u"/tmp/Places.GeoJSON.GZ"_qs << u"Places"_qs;
+        QTest::newRow("other double extension") << u"/tmp/cams.v2.csv"_qs << u"cams.v2"_qs;
+        QTest::newRow("hidden file") << u"/tmp/.hidden.csv"_qs << u"hidden"_qs;
+        QTest::newRow("a Windows device") << u"/tmp/nul.csv"_qs << u"Favourites"_qs;
+        QTest::newRow("too long") << u"/tmp/"_qs + QString(300, u'y') + u".csv"_qs << QString(kMaxCategoryName, u'y');
         QTest::newRow("nothing left") << u"/tmp/\u6771\u4eac.gpx"_qs << u"Favourites"_qs;
     }
     void nameForFile()
@@ -248,12 +265,12 @@ private slots:
         makeTree(dir.path(), {u"Europe/Europe.pna"_qs});
         const PoiList list = somePois(100);
         CategorySave save{map, u"Speed cams"_qs, builtinIcon(u"star"_qs)};
-        const QStringList written = saveCategory(list, save);
+        const QStringList written = saveCategory(list, save).written;
         QCOMPARE(written, (QStringList{map + u"/Speed cams.ov2"_qs, map + u"/Speed cams.bmp"_qs}));
         QCOMPARE(readFile(written.at(0)), formatOv2Indexed(list, false));
         QCOMPARE(readFile(written.at(1)), builtinIcon(u"star"_qs));
         // Without an icon only the .ov2 is written.
-        QCOMPARE(saveCategory(list, {map, u"Plain"_qs}), QStringList{map + u"/Plain.ov2"_qs});
+        QCOMPARE(saveCategory(list, {map, u"Plain"_qs}).written, QStringList{map + u"/Plain.ov2"_qs});
         QCOMPARE(entries(map), (QStringList{u"Europe.pna"_qs, u"Plain.ov2"_qs, u"Speed cams.bmp"_qs,
                                             u"Speed cams.ov2"_qs}));
     }
@@ -276,7 +293,7 @@ private slots:
         }
         QCOMPARE(readFile(map + u"/favourites.OV2"_qs), kOldCategory);
         const QStringList written =
-            saveCategory(list, {map, u"Favourites"_qs, builtinIcon(u"flag"_qs), /*replace=*/true});
+            saveCategory(list, {map, u"Favourites"_qs, builtinIcon(u"flag"_qs), /*replace=*/true}).written;
         QCOMPARE(written, (QStringList{map + u"/favourites.OV2"_qs, map + u"/FAVOURITES.bmp"_qs}));
         QCOMPARE(entries(map), (QStringList{u"FAVOURITES.bmp"_qs, u"favourites.OV2"_qs}));
         QCOMPARE(readFile(map + u"/favourites.OV2"_qs), formatOv2Indexed(list, false));
@@ -291,6 +308,8 @@ private slots:
         QTest::newRow("a path out") << u"../escape"_qs;
         QTest::newRow("absolute") << u"/tmp/escape"_qs;
         QTest::newRow("beyond ASCII") << u"Caf\u00e9"_qs;
+        QTest::newRow("Windows device") << u"nul"_qs;
+        QTest::newRow("too long") << QString(kMaxCategoryName + 1, u'x');
     }
     void refusedNamesWriteNothing()
     {
@@ -304,20 +323,68 @@ private slots:
     }
 
     // A device pulled out mid-write keeps the temporary file; the next save
-    // to that folder removes it, and nothing else.
+    // to that folder removes it and says so. Only names with our mark go,
+    // and only those that no save holds: never a file of the user's.
     void leftoverTemporaryFilesGo()
     {
         QTemporaryDir dir;
         const QString map = dir.path();
-        const QStringList leftovers{u"Favourites.ov2.aBcdEf"_qs, u"Cams.bmp.ZZooQq"_qs, u"x.OV2.qWeRtY"_qs};
-        const QStringList others{u"Europe.pna"_qs, u"Keep.ov2"_qs, u"Keep.ov2.backup"_qs, u"Keep.ov2.BACKUP"_qs,
-                                 u"notes.ov2.txt"_qs, u"Other.ov2.aB3dE9"_qs, u"Photo.jpg.aBcdEf"_qs};
+        const QStringList leftovers{u"Favourites.ov2.quillmere-aBcdE1"_qs, u"Cams.bmp.quillmere-ZZooQq"_qs,
+                                    u"x.OV2.quillmere-000000"_qs};
+        const QStringList others{u"Europe.pna"_qs, u"Keep.ov2"_qs, u"Keep.ov2.backup"_qs,
+                                 u"Speedcams.ov2.Backup"_qs, u"Logo.bmp.Winter"_qs, u"Other.ov2.aB3dE9"_qs,
+                                 u"x.ov2.quillmere-abc"_qs, u"x.ov2.quillmere-abcdefg"_qs};
         for (const QString &f : leftovers + others)
             QVERIFY(writeFile(map + u'/' + f, "x"));
-        saveCategory(somePois(2), {map, u"New"_qs});
-        QStringList expected = others + QStringList{u"New.ov2"_qs};
+        // A save in progress beside it, through a named temporary file.
+        setSystemCallFaultHook([](SystemCall c) { return c == SystemCall::CreateUnnamed ? EOPNOTSUPP : 0; });
+        AtomicFile live(map + u"/Live.ov2"_qs);
+        live.write("live");
+        const QStringList inProgress = entries(map).filter(u"Live.ov2.quillmere-"_qs);
+        QCOMPARE(inProgress.size(), 1);
+
+        const CategorySaved saved = saveCategory(somePois(2), {map, u"New"_qs});
+        QStringList removed;
+        for (const QString &f : leftovers)
+            removed << map + u'/' + f;
+        removed.sort();
+        QStringList reported = saved.leftovers;
+        reported.sort();
+        QCOMPARE(reported, removed);
+        QStringList expected = others + inProgress + QStringList{u"New.ov2"_qs};
         expected.sort();
         QCOMPARE(entries(map), expected);
+        // The save in progress goes on undisturbed.
+        live.commit();
+        setSystemCallFaultHook({});
+        QCOMPARE(readFile(map + u"/Live.ov2"_qs), QByteArray("live"));
+    }
+
+    // Two saves into one folder at once, each cleaning up before it writes
+    // through a named temporary file, as on FAT: both succeed every time.
+    void twoSavesAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString map = dir.path();
+        setSystemCallFaultHook([](SystemCall c) { return c == SystemCall::CreateUnnamed ? EOPNOTSUPP : 0; });
+        const auto saveMany = [&](const QString &name, QString *error) {
+            try {
+                for (int i = 0; i < 40; ++i)
+                    saveCategory(somePois(200 + i), {map, name, builtinIcon(u"star"_qs), true});
+            } catch (const QuillmereError &e) {
+                *error = e.message();
+            }
+        };
+        QString firstError, secondError;
+        {
+            std::jthread first(saveMany, u"First"_qs, &firstError);
+            std::jthread second(saveMany, u"Second"_qs, &secondError);
+        }
+        setSystemCallFaultHook({});
+        QCOMPARE(firstError, QString());
+        QCOMPARE(secondError, QString());
+        QCOMPARE(entries(map), (QStringList{u"First.bmp"_qs, u"First.ov2"_qs, u"Second.bmp"_qs, u"Second.ov2"_qs}));
+        QCOMPARE(readFile(map + u"/Second.ov2"_qs), formatOv2Indexed(somePois(239), false));
     }
 
     // A full card: the error names the file, the old category stays whole

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,16 +57,38 @@ PoiList manyPois(int count)
     return list;
 }
 
-// Saves about 300 KB with the writer named by `kind`.
-void save(const QString &kind, const QString &fileName)
+// Saves `count` POIs (4,000 are about 300 KB) with the writer named by
+// `kind`; "raw" writes 75 bytes a POI.
+void save(const QString &kind, const QString &fileName, int count = 4000)
 {
-    static const PoiList list = manyPois(4000);
+    const PoiList list = manyPois(count);
     if (kind == u"ov2")
         SaveOV2(fileName, list, poiBounds(list), false);
     else if (kind == u"gpx")
         SaveGPX(fileName, list, poiBounds(list), QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC));
     else
-        writeFileAtomically(fileName, QByteArray(300 * 1024, 'x'));
+        writeFileAtomically(fileName, QByteArray(75 * count, 'x'));
+}
+
+// The size of what save() writes.
+qint64 savedSize(const QString &kind, int count)
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"favourites.out"_qs); // GPX names the file inside
+    save(kind, fileName, count);
+    return QFileInfo(fileName).size();
+}
+
+// Fills the file system of `dir` until no byte more fits.
+void fill(const QString &dir)
+{
+    QFile filler(dir + u"/filler"_qs);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("f", 1) == 1) {
+    }
 }
 
 QStringList entries(const QString &dir)
@@ -89,10 +112,10 @@ void writeOld(const QString &fileName)
 }
 
 // Runs `save` expecting a QuillmereError that names the file; returns its text.
-QString expectSaveError(const QString &kind, const QString &fileName)
+QString expectSaveError(const QString &kind, const QString &fileName, int count = 4000)
 {
     try {
-        save(kind, fileName);
+        save(kind, fileName, count);
     } catch (const QuillmereError &e) {
         return e.message();
     }
@@ -152,49 +175,66 @@ private slots:
     }
 
     // Every writer over an existing file and into an empty folder, on a file
-    // system that runs out of room part way.
+    // system that runs out of room part way: a large file fails during a
+    // write, a small one only when its last bytes go out.
     void fullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
         QTest::addColumn<bool>("existing");
         for (const char *kind : {"raw", "ov2", "gpx"}) {
-            QTest::addRow("%s over a file", kind) << QString::fromLatin1(kind) << true;
-            QTest::addRow("%s as a new file", kind) << QString::fromLatin1(kind) << false;
+            for (const int count : {1, 40, 4000}) {
+                QTest::addRow("%s, %d POIs, over a file", kind, count) << QString::fromLatin1(kind) << count << true;
+                QTest::addRow("%s, %d POIs, as a new file", kind, count) << QString::fromLatin1(kind) << count << false;
+            }
         }
     }
     void fullDiskKeepsTheOldFile()
     {
         QFETCH(QString, kind);
+        QFETCH(int, count);
         QFETCH(bool, existing);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        const qint64 size = savedSize(kind, count);
         const QString target = dir.filePath(QStringLiteral("favourites.out"));
         if (existing)
             writeOld(target);
         const QStringList before = entries(dir.path());
         QString error;
         {
-            FileSizeLimit limit(16 * 1024);
-            error = expectSaveError(kind, target);
+            // Room for all but the last few bytes.
+            FileSizeLimit limit(rlim_t(std::max<qint64>(size - 10, 1)));
+            error = expectSaveError(kind, target, count);
         }
         QVERIFY2(error.contains(target), qPrintable(error));
         QCOMPARE(entries(dir.path()), before);
         if (existing)
             QCOMPARE(contents(target), kOldContent);
         // With room again the same save works: the failure was the disk's.
-        save(kind, target);
-        QVERIFY(contents(target).size() > 100 * 1024);
+        save(kind, target, count);
+        QCOMPARE(QFileInfo(target).size(), size);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("favourites.out")});
     }
 
-    // The same on a real, small file system that fills up.
+    // The same on a real, small file system that is full, or fills up part
+    // way.
     void fullTmpfsKeepsTheOldFile_data()
     {
-        everyWriter();
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("full");
+        for (const char *kind : {"raw", "ov2", "gpx"}) {
+            QTest::addRow("%s, 4000 POIs into 64 KiB", kind) << QString::fromLatin1(kind) << 4000 << false;
+            for (const int count : {1, 40})
+                QTest::addRow("%s, %d POIs, disk full", kind, count) << QString::fromLatin1(kind) << count << true;
+        }
     }
     void fullTmpfsKeepsTheOldFile()
     {
         QFETCH(QString, kind);
+        QFETCH(int, count);
+        QFETCH(bool, full);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         ScopedMount mount;
@@ -202,10 +242,15 @@ private slots:
             QSKIP("cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)");
         const QString target = dir.filePath(QStringLiteral("favourites.out"));
         writeOld(target);
-        const QString error = expectSaveError(kind, target);
+        QStringList before{QStringLiteral("favourites.out")};
+        if (full) {
+            fill(dir.path());
+            before.append(QStringLiteral("filler"));
+        }
+        const QString error = expectSaveError(kind, target, count);
         QVERIFY2(error.contains(target), qPrintable(error));
         QCOMPARE(contents(target), kOldContent);
-        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("favourites.out")});
+        QCOMPARE(entries(dir.path()), before);
     }
 
     void readOnlyFolder_data()

@@ -2,6 +2,7 @@
 // device trees that QUILLMERE_DEVICE_ROOTS points to.
 #include "core/device/CategoryIcon.h"
 #include "core/formats/Ov2File.h"
+#include "core/io/SystemCallFaults.h"
 #include "tests/support/PoiTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowTestSupport.h"
@@ -139,6 +140,52 @@ private slots:
         QVERIFY(log.at(1).startsWith(u"information: "_qs));
         QCOMPARE(readFile(old), formatOv2Indexed(list, false));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // An icon NAME.bmp without NAME.ov2 is a category too: asked first.
+    void asksBeforeReplacingAnIcon()
+    {
+        makeDevice(media_ + u"/GO"_qs, u"Europe"_qs);
+        const QString icon = media_ + u"/GO/Europe/Favourites.BMP"_qs;
+        QVERIFY(writeFile(icon, "the user's icon"));
+        ScriptedDialogs dialogs;
+        const PoiList list = twoPois();
+        DeviceSaveDialog dialog(list, u"/tmp/Favourites.gpx"_qs, dialogs);
+        dialog.selectIcon(u"star"_qs);
+        dialogs.answerQuestion(false);
+        dialog.save();
+        const QStringList log = dialogs.takeLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.at(0).startsWith(u"question: "_qs) && log.at(0).contains(icon), qPrintable(log.at(0)));
+        QCOMPARE(readFile(icon), QByteArray("the user's icon"));
+        QVERIFY(!QFile::exists(media_ + u"/GO/Europe/Favourites.ov2"_qs));
+    }
+
+    // The category and its icon are replaced as a pair: where the second
+    // rename fails, the message says that only the icon was written, and
+    // the dialog stays open.
+    void pairFailsHalfWay()
+    {
+        makeDevice(media_ + u"/GO"_qs, u"Europe"_qs);
+        const QString map = media_ + u"/GO/Europe"_qs;
+        QVERIFY(writeFile(map + u"/Favourites.ov2"_qs, "old POIs"));
+        QVERIFY(writeFile(map + u"/Favourites.bmp"_qs, "old icon"));
+        ScriptedDialogs dialogs;
+        const PoiList list = twoPois();
+        DeviceSaveDialog dialog(list, u"/tmp/Favourites.gpx"_qs, dialogs);
+        dialog.selectIcon(u"star"_qs);
+        dialogs.answerQuestion(true);
+        int renames = 0;
+        setSystemCallFaultHook([&renames](SystemCall c) { return c == SystemCall::Rename && ++renames == 2 ? EIO : 0; });
+        dialog.save();
+        setSystemCallFaultHook({});
+        const QStringList log = dialogs.takeLog();
+        QCOMPARE(log.size(), 2);
+        QVERIFY2(log.at(1).startsWith(u"error: "_qs) && log.at(1).contains(u"Only the icon"_qs), qPrintable(log.at(1)));
+        QCOMPARE(readFile(map + u"/Favourites.ov2"_qs), QByteArray("old POIs"));
+        QCOMPARE(readFile(map + u"/Favourites.bmp"_qs), builtinIcon(u"star"_qs));
+        QCOMPARE(QDir(map).entryList(QDir::Files), (QStringList{u"Favourites.bmp"_qs, u"Favourites.ov2"_qs}));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
     void refusesABadName()

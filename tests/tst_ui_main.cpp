@@ -5,6 +5,7 @@
 #include "core/formats/GpxFile.h"
 #include "core/formats/Ov2File.h"
 #include "core/PoiBounds.h"
+#include "core/io/SystemCallFaults.h"
 #include "ui/widgets/AnchorPanel.h"
 #include "ui/TMain.h"
 #include "ui/widgets/PathLabel.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/SplitterBar.h"
 #include "tests/support/WindowTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -536,6 +538,47 @@ private slots:
         const QStringList log = w.dialogs.takeLog();
         QVERIFY2(log.last().startsWith(u"error: "_qs), qPrintable(log.join(u'|')));
         QCOMPARE(w.main.lPOI->text(), target);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Save and "Save checked POIs as…" when the disk lets them down at one
+    // of its system calls: an error naming the file, the old file as it was.
+    void saveFailsAtTheDisk_data()
+    {
+        QTest::addColumn<bool>("checkedOnly");
+        QTest::addColumn<int>("call");
+        QTest::addColumn<int>("error");
+        for (const bool checkedOnly : {false, true}) {
+            const char *command = checkedOnly ? "Save checked POIs as" : "Save";
+            QTest::addRow("%s, write fails: disk full", command) << checkedOnly << int(SystemCall::Write) << ENOSPC;
+            QTest::addRow("%s, data sync fails", command) << checkedOnly << int(SystemCall::DataSync) << EIO;
+            QTest::addRow("%s, close fails", command) << checkedOnly << int(SystemCall::Close) << EIO;
+            QTest::addRow("%s, rename fails", command) << checkedOnly << int(SystemCall::Rename) << EROFS;
+        }
+    }
+    void saveFailsAtTheDisk()
+    {
+        QFETCH(bool, checkedOnly);
+        QFETCH(int, call);
+        QFETCH(int, error);
+        Window w;
+        w.openPois(QStringList{u"A"_qs, u"B"_qs});
+        const QString target = w.path(u"device.gpx"_qs);
+        QVERIFY(writeFile(target, "the old file"));
+        const QStringList before = QDir(w.path(QString())).entryList(QDir::Files | QDir::Hidden);
+        w.dialogs.answerFile(target);
+        w.dialogs.takeLog();
+        setSystemCallFaultHook([call, error](SystemCall c) { return int(c) == call ? error : 0; });
+        if (checkedOnly)
+            w.main.saveCheckedClick();
+        else
+            w.main.bSaveClick();
+        setSystemCallFaultHook({});
+        const QStringList log = w.dialogs.takeLog();
+        QVERIFY2(!log.isEmpty() && log.last().startsWith(u"error: "_qs) && log.last().contains(target),
+                 qPrintable(log.join(u'|')));
+        QCOMPARE(readFile(target), QByteArray("the old file"));
+        QCOMPARE(QDir(w.path(QString())).entryList(QDir::Files | QDir::Hidden), before);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 

@@ -1,7 +1,12 @@
 #include "core/device/CategoryName.h"
 
+#include "core/io/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace quillmere {
 
@@ -39,13 +44,22 @@ QString spelledOut(QChar c)
     }
 }
 
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9, also with an extension ("nul.txt")
+// and in any letter case: Windows opens the device instead of the file, so
+// a file of that name on the card can neither be opened nor removed there.
+bool isWindowsDeviceName(const QString &name)
+{
+    static const QRegularExpression device(u"^(?i:con|prn|aux|nul|com[1-9]|lpt[1-9]) *(\\..*)?$"_qs);
+    return device.match(name).hasMatch();
+}
+
 } // namespace
 
 QString categoryNameProblem(const QString &name)
 {
     if (name.isEmpty())
         return tr("The category name is empty.");
-    if (name == u"." || name == u"..")
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.'; }))
         return tr("\"%1\" cannot be a category name.").arg(name);
     for (const QChar c : name)
         if (!allowedCharacter(c))
@@ -54,6 +68,12 @@ QString categoryNameProblem(const QString &name)
                 .arg(name);
     if (name.endsWith(u'.') || name.endsWith(u' '))
         return tr("The category name \"%1\" must not end in a dot or a blank.").arg(name);
+    if (name.size() > kMaxCategoryName)
+        return tr("The category name \"%1\" is too long: a device takes at most %2 characters.")
+            .arg(name)
+            .arg(kMaxCategoryName);
+    if (isWindowsDeviceName(name))
+        return tr("\"%1\" cannot be a category name: Windows keeps it for a device.").arg(name);
     return {};
 }
 
@@ -87,8 +107,20 @@ QString asciiCategoryName(const QString &text)
 
 QString categoryNameForFile(const QString &fileName)
 {
-    const QString name = asciiCategoryName(QFileInfo(fileName).completeBaseName());
-    return name.isEmpty() ? u"Favourites"_qs : name;
+    // "x.json.gz" is a JSON file packed; "x.tar.gz" keeps its ".tar".
+    static const QRegularExpression packed(u"\\.(?i:json|geojson|txt|csv|gpx|kml|ov2)\\.(?i:gz)$"_qs);
+    QString base = QFileInfo(fileName).fileName();
+    if (const QRegularExpressionMatch m = packed.match(base); m.hasMatch())
+        base.chop(m.capturedLength());
+    else if (const qsizetype dot = base.lastIndexOf(u'.'); dot > 0)
+        base.truncate(dot);
+    // A hidden file's dot is no part of its name.
+    while (base.startsWith(u'.'))
+        base.remove(0, 1);
+    QString name = asciiCategoryName(base);
+    if (name.size() > kMaxCategoryName)
+        name = asciiCategoryName(name.left(kMaxCategoryName));
+    return name.isEmpty() || isWindowsDeviceName(name) ? u"Favourites"_qs : name;
 }
 
 } // namespace quillmere

@@ -2,13 +2,14 @@
 
 #include "core/device/CategoryName.h"
 #include "core/formats/Ov2File.h"
+#include "core/io/AtomicFile.h"
 #include "core/io/AtomicWrite.h"
 #include "core/QuillmereError.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
+
+#include <optional>
 
 namespace quillmere {
 
@@ -26,6 +27,14 @@ QString fileIgnoringCase(const QString &folder, const QString &fileName)
     return {};
 }
 
+// The file of the category in the folder: the existing one in its own
+// letter case, or a new one.
+QString categoryFile(const QString &folder, const QString &fileName)
+{
+    const QString existing = fileIgnoringCase(folder, fileName);
+    return existing.isEmpty() ? QDir(folder).filePath(fileName) : existing;
+}
+
 } // namespace
 
 QString existingCategoryFile(const QString &mapFolder, const QString &name)
@@ -33,45 +42,53 @@ QString existingCategoryFile(const QString &mapFolder, const QString &name)
     return fileIgnoringCase(mapFolder, name + u".ov2"_qs);
 }
 
-QStringList removeLeftoverTemporaryFiles(const QString &mapFolder)
+QString existingCategory(const QString &mapFolder, const QString &name)
 {
-    // The atomic writer (QSaveFile) writes through "TARGET.XXXXXX", six
-    // random letters of both cases, where the file system offers no unnamed
-    // temporary files, as FAT does not. Both cases are required so that a
-    // user's "Cams.ov2.backup" is never taken for one; the rare leftover in
-    // a single case stays.
-    static const QRegularExpression ours(
-        QStringLiteral("^.+\\.(?i:ov2|bmp)\\.(?=[a-z]*[A-Z])(?=[A-Z]*[a-z])[A-Za-z]{6}$"));
-    QStringList removed;
-    const QDir dir(mapFolder);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &f : files)
-        if (ours.match(f).hasMatch() && QFile::remove(dir.filePath(f)))
-            removed << dir.filePath(f);
-    return removed;
+    const QString ov2 = existingCategoryFile(mapFolder, name);
+    return ov2.isEmpty() ? fileIgnoringCase(mapFolder, name + u".bmp"_qs) : ov2;
 }
 
-QStringList saveCategory(const PoiList &list, const CategorySave &save)
+CategorySaved saveCategory(const PoiList &list, const CategorySave &save)
 {
     if (const QString problem = categoryNameProblem(save.name); !problem.isEmpty())
         throw QuillmereError(problem);
-    removeLeftoverTemporaryFiles(save.mapFolder);
-    QString ov2 = existingCategoryFile(save.mapFolder, save.name);
-    if (!ov2.isEmpty() && !save.replace)
-        throw QuillmereError(tr("The category \"%1\" exists already: \"%2\".").arg(save.name, ov2));
-    if (ov2.isEmpty())
-        ov2 = QDir(save.mapFolder).filePath(save.name + u".ov2"_qs);
-    QStringList written;
-    SaveOV2Indexed(ov2, list, save.noExtEntries);
-    written << ov2;
+    CategorySaved saved;
+    saved.leftovers = removeTemporaryFilesLeftIn(save.mapFolder);
+    if (const QString existing = existingCategory(save.mapFolder, save.name); !existing.isEmpty() && !save.replace)
+        throw QuillmereError(tr("The category \"%1\" exists already: \"%2\".").arg(save.name, existing));
+    const QString ov2 = categoryFile(save.mapFolder, save.name + u".ov2"_qs);
+
+    AtomicFile pois(ov2);
+    writeInto(pois, [&](const ChunkSink &sink) { return formatOv2IndexedInto(ov2, list, save.noExtEntries, sink); });
+    std::optional<AtomicFile> icon;
     if (!save.icon.isEmpty()) {
-        QString bmp = fileIgnoringCase(save.mapFolder, save.name + u".bmp"_qs);
-        if (bmp.isEmpty())
-            bmp = QDir(save.mapFolder).filePath(save.name + u".bmp"_qs);
-        writeFileAtomically(bmp, save.icon);
-        written << bmp;
+        icon.emplace(categoryFile(save.mapFolder, save.name + u".bmp"_qs));
+        icon->write(save.icon);
+        icon->finish();
     }
-    return written;
+    // Both files are complete on the disk; now the renames. The icon goes
+    // first: an icon beside the old POIs is the lesser harm.
+    if (icon) {
+        try {
+            icon->replaceTarget();
+        } catch (const QuillmereError &e) {
+            throw QuillmereError(tr("%1 Nothing on the device was changed.").arg(e.message()));
+        }
+    }
+    try {
+        pois.replaceTarget();
+    } catch (const QuillmereError &e) {
+        if (!icon)
+            throw;
+        throw QuillmereError(
+            tr("%1 Only the icon \"%2\" was written; \"%3\" was not.").arg(e.message(), icon->fileName(), ov2));
+    }
+    saved.written << ov2;
+    if (icon)
+        saved.written << icon->fileName();
+    // One folder holds both, so one sync makes both renames last.
+    pois.syncFolder();
+    return saved;
 }
 
 } // namespace quillmere

@@ -23,18 +23,25 @@ struct CategorySave {
 // when there is none.
 QString existingCategoryFile(const QString &mapFolder, const QString &name);
 
-// Removes what an interrupted save of ours left in the folder (the
-// temporary files that a category file and its icon are written through,
-// "NAME.ov2.XXXXXX" and "NAME.bmp.XXXXXX"); returns their paths. A device
-// pulled out mid-write keeps them, and no one else would remove them.
-QStringList removeLeftoverTemporaryFiles(const QString &mapFolder);
+// What a save put onto the device.
+struct CategorySaved {
+    QStringList written;  // the paths written, the .ov2 first
+    QStringList leftovers; // temporary files of earlier, interrupted saves, removed
+};
 
-// Writes the category, each file atomically, after removing leftovers as
-// above. An existing category file is replaced under its own name (the
-// card does not tell letter case apart) and only with `replace`. Returns
-// the paths written, the .ov2 first. Throws QuillmereError, naming the file
-// or the name, when the name is not allowed, the category exists without
-// `replace`, or writing fails; a failed write leaves the old file whole.
-QStringList saveCategory(const PoiList &list, const CategorySave &save);
+// The category NAME.ov2 or its icon NAME.bmp in the folder, letter case
+// ignored: the first of them that exists, or empty when neither does.
+QString existingCategory(const QString &mapFolder, const QString &name);
+
+// Writes the category after removing what interrupted saves of ours left
+// in the folder (removeTemporaryFilesLeftIn). The category file and its icon
+// are replaced as a pair: both are written whole and onto the disk first,
+// then the icon and then the category file take their places, so a failure
+// before that changes nothing, and a rename that fails says which of the
+// two was replaced. Existing files are replaced under their own names (the
+// card does not tell letter case apart) and only with `replace`. Throws
+// QuillmereError, naming the file or the name, when the name is not
+// allowed, the category exists without `replace`, or writing fails.
+CategorySaved saveCategory(const PoiList &list, const CategorySave &save);
 
 } // namespace quillmere

@@ -540,7 +540,7 @@ QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries, qsizetype pi
     return file;
 }
 
-void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries)
+bool formatOv2IndexedInto(const QString &fileName, const PoiList &list, bool noExtEntries, const ChunkSink &sink)
 {
     Ov2Tree tree;
     try {
@@ -548,8 +548,13 @@ void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntr
     } catch (const QuillmereError &e) {
         throw QuillmereError(quillmere::msg::cannotWrite(fileName, e.message()));
     }
+    return formatIndexedInto(list, tree, noExtEntries, kOv2PieceBytes, sink);
+}
+
+void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries)
+{
     writeFileAtomically(fileName, [&](const ChunkSink &sink) {
-        return formatIndexedInto(list, tree, noExtEntries, kOv2PieceBytes, sink);
+        return formatOv2IndexedInto(fileName, list, noExtEntries, sink);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/LoadResult.h"
 #include "core/PoiBounds.h"
 #include "core/PoiList.h"
+#include "core/io/AtomicWrite.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -39,6 +40,10 @@ QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEnt
 // lets tests exercise that with a small list.
 constexpr qsizetype kOv2PieceBytes = qsizetype(256) << 10;
 void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries);
+// The same file handed to `sink` piece by piece, for a caller that writes it
+// itself (a device category, saved together with its icon). `fileName`
+// names the file in errors. False as soon as `sink` fails.
+bool formatOv2IndexedInto(const QString &fileName, const PoiList &list, bool noExtEntries, const ChunkSink &sink);
 QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries, qsizetype pieceBytes = kOv2PieceBytes);
 
 } // namespace quillmere

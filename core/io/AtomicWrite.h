@@ -10,10 +10,10 @@ class QIODevice;
 
 namespace quillmere {
 
-// Writes `data` to `fileName` through a temporary file beside it that is
-// renamed over the target only after everything was written and flushed, so
-// a failed write (full disk, lost device) never destroys an existing file
-// and leaves no temporary file behind. An existing read-only target is
+// Writes `data` to `fileName` whole or not at all, through an AtomicFile:
+// a failed write (full disk, pulled card, read-only file system) never
+// destroys an existing file and leaves no temporary file behind, and a save
+// that returns has every byte on the disk. An existing read-only target is
 // refused, as a plain overwrite would be. Throws QuillmereError naming the
 // file and the reason.
 void writeFileAtomically(const QString &fileName, const QByteArray &data);
@@ -26,8 +26,13 @@ using ChunkSink = std::function<bool(QByteArrayView)>;
 // the target untouched and passes on.
 void writeFileAtomically(const QString &fileName, const std::function<bool(const ChunkSink &)> &produce);
 
+// What writeFileAtomically does short of replacing the target: `produce`'s
+// bytes into `file`, then on to the disk (AtomicFile::finish). For files
+// that replace their targets together, as a device category and its icon.
+class AtomicFile;
+void writeInto(AtomicFile &file, const std::function<bool(const ChunkSink &)> &produce);
+
 // Writes `data` to an open device in chunks; false on the first failure.
-// Split out so tests can hand in a device that fails after N bytes.
 bool writeAll(QIODevice &device, QByteArrayView data);
 
 } // namespace quillmere

@@ -219,7 +219,7 @@ void DeviceSaveDialog::save()
         name_->setFocus();
         return;
     }
-    if (const QString existing = existingCategoryFile(mapFolder, what.name); !existing.isEmpty()) {
+    if (const QString existing = existingCategory(mapFolder, what.name); !existing.isEmpty()) {
         if (!dialogs_.question(this, tr("The category \"%1\" exists on the device already:\n%2\nReplace it?")
                                          .arg(what.name, QDir::toNativeSeparators(existing))))
             return;
@@ -227,15 +227,23 @@ void DeviceSaveDialog::save()
     }
     try {
         what.icon = chosenIcon();
-        written_ = saveCategory(list_, what);
+        const CategorySaved saved = saveCategory(list_, what);
+        written_ = saved.written;
+        leftovers_ = saved.leftovers;
     } catch (const QuillmereError &e) {
         dialogs_.error(this, e.message());
         return;
     }
-    QStringList shown;
-    for (const QString &path : written_)
-        shown << QDir::toNativeSeparators(path);
-    dialogs_.information(this, tr("Written to the device:\n%1").arg(shown.join(u'\n')));
+    const auto shown = [](const QStringList &paths) {
+        QStringList native;
+        for (const QString &path : paths)
+            native << QDir::toNativeSeparators(path);
+        return native.join(u'\n');
+    };
+    QString text = tr("Written to the device:\n%1").arg(shown(written_));
+    if (!leftovers_.isEmpty())
+        text += u"\n\n"_qs + tr("Removed, left by an earlier save that was interrupted:\n%1").arg(shown(leftovers_));
+    dialogs_.information(this, text);
     accept();
 }
 

@@ -70,6 +70,7 @@ private:
     QList<TomTomDevice> devices_;
     QString picture_; // the chosen picture file, empty for none
     QStringList written_;
+    QStringList leftovers_; // temporary files of interrupted saves, removed by the last save
 
     QLabel *deviceLabel_;
     QComboBox *devicesBox_;

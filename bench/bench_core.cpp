@@ -107,7 +107,8 @@ quillmere::LoadResult readDumpFromSource(const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw QuillmereError(in.errorString());
-    return quillmere::readDump(quillmere::readDumpBytes(in, file), file, quillmere::DumpWalk::Source);
+    return quillmere::readDump(quillmere::readDumpBytes(in, file, quillmere::backupPacking(file)), file,
+                               quillmere::DumpWalk::Source);
 }
 
 int readDump(const QString &file, int repeat, bool fromSource)

@@ -228,9 +228,9 @@ void paintGaps(TMain &main, ScriptedDialogs &dialogs, QTemporaryDir &dir, qsizet
                 continue;
             }
             const PoiFormat &format = *formatForWriting(left);
-            format.write(left, list, {poiBounds(list), false, QDateTime::currentDateTimeUtc(), nullptr});
+            saveList(format, left, list, nullptr, TOptions{});
             const QString right = dir.filePath(QStringLiteral("gaps-right.") + QLatin1StringView(k.extension));
-            format.write(right, renamed, {poiBounds(renamed), false, QDateTime::currentDateTimeUtc(), nullptr});
+            saveList(format, right, renamed, nullptr, TOptions{});
         }
         _exit(0);
     }

@@ -2,6 +2,7 @@
 
 #include "core/CompareLists.h"
 #include "cli/DeviceCommands.h"
+#include "core/formats/PoiFormats.h"
 
 #include <QCoreApplication>
 
@@ -184,7 +185,8 @@ CliArguments parseCliArguments(const QStringList &args)
     if (a.files.size() != shape->files)
         return usageError(tr("Wrong number of file names for %1; it is used as: quillmere-cli %2")
                               .arg(QLatin1String(shape->name), QLatin1String(shape->synopsis)));
-    if (a.index && !a.files.at(1).endsWith(u".ov2"_qs, Qt::CaseInsensitive))
+    const PoiFormat *indexed = a.index ? formatForWriting(a.files.at(1)) : nullptr;
+    if (a.index && !(indexed && indexed->indexable))
         return usageError(tr("The option --index needs an .ov2 output file, not \"%1\".").arg(a.files.at(1)));
     return a;
 }
@@ -237,20 +239,7 @@ Commands:
       drive: convert to a file and import it on the MyDrive web site.
 
 Files are told apart by their extension (letter case ignored):
-  .txt .json .gz   MyDrive backup (JSON, plain or gzip-compressed); read
-                   (a GeoJSON FeatureCollection there is read as GeoJSON)
-  .ov2             TomTom POI file; read and written
-  .gpx             GPX file (waypoints); read and written
-  .csv             CSV: a header with name, latitude, longitude and id
-                   columns (or their usual other names, or Google's saved
-                   lists with Title and URL), or TomTom's
-                   longitude,latitude,name; comma, semicolon or tab; read
-                   (UTF-8, Windows-1252 or UTF-16) and written (UTF-8)
-  .kml             KML placemarks with a point; read and written
-  .kmz             KML zipped; read
-  .geojson         GeoJSON point and multipoint features (also Google
-                   Takeout's saved places); read and written
-  FILE, IN and DUMP may be any of these; POIFILE any but a backup.
+%2  FILE, IN and DUMP may be any of these; POIFILE any but a backup.
   Names with characters that Windows-1252 lacks keep them in CSV, KML and
   GeoJSON files; OV2 and GPX files get the closest letter or "?".
   An existing OUT is replaced only once the new file is complete. GPX files
@@ -293,7 +282,7 @@ Examples:
   quillmere-cli devices
   quillmere-cli send mydrive-backup.json --name Favourites --icon builtin:star
 )")
-        .arg(builtinIconList());
+        .arg(builtinIconList(), formatHelp());
 }
 
 } // namespace quillmere

@@ -3,7 +3,6 @@
 #include "core/CompareLists.h"
 #include "core/formats/GpxFile.h"
 #include "core/ListCommands.h"
-#include "core/PoiBounds.h"
 #include "core/formats/PoiFormats.h"
 #include "cli/DeviceCommands.h"
 #include "cli/PoiLineWriter.h"
@@ -78,8 +77,7 @@ void save(const QString &fileName, const PoiList &list, const RowList &rows, boo
 {
     if (list.isEmpty())
         throw QuillmereError(tr("Cannot write \"%1\": there are no POIs to save.").arg(fileName));
-    writeFormat(fileName).write(fileName, list,
-                                {poiBounds(list), TOptions{}.NoExtEntries, writeTime(), &rows, ov2Index});
+    saveList(writeFormat(fileName), fileName, list, &rows, TOptions{}, ov2Index);
 }
 
 void runList(const QString &fileName)

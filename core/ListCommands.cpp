@@ -2,7 +2,6 @@
 
 #include "core/AnsiCodec.h"
 #include "core/PoiAppend.h"
-#include "core/PoiBounds.h"
 #include "core/PoiText.h"
 #include "core/WorkProgress.h"
 
@@ -58,12 +57,12 @@ LoadResult checkedRecords(const RowList &rows, const PoiList &list)
 }
 
 qsizetype saveChecked(const PoiFormat &format, const QString &fileName, const RowList &rows, const PoiList &list,
-                      bool noExtEntries, const QDateTime &time)
+                      const TOptions &options)
 {
     const LoadResult picked = checkedRecords(rows, list);
     if (picked.records.isEmpty())
         return 0;
-    format.write(fileName, picked.records, {poiBounds(picked.records), noExtEntries, time, &picked.rows});
+    saveList(format, fileName, picked.records, &picked.rows, options);
     return picked.records.count();
 }
 

@@ -26,12 +26,12 @@ LoadResult checkedRecords(const RowList &rows, const PoiList &list);
 
 // Writes the records of the checked rows, in list order, to `fileName` as
 // Save writes a whole list: through `format`'s writer (which replaces the
-// file atomically), with the bounds over what is written and the rows' own
-// texts. The list and its rows stay as they are. Returns how many POIs were
+// file atomically, saveList), with the bounds over what is written and the
+// rows' own texts. The list and its rows stay as they are. Returns how many POIs were
 // written; with no row checked, writes nothing and returns 0. Throws
 // QuillmereError as the writer does.
 qsizetype saveChecked(const PoiFormat &format, const QString &fileName, const RowList &rows, const PoiList &list,
-                      bool noExtEntries, const QDateTime &time);
+                      const TOptions &options);
 
 // Removes the records of the checked rows and their rows; the remaining rows
 // keep their display order and stay bound to their own records. O(n).

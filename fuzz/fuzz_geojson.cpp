@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const quillmere::LoadResult asBackup = quillmere::readBackupOrGeoJson(buffer, QStringLiteral("fuzz.json"));
+    const quillmere::LoadResult asBackup = quillmere::readBackupOrGeoJson(buffer, QStringLiteral("fuzz.json"), quillmere::DumpPacking::Plain);
     fuzz::check(fuzz::sameReading(read.rows, read.records, asBackup.rows, asBackup.records) &&
                     read.skippedWithoutCoordinates == asBackup.skippedWithoutCoordinates,
                 "GeoJSON read as a .json backup differs");

@@ -1,11 +1,9 @@
 // quillmere-cli as a user runs it: the built program started as a process,
 // judged by its exit status, its output and the files it leaves.
 #include "core/CompareLists.h"
-#include "core/formats/CsvFile.h"
-#include "core/formats/GeoJsonFile.h"
 #include "core/formats/GpxFile.h"
-#include "core/formats/KmlFile.h"
 #include "core/formats/Ov2File.h"
+#include "core/formats/PoiFormats.h"
 #include "core/PoiBounds.h"
 #include "tests/support/PoiTestSupport.h"
 #include "core/PoiList.h"
@@ -13,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,16 +323,18 @@ Line\r\nBreak||-12574|-3386785
         QFETCH(QString, in);
         QFETCH(QString, out);
 
-        const PoiList list = loadPath(in).records;
-        QVERIFY(!list.isEmpty());
-        const PoiBounds bounds = poiBounds(list);
-        const QString ext = fileExtension(out).toLower();
-        const QByteArray expected =
-            ext == u".ov2"   ? formatOv2(list, bounds, false)
-            : ext == u".gpx" ? formatGpx(out, list, bounds, QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC))
-            : ext == u".csv" ? formatCsv(list)
-            : ext == u".kml" ? formatKml(out, list)
-                             : formatGeoJson(list);
+        const LoadResult read = loadPath(in);
+        QVERIFY(!read.records.isEmpty());
+        // The table's writer, with the clock the run pins, under the same
+        // name in a folder of its own.
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        const QString reference = own.filePath(QFileInfo(out).fileName());
+        formatForWriting(out)->write(reference, read.records,
+                                     {poiBounds(read.records), false, QDateTime::fromSecsSinceEpoch(kEpoch, Qt::UTC),
+                                      &read.rows});
+        const QByteArray expected = readFile(reference);
+        QVERIFY(!expected.isEmpty());
 
         const CliRun r = run({u"convert"_qs, in, out});
         QVERIFY2(r.exitCode == 0, r.err.constData());

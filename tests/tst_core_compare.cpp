@@ -386,7 +386,7 @@ private slots:
         const QString marksBefore = checkMarks(list.rows);
 
         const qsizetype written =
-            saveChecked(*formatForWriting(file), file, list.rows, list.records, false, writeTime());
+            saveChecked(*formatForWriting(file), file, list.rows, list.records, TOptions{});
         QCOMPARE(written, qsizetype(3));
         const LoadResult back = loadPath(file);
         QCOMPARE(back.records.count(), qsizetype(3));
@@ -404,7 +404,7 @@ private slots:
         const QString file = dir.filePath(u"part.ov2"_qs);
         LoadResult list = resultOf({{u"a"_qs}, {u"b"_qs}});
         list.rows.setAllChecked(false);
-        QCOMPARE(saveChecked(*formatForWriting(file), file, list.rows, list.records, false, writeTime()), qsizetype(0));
+        QCOMPARE(saveChecked(*formatForWriting(file), file, list.rows, list.records, TOptions{}), qsizetype(0));
         QVERIFY(!QFile::exists(file));
     }
 
@@ -416,7 +416,7 @@ private slots:
         const QString file = dir.filePath(u"part.ov2"_qs);
         LoadResult list = resultOf({{u"far"_qs, {}, -5000000, -4000000}, {u"a"_qs, {}, 100, 200}, {u"b"_qs, {}, 300, 400}});
         list.rows.setRecordChecked(0, false);
-        saveChecked(*formatForWriting(file), file, list.rows, list.records, false, writeTime());
+        saveChecked(*formatForWriting(file), file, list.rows, list.records, TOptions{});
         LoadResult whole = resultOf({{u"a"_qs, {}, 100, 200}, {u"b"_qs, {}, 300, 400}});
         const QString expected = dir.filePath(u"expected.ov2"_qs);
         SaveOV2(expected, whole.records, poiBounds(whole.records), false);

@@ -246,6 +246,7 @@ private slots:
         QTest::newRow("packed backup") << u"/tmp/backup.json.gz"_qs << u"backup"_qs;
         QTest::newRow("packed GeoJSON, letter case") << u"/tmp/Places.GeoJSON.GZ"_qs << u"Places"_qs;
         QTest::newRow("other double extension") << u"/tmp/cams.v2.csv"_qs << u"cams.v2"_qs;
+        QTest::newRow("packed, not a format") << u"/tmp/cams.tar.gz"_qs << u"cams.tar"_qs;
         QTest::newRow("hidden file") << u"/tmp/.hidden.csv"_qs << u"hidden"_qs;
         QTest::newRow("a Windows device") << u"/tmp/nul.csv"_qs << u"Favourites"_qs;
         QTest::newRow("too long") << u"/tmp/"_qs + QString(300, u'y') + u".csv"_qs << QString(kMaxCategoryName, u'y');

@@ -503,19 +503,21 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<DumpPacking>("packing");
         const QByteArray plain = favourite(kFavA);
-        QTest::newRow("plain") << u"a.json"_qs << plain;
-        QTest::newRow("byte-order mark") << u"a.txt"_qs << "\xEF\xBB\xBF" + plain;
-        QTest::newRow("empty") << u"a.json"_qs << QByteArray();
-        QTest::newRow("gzip") << u"a.gz"_qs << readFile(data(u"favourites.json.gz"_qs));
+        QTest::newRow("plain") << u"a.json"_qs << plain << DumpPacking::Plain;
+        QTest::newRow("byte-order mark") << u"a.txt"_qs << "\xEF\xBB\xBF" + plain << DumpPacking::Plain;
+        QTest::newRow("empty") << u"a.json"_qs << QByteArray() << DumpPacking::Plain;
+        QTest::newRow("gzip") << u"a.gz"_qs << readFile(data(u"favourites.json.gz"_qs)) << DumpPacking::Compressed;
     }
     void textIsReadInPlace()
     {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, content);
+        QFETCH(DumpPacking, packing);
         QBuffer file(&content);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray text = readDumpBytes(file, fileName);
+        const QByteArray text = readDumpBytes(file, fileName, packing);
         QVERIFY(readableInPlace(text));
         QVERIFY(!readableInPlace(QByteArray::fromRawData(text.constData(), text.size())));
     }

@@ -1,11 +1,14 @@
 // The format table: which file names each side reads and which the save
-// command writes, the lists of extensions the messages name, and loadFile,
-// which opens a file and hands it to the format's reader.
+// command writes, the lists of extensions the messages name, the file
+// dialogs' filters, the desktop file's types and the CLI's list of formats
+// made from it, and loadFile, which opens a file and hands it to the
+// format's reader.
 #include "core/PoiBounds.h"
 #include "core/formats/PoiFormats.h"
 #include "tests/support/PoiTestSupport.h"
 #include "core/QuillmereError.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,28 +17,11 @@ using namespace quillmere;
 
 namespace {
 
-// "ov2", "gpx", "dump", or "-" for no format.
+// A format named by its first extension ("ov2"; a backup's is "txt"), or
+// "-" for no format.
 QString kindOf(const PoiFormat *format)
 {
-    if (!format)
-        return QStringLiteral("-");
-    switch (format->kind) {
-    case FormatKind::Ov2:
-        return QStringLiteral("ov2");
-    case FormatKind::Gpx:
-        return QStringLiteral("gpx");
-    case FormatKind::Dump:
-        return QStringLiteral("dump");
-    case FormatKind::Csv:
-        return QStringLiteral("csv");
-    case FormatKind::Kml:
-        return QStringLiteral("kml");
-    case FormatKind::Kmz:
-        return QStringLiteral("kmz");
-    case FormatKind::GeoJson:
-        return QStringLiteral("geojson");
-    }
-    return QStringLiteral("?");
+    return format ? QLatin1StringView(format->extensions.front()).mid(1) : u"-"_qs;
 }
 
 const QString kData = QStringLiteral(QUILLMERE_TEST_DATA);
@@ -55,11 +41,11 @@ private slots:
         QTest::newRow("ov2") << "/a/b.ov2" << "ov2" << "ov2" << "ov2";
         QTest::newRow("OV2 in capitals") << "/a/b.OV2" << "ov2" << "ov2" << "ov2";
         QTest::newRow("gpx, mixed case") << "b.Gpx" << "gpx" << "gpx" << "gpx";
-        QTest::newRow("json") << "/a/b.JSON" << "dump" << "-" << "-";
-        QTest::newRow("tar.gz: the last extension counts") << "/a/b.tar.gz" << "dump" << "-" << "-";
-        QTest::newRow("gz in capitals") << "backup.json.GZ" << "dump" << "-" << "-";
-        QTest::newRow("txt: a backup, left only") << "backup.txt" << "dump" << "-" << "-";
-        QTest::newRow("TXT in capitals") << "C:\\Users\\me\\BACKUP.TXT" << "dump" << "-" << "-";
+        QTest::newRow("json") << "/a/b.JSON" << "txt" << "-" << "-";
+        QTest::newRow("tar.gz: the last extension counts") << "/a/b.tar.gz" << "txt" << "-" << "-";
+        QTest::newRow("gz in capitals") << "backup.json.GZ" << "txt" << "-" << "-";
+        QTest::newRow("txt: a backup, left only") << "backup.txt" << "txt" << "-" << "-";
+        QTest::newRow("TXT in capitals") << "C:\\Users\\me\\BACKUP.TXT" << "txt" << "-" << "-";
         QTest::newRow("csv") << "b.csv" << "csv" << "csv" << "csv";
         QTest::newRow("CSV in capitals") << "/a/B.CSV" << "csv" << "csv" << "csv";
         QTest::newRow("kml") << "b.kml" << "kml" << "kml" << "kml";
@@ -105,6 +91,65 @@ private slots:
                  u".ov2, .gpx, .txt, .json, .gz, .csv, .kml, .kmz or .geojson"_qs);
         QCOMPARE(readableExtensions(ListSide::Pois), u".ov2, .gpx, .csv, .kml, .kmz or .geojson"_qs);
         QCOMPARE(writableExtensions(), u".ov2, .gpx, .csv, .kml or .geojson"_qs);
+    }
+
+    // The entries the file dialogs add after the original filters: KMZ, a
+    // zipped KML, is opened under KML and not offered for saving.
+    void dialogFilters()
+    {
+        const QString open = u"|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|GeoJSON (.geojson)|*.geojson"_qs;
+        QCOMPARE(moreOpenFilters(ListSide::Favourites), open);
+        QCOMPARE(moreOpenFilters(ListSide::Pois), open);
+        QCOMPARE(moreSaveFilters(), u"|CSV (.csv)|*.csv|KML (.kml)|*.kml|GeoJSON (.geojson)|*.geojson"_qs);
+    }
+
+    // The desktop file offers the program for the POI formats of the table,
+    // and for no general type (text, JSON, gzip) a backup comes as.
+    void desktopFileListsTheTablesTypes()
+    {
+        QFile desktop(QStringLiteral(QUILLMERE_TEST_DATA "/../../resources/org.quillmere.quillmere.desktop"));
+        QVERIFY(desktop.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList listed;
+        while (!desktop.atEnd()) {
+            const QString line = QString::fromUtf8(desktop.readLine()).trimmed();
+            if (line.startsWith(u"MimeType="))
+                listed = line.mid(9).split(u';', Qt::SkipEmptyParts);
+        }
+        QCOMPARE(listed, mimeTypes());
+        for (const char *general : {"text/plain", "application/json", "application/gzip"})
+            QVERIFY2(!listed.contains(QLatin1StringView(general)), general);
+    }
+
+    // The list of formats in quillmere-cli --help: the backup first, the
+    // extensions in a column of their own, the texts' lines beneath.
+    void cliHelpList()
+    {
+        const QStringList lines = formatHelp().split(u'\n');
+        QCOMPARE(lines.value(0), u"  .txt .json .gz   MyDrive backup (JSON, plain or gzip-compressed); read"_qs);
+        QCOMPARE(lines.value(1), u"                   (a GeoJSON FeatureCollection there is read as GeoJSON)"_qs);
+        QCOMPARE(lines.value(2), u"  .ov2             TomTom POI file; read and written"_qs);
+        QCOMPARE(lines.value(8), u"                   (UTF-8, Windows-1252 or UTF-16) and written (UTF-8)"_qs);
+        QCOMPARE(lines.value(10), u"  .kmz             KML zipped; read"_qs);
+        QCOMPARE(lines.size(), 14); // 13 lines, each ended
+        QVERIFY(lines.last().isEmpty());
+    }
+
+    // How a backup is stored follows its name's last extension.
+    void backupPacking_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("gz") << "a.json.gz" << true;
+        QTest::newRow("GZ in capitals") << "A.JSON.GZ" << true;
+        QTest::newRow("json") << "a.json" << false;
+        QTest::newRow("gz not last") << "a.gz.json" << false;
+        QTest::newRow("gz as a folder") << "/a.gz/b" << false;
+    }
+    void backupPacking()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, compressed);
+        QCOMPARE(quillmere::backupPacking(file) == DumpPacking::Compressed, compressed);
     }
 
     // Each format's reader is the one for its files: the fixtures read

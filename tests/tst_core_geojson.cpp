@@ -2,6 +2,7 @@
 // a FeatureCollection given a backup's extension, errors, the written file
 // to the byte, and write-then-read.
 #include "core/formats/GeoJsonFile.h"
+#include "core/formats/PoiFormats.h"
 #include "tests/support/FormatCases.h"
 #include "core/QuillmereError.h"
 
@@ -31,7 +32,7 @@ LoadResult readBytes(const QByteArray &bytes, const QString &fileName)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return fileName.endsWith(u".geojson"_qs) ? readGeoJson(buffer, fileName) : readBackupOrGeoJson(buffer, fileName);
+    return formatForReading(fileName, ListSide::Favourites)->read(buffer, fileName);
 }
 
 // The reader on bytes named "t.geojson", the same bytes read under a

@@ -166,12 +166,10 @@ private slots:
         QTest::newRow(".txt") << "dump.json" << "backup.txt" << dump;
         QTest::newRow(".gz") << "dump.json.gz" << "backup.json.gz" << dump;
         QTest::newRow("capitals .JSON") << "dump.json" << "BACKUP.JSON" << dump;
-        QTest::newRow(".ov2") << "" << "pois.ov2" << pois;
         QTest::newRow("capitals .OV2") << "" << "POIS.OV2" << pois;
-        QTest::newRow(".gpx") << "" << "pois.gpx" << pois;
-        QTest::newRow(".csv") << "" << "pois.csv" << pois;
-        QTest::newRow(".kml") << "" << "pois.kml" << pois;
-        QTest::newRow(".geojson") << "" << "pois.geojson" << pois;
+        // Every POI file the tests can write opens on the left too.
+        for (const QString &ext : writableExtensionsReadOn(ListSide::Favourites))
+            QTest::newRow(qPrintable(ext)) << "" << u"pois"_qs + ext << pois;
     }
 
     void openLeft()
@@ -198,12 +196,10 @@ private slots:
     void openRight_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow(".ov2") << "pois.ov2";
-        QTest::newRow(".gpx") << "pois.gpx";
         QTest::newRow("capitals .GPX") << "POIS.GPX";
-        QTest::newRow(".csv") << "pois.csv";
-        QTest::newRow(".kml") << "pois.kml";
-        QTest::newRow(".geojson") << "pois.GeoJSON";
+        QTest::newRow("mixed case .GeoJSON") << "pois.GeoJSON";
+        for (const QString &ext : writableExtensionsReadOn(ListSide::Pois))
+            QTest::newRow(qPrintable(ext)) << u"pois"_qs + ext;
     }
 
     void openRight()

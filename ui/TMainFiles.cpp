@@ -7,8 +7,6 @@
 #include "ui/TMain.h"
 
 #include "core/ListCommands.h"
-#include "core/PoiBounds.h"
-#include "core/formats/GpxFile.h"
 #include "core/formats/PoiFormats.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDrop.h"
@@ -34,23 +32,21 @@ using namespace quillmere;
 namespace {
 
 // File dialog titles and filters are shown as they are, in every language.
-// The formats added later follow the original filters.
-constexpr auto kMoreOpenFilters = "|CSV (.csv)|*.csv|KML (.kml, .kmz)|*.kml;*.kmz|GeoJSON (.geojson)|*.geojson";
-constexpr auto kMoreSaveFilters = "|CSV (.csv)|*.csv|KML (.kml)|*.kml|GeoJSON (.geojson)|*.geojson";
+// The formats added later follow the original filters, from the format table.
 
 FileDialogSetup dumpOpenSpec()
 {
     return {QStringLiteral("Please select your mydrive backup file"),
             QStringLiteral("TomTom Dump (.txt, .gz, .json)|*.txt;*.json;*.gz|TomTom POI (.ov2)|*.ov2|"
                            "Garmin POI (.gpx)|*.gpx") +
-                QLatin1StringView(kMoreOpenFilters),
+                moreOpenFilters(ListSide::Favourites),
             QStringLiteral("txt"), {}, {}};
 }
 
 FileDialogSetup poiOpenSpec()
 {
     return {QStringLiteral("Please select your poi file"),
-            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx") + QLatin1StringView(kMoreOpenFilters),
+            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx") + moreOpenFilters(ListSide::Pois),
             QStringLiteral("ov2"), {}, {}};
 }
 
@@ -58,7 +54,7 @@ FileDialogSetup poiSaveSpec(const QString &preset)
 {
     // Qt's save dialog asks before overwriting and refuses missing folders.
     return {QStringLiteral("Please select a filename to save the POIs"),
-            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx") + QLatin1StringView(kMoreSaveFilters),
+            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx") + moreSaveFilters(),
             QStringLiteral("ov2"), {}, preset};
 }
 
@@ -201,8 +197,7 @@ void TMain::bSaveClick()
         {
             BusyCursor busy;
             LongWork work(*workProgress_, tr("Saving…"));
-            // The same clock rule as quillmere-cli: both write identical files.
-            format->write(chosen, *POIs(), {poiBounds(*POIs()), Options.NoExtEntries, writeTime(), &poiRows()});
+            saveList(*format, chosen, *POIs(), &poiRows(), Options);
         }
         session_.markPoisSaved();
         rememberFile(poiSide(), chosen);
@@ -231,7 +226,7 @@ void TMain::saveCheckedClick()
         }
         BusyCursor busy;
         LongWork work(*workProgress_, tr("Saving…"));
-        saveChecked(*format, chosen, poiRows(), *POIs(), Options.NoExtEntries, writeTime());
+        saveChecked(*format, chosen, poiRows(), *POIs(), Options);
         rememberFolder(poiSide(), chosen);
     });
 }

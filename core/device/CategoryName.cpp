@@ -1,5 +1,6 @@
 #include "core/device/CategoryName.h"
 
+#include "core/formats/PoiFormats.h"
 #include "core/io/AtomicFile.h"
 
 #include <QCoreApplication>
@@ -108,10 +109,9 @@ QString asciiCategoryName(const QString &text)
 QString categoryNameForFile(const QString &fileName)
 {
     // "x.json.gz" is a JSON file packed; "x.tar.gz" keeps its ".tar".
-    static const QRegularExpression packed(u"\\.(?i:json|geojson|txt|csv|gpx|kml|ov2)\\.(?i:gz)$"_qs);
     QString base = QFileInfo(fileName).fileName();
-    if (const QRegularExpressionMatch m = packed.match(base); m.hasMatch())
-        base.chop(m.capturedLength());
+    if (const QString packed = packedExtensions(base); !packed.isEmpty())
+        base.chop(packed.size());
     else if (const qsizetype dot = base.lastIndexOf(u'.'); dot > 0)
         base.truncate(dot);
     // A hidden file's dot is no part of its name.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/LoadResult.h"
-#include "core/formats/PoiFormats.h"
+#include "core/formats/dump/DumpFile.h"
+#include "core/formats/WriteOptions.h"
 #include "core/PoiList.h"
 #include "core/RowList.h"
 
@@ -37,10 +38,10 @@ LoadResult readGeoJson(const QByteArray &json, const QString &fileNameForErrors)
 // JSON at all).
 std::optional<LoadResult> readGeoJsonIfFeatures(const QByteArray &json, const QString &fileNameForErrors);
 
-// The reader of the backup extensions (.txt, .json, .gz): GeoJSON as
+// The reader of a backup's files, plain or compressed: GeoJSON as
 // readGeoJsonIfFeatures takes it is read as GeoJSON, anything else as a
 // MyDrive backup.
-LoadResult readBackupOrGeoJson(QIODevice &in, const QString &fileName);
+LoadResult readBackupOrGeoJson(QIODevice &in, const QString &fileName, DumpPacking packing);
 
 // Writes a FeatureCollection (UTF-8, RFC 7946) with one Point feature per
 // POI in list order: coordinates [lon, lat] with 5 decimals, properties

@@ -347,12 +347,12 @@ std::optional<LoadResult> readGeoJsonIfFeatures(const QByteArray &json, const QS
 
 LoadResult readGeoJson(QIODevice &in, const QString &fileName)
 {
-    return readGeoJson(readDumpBytes(in, fileName), fileName);
+    return readGeoJson(readDumpBytes(in, fileName, DumpPacking::Plain), fileName);
 }
 
-LoadResult readBackupOrGeoJson(QIODevice &in, const QString &fileName)
+LoadResult readBackupOrGeoJson(QIODevice &in, const QString &fileName, DumpPacking packing)
 {
-    const QByteArray bytes = readDumpBytes(in, fileName);
+    const QByteArray bytes = readDumpBytes(in, fileName, packing);
     if (std::optional<LoadResult> features = readGeoJsonIfFeatures(bytes, fileName))
         return std::move(*features);
     return readDump(bytes, fileName);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/LoadResult.h"
-#include "core/formats/PoiFormats.h"
+#include "core/formats/WriteOptions.h"
 #include "core/PoiList.h"
 #include "core/RowList.h"
 

@@ -1,7 +1,6 @@
 #include "core/formats/PoiFormats.h"
 
 #include "core/formats/CsvFile.h"
-#include "core/formats/dump/DumpReader.h"
 #include "core/formats/GeoJsonFile.h"
 #include "core/formats/GpxFile.h"
 #include "core/formats/KmlFile.h"
@@ -12,6 +11,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 namespace quillmere {
@@ -34,30 +34,144 @@ void writeGpx(const QString &fileName, const PoiList &list, const WriteOptions &
 constexpr std::array<const char *, 1> kOv2Extensions{".ov2"};
 constexpr std::array<const char *, 1> kGpxExtensions{".gpx"};
 constexpr std::array<const char *, 3> kDumpExtensions{".txt", ".json", ".gz"};
+constexpr std::array<const char *, 1> kDumpCompressed{".gz"};
 constexpr std::array<const char *, 1> kCsvExtensions{".csv"};
 constexpr std::array<const char *, 1> kKmlExtensions{".kml"};
 constexpr std::array<const char *, 1> kKmzExtensions{".kmz"};
 constexpr std::array<const char *, 1> kGeoJsonExtensions{".geojson"};
 
+LoadResult readBackup(QIODevice &in, const QString &fileName);
+
 // A MyDrive backup opens on the left only (and a GeoJSON FeatureCollection
 // given a backup's extension reads as GeoJSON); POI files open on both
 // sides. KMZ is read, not written.
 const std::array<PoiFormat, 7> kFormats{{
-    {FormatKind::Ov2, "TomTom POI", kOv2Extensions, true, true, &readOv2, &writeOv2},
-    {FormatKind::Gpx, "GPX", kGpxExtensions, true, true, &readGpx, &writeGpx},
-    {FormatKind::Dump, "TomTom MyDrive backup", kDumpExtensions, true, false, &readBackupOrGeoJson, nullptr},
-    {FormatKind::Csv, "CSV", kCsvExtensions, true, true, &readCsv, &writeCsv},
-    {FormatKind::Kml, "KML", kKmlExtensions, true, true, &readKml, &writeKml},
-    {FormatKind::Kmz, "KMZ", kKmzExtensions, true, true, &readKmz, nullptr},
-    {FormatKind::GeoJson, "GeoJSON", kGeoJsonExtensions, true, true, &readGeoJson, &writeGeoJson},
+    {.kind = FormatKind::Ov2,
+     .displayName = "TomTom POI",
+     .extensions = kOv2Extensions,
+     .compressedExtensions = {},
+     .readOnFavourites = true,
+     .readOnPois = true,
+     .read = &readOv2,
+     .write = &writeOv2,
+     .indexable = true,
+     .inOriginalFilters = true,
+     .mimeType = "application/x-tomtom-ov2",
+     .help = "TomTom POI file; read and written"},
+    {.kind = FormatKind::Gpx,
+     .displayName = "GPX",
+     .extensions = kGpxExtensions,
+     .compressedExtensions = {},
+     .readOnFavourites = true,
+     .readOnPois = true,
+     .read = &readGpx,
+     .write = &writeGpx,
+     .indexable = false,
+     .inOriginalFilters = true,
+     .mimeType = "application/gpx+xml",
+     .help = "GPX file (waypoints); read and written"},
+    {.kind = FormatKind::Dump,
+     .displayName = "TomTom MyDrive backup",
+     .extensions = kDumpExtensions,
+     .compressedExtensions = kDumpCompressed,
+     .readOnFavourites = true,
+     .readOnPois = false,
+     .read = &readBackup,
+     .write = nullptr,
+     .indexable = false,
+     .inOriginalFilters = true,
+     .mimeType = nullptr,
+     .help = "MyDrive backup (JSON, plain or gzip-compressed); read\n"
+             "(a GeoJSON FeatureCollection there is read as GeoJSON)"},
+    {.kind = FormatKind::Csv,
+     .displayName = "CSV",
+     .extensions = kCsvExtensions,
+     .compressedExtensions = {},
+     .readOnFavourites = true,
+     .readOnPois = true,
+     .read = &readCsv,
+     .write = &writeCsv,
+     .indexable = false,
+     .inOriginalFilters = false,
+     .mimeType = "text/csv",
+     .help = "CSV: a header with name, latitude, longitude and id\n"
+             "columns (or their usual other names, or Google's saved\n"
+             "lists with Title and URL), or TomTom's\n"
+             "longitude,latitude,name; comma, semicolon or tab; read\n"
+             "(UTF-8, Windows-1252 or UTF-16) and written (UTF-8)"},
+    {.kind = FormatKind::Kml,
+     .displayName = "KML",
+     .extensions = kKmlExtensions,
+     .compressedExtensions = {},
+     .readOnFavourites = true,
+     .readOnPois = true,
+     .read = &readKml,
+     .write = &writeKml,
+     .indexable = false,
+     .inOriginalFilters = false,
+     .mimeType = "application/vnd.google-earth.kml+xml",
+     .help = "KML placemarks with a point; read and written"},
+    {.kind = FormatKind::Kmz,
+     .displayName = "KML",
+     .extensions = kKmzExtensions,
+     .compressedExtensions = {},
+     .readOnFavourites = true,
+     .readOnPois = true,
+     .read = &readKmz,
+     .write = nullptr,
+     .indexable = false,
+     .inOriginalFilters = false,
+     .mimeType = "application/vnd.google-earth.kmz",
+     .help = "KML zipped; read"},
+    {.kind = FormatKind::GeoJson,
+     .displayName = "GeoJSON",
+     .extensions = kGeoJsonExtensions,
+     .compressedExtensions = {},
+     .readOnFavourites = true,
+     .readOnPois = true,
+     .read = &readGeoJson,
+     .write = &writeGeoJson,
+     .indexable = false,
+     .inOriginalFilters = false,
+     .mimeType = "application/geo+json",
+     .help = "GeoJSON point and multipoint features (also Google\n"
+             "Takeout's saved places); read and written"},
 }};
 
-bool hasExtension(const PoiFormat &format, const QString &ext)
+bool hasExtension(std::span<const char *const> extensions, const QString &ext)
 {
-    for (const char *e : format.extensions)
+    for (const char *e : extensions)
         if (ext.compare(QLatin1StringView(e), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+bool hasExtension(const PoiFormat &format, const QString &ext) { return hasExtension(format.extensions, ext); }
+
+LoadResult readBackup(QIODevice &in, const QString &fileName)
+{
+    return readBackupOrGeoJson(in, fileName, backupPacking(fileName));
+}
+
+// "|Name (.a, .b)|*.a;*.b" for each run of formats of one display name.
+QString filterEntries(bool (*offered)(const PoiFormat &, ListSide), ListSide side)
+{
+    QString out;
+    for (std::size_t i = 0; i < kFormats.size();) {
+        const char *name = kFormats[i].displayName;
+        QStringList extensions;
+        for (; i < kFormats.size() && qstrcmp(kFormats[i].displayName, name) == 0; ++i)
+            if (!kFormats[i].inOriginalFilters && offered(kFormats[i], side))
+                for (const char *e : kFormats[i].extensions)
+                    extensions << QLatin1StringView(e);
+        if (extensions.isEmpty())
+            continue;
+        QStringList patterns;
+        for (const QString &e : std::as_const(extensions))
+            patterns << u'*' + e;
+        out += u'|' + QLatin1StringView(name) + u" ("_qs + extensions.join(u", ") + u")|"_qs + patterns.join(u';');
+    }
+    return out;
 }
 
 QString listOf(const QStringList &items)
@@ -118,6 +232,70 @@ QString writableExtensions()
     return listOf(out);
 }
 
+DumpPacking backupPacking(const QString &fileName)
+{
+    const QString ext = fileExtension(fileName);
+    for (const PoiFormat &format : kFormats)
+        if (hasExtension(format.compressedExtensions, ext))
+            return DumpPacking::Compressed;
+    return DumpPacking::Plain;
+}
+
+QString packedExtensions(const QString &fileName)
+{
+    const QString outer = fileExtension(fileName);
+    const auto compressed = [](const QString &ext) {
+        return std::ranges::any_of(kFormats, [&](const PoiFormat &f) { return hasExtension(f.compressedExtensions, ext); });
+    };
+    if (outer.isEmpty() || !compressed(outer))
+        return {};
+    const QString inner = fileExtension(fileName.chopped(outer.size()));
+    const bool known = std::ranges::any_of(kFormats, [&](const PoiFormat &f) { return hasExtension(f, inner); });
+    return !inner.isEmpty() && known && !compressed(inner) ? inner + outer : QString();
+}
+
+QString moreOpenFilters(ListSide side)
+{
+    return filterEntries([](const PoiFormat &f, ListSide s) { return f.readableOn(s); }, side);
+}
+
+QString moreSaveFilters()
+{
+    return filterEntries([](const PoiFormat &f, ListSide) { return f.writable(); }, ListSide::Pois);
+}
+
+QStringList mimeTypes()
+{
+    QStringList out;
+    for (const PoiFormat &format : kFormats)
+        if (format.mimeType)
+            out << QLatin1StringView(format.mimeType);
+    return out;
+}
+
+QString formatHelp()
+{
+    // The extensions take the first 17 columns after the indent; a longer
+    // list keeps one blank before the text.
+    constexpr qsizetype kColumn = 17;
+    QString out;
+    for (const bool backups : {true, false}) {
+        for (const PoiFormat &format : kFormats) {
+            if (format.readOnPois == backups)
+                continue;
+            QStringList extensions;
+            for (const char *e : format.extensions)
+                extensions << QLatin1StringView(e);
+            QString first = extensions.join(u' ');
+            first = first.size() < kColumn ? first.leftJustified(kColumn) : first + u' ';
+            const QStringList lines = QString::fromLatin1(format.help).split(u'\n');
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                out += u"  "_qs + (i == 0 ? first : QString(kColumn, u' ')) + lines.at(i) + u'\n';
+        }
+    }
+    return out;
+}
+
 LoadResult loadFile(const PoiFormat &format, const QString &fileName)
 {
     // Reports the bytes read, for a window's progress bar.
@@ -125,6 +303,13 @@ LoadResult loadFile(const PoiFormat &format, const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw QuillmereError(msg::cannotOpen(fileName, file.errorString()));
     return format.read(file, fileName);
+}
+
+void saveList(const PoiFormat &format, const QString &fileName, const PoiList &list, const RowList *rows,
+              const TOptions &options, bool ov2Index)
+{
+    // One clock rule for the window and quillmere-cli: both write identical files.
+    format.write(fileName, list, {poiBounds(list), options.NoExtEntries, writeTime(), rows, ov2Index});
 }
 
 } // namespace quillmere

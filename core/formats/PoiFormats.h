@@ -4,8 +4,12 @@
 #include "core/LoadResult.h"
 #include "core/PoiBounds.h"
 #include "core/PoiList.h"
+#include "core/RowList.h"
+#include "core/TOptions.h"
+#include "core/formats/WriteOptions.h"
+#include "core/formats/dump/DumpFile.h"
 
-#include <QDateTime>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -16,33 +20,40 @@ namespace quillmere {
 
 enum class FormatKind { Ov2, Gpx, Dump, Csv, Kml, Kmz, GeoJson };
 
-// What a writer needs besides the records.
-struct WriteOptions {
-    PoiBounds bounds;         // over every POI written
-    bool noExtEntries = false; // OV2: simple records only, no IDs
-    QDateTime time;            // GPX: the moment recorded in the file
-    // The rows of the list, when there are any: the UTF-8 formats (CSV, KML,
-    // GeoJSON) write a row's own text where its name has characters the
-    // ANSI code page lacks. OV2 and GPX write the records' bytes.
-    const RowList *rows = nullptr;
-    bool ov2Index = false; // OV2: records grouped into nested areas (SaveOV2Indexed)
-};
-
 // One file format: how it is named, which extensions select it, on which
-// side it may be opened, and its reader and writer. Every front end (the
-// window's open and save commands, the CLI) chooses through this table.
+// side it may be opened, its reader and writer, and how the desktop and the
+// front ends present it. Every front end (the window's open and save
+// commands and file dialogs, the CLI and its help, the desktop file) takes
+// what a format is from this table; no other code looks at extensions.
 struct PoiFormat {
     FormatKind kind;
+    // The name the file dialogs' filter shows. Rows of one name in a row
+    // share one filter entry (KMZ, KML zipped, shows under "KML").
     const char *displayName;
     std::span<const char *const> extensions; // with the dot, lower case
+    // Extensions among `extensions` whose files are gzip or zlib data.
+    std::span<const char *const> compressedExtensions;
     bool readOnFavourites;
     bool readOnPois;
-    // Reads a whole file from `in`; `fileName` names it in errors (and says
-    // whether a backup is compressed). Throws QuillmereError.
+    // Reads a whole file from `in`; `fileName` names it in errors. Throws
+    // QuillmereError.
     LoadResult (*read)(QIODevice &in, const QString &fileName);
     // Writes the list to `fileName`, replacing it atomically; nullptr when the
     // format is read only. Throws QuillmereError.
     void (*write)(const QString &fileName, const PoiList &list, const WriteOptions &options);
+    // The writer can group the records into nested areas (WriteOptions::ov2Index).
+    bool indexable;
+    // The file dialogs' original filter texts name it in their own words;
+    // the other formats' entries follow them, made from this table.
+    bool inOriginalFilters;
+    // Its freedesktop MIME type, which the desktop file lists; nullptr for
+    // files whose type says nothing of POIs (a backup's text, JSON or gzip).
+    const char *mimeType;
+    // What quillmere-cli --help says of it, one line per line of the help.
+    const char *help;
+    // Whether the first bytes of a file look like this format; nullptr
+    // while the format is told by its extension alone.
+    bool (*looksLike)(QByteArrayView firstBytes) = nullptr;
 
     bool readableOn(ListSide side) const { return side == ListSide::Favourites ? readOnFavourites : readOnPois; }
     bool writable() const { return write != nullptr; }
@@ -62,8 +73,39 @@ const PoiFormat *formatForWriting(const QString &fileName);
 QString readableExtensions(ListSide side);
 QString writableExtensions();
 
+// The file dialogs' filter entries ("CSV (.csv)|*.csv|..."), each with a "|"
+// before it, of the formats the original filter texts leave out: those read
+// on `side`, or those written.
+QString moreOpenFilters(ListSide side);
+QString moreSaveFilters();
+
+// The MIME types of the formats, in table order, as the desktop file lists
+// them.
+QStringList mimeTypes();
+
+// The formats as quillmere-cli --help lists them: the backup first, then
+// the POI files, each with its extensions in a column of its own.
+QString formatHelp();
+
+// The name's last two extensions when they are a format's extension and a
+// compressed one after it (".json.gz", letter case kept), else empty: what a
+// name shorn of its format keeps of "x.tar.gz" is "x.tar".
+QString packedExtensions(const QString &fileName);
+
+// How a backup of this name is stored: compressed when its extension is one
+// of a format's compressed extensions (letter case ignored).
+DumpPacking backupPacking(const QString &fileName);
+
 // Opens `fileName` and reads it with `format`. Throws QuillmereError when the
 // file cannot be opened or read.
 LoadResult loadFile(const PoiFormat &format, const QString &fileName);
+
+// Writes the whole list to `fileName` as every save does: through `format`'s
+// writer, with the bounds over every POI, the time of writing (writeTime()),
+// the rows' own texts (when `rows` is given) and the run's options;
+// `ov2Index` groups an OV2 file's records into nested areas. Throws
+// QuillmereError.
+void saveList(const PoiFormat &format, const QString &fileName, const PoiList &list, const RowList *rows,
+              const TOptions &options, bool ov2Index = false);
 
 } // namespace quillmere

@@ -110,9 +110,19 @@ void writePois(const QString &fileName, const QList<Poi> &pois)
     const LoadResult result = resultOf(pois);
     const PoiList &list = result.records;
     if (const quillmere::PoiFormat *format = quillmere::formatForWriting(fileName))
-        format->write(fileName, list, {poiBounds(list), false, writeTime(), &result.rows});
+        saveList(*format, fileName, list, &result.rows, TOptions{});
     else
         SaveOV2(fileName, list, poiBounds(list), false);
+}
+
+QStringList writableExtensionsReadOn(quillmere::ListSide side)
+{
+    QStringList out;
+    for (const quillmere::PoiFormat &format : quillmere::poiFormats())
+        if (format.writable() && format.readableOn(side))
+            for (const char *e : format.extensions)
+                out << QLatin1StringView(e);
+    return out;
 }
 
 QByteArray readFile(const QString &fileName)

@@ -4,6 +4,7 @@
 // comparison, what a reader's rows must look like, small POI files made on
 // the spot. Core only: no Qt Gui, no QtTest, so every test may link it.
 
+#include "core/ListSide.h"
 #include "core/LoadResult.h"
 #include "core/PoiSide.h"
 #include "core/PoiList.h"
@@ -60,6 +61,10 @@ quillmere::LoadResult resultOf(const QList<Poi> &pois);
 // (with the rows, so UTF-8 formats keep every character), as OV2 when no
 // writer takes the name. Throws QuillmereError when it cannot be written.
 void writePois(const QString &fileName, const QList<Poi> &pois);
+// The extensions, as ".ov2", of every format that writePois writes and
+// `side` reads, in the format table's order: the formats a test opens from
+// files it wrote.
+QStringList writableExtensionsReadOn(quillmere::ListSide side);
 
 // The file's bytes, empty when it cannot be read.
 QByteArray readFile(const QString &fileName);

@@ -2,7 +2,6 @@
 
 #include "core/formats/dump/DumpJson.h"
 #include "core/Messages.h"
-#include "core/formats/PoiFormats.h"
 #include "core/QuillmereError.h"
 
 #include <QScopeGuard>
@@ -110,10 +109,10 @@ QByteArray inflateDump(const QByteArray &compressed, const QString &fileNameForE
     return out;
 }
 
-QByteArray readDumpBytes(QIODevice &in, const QString &fileName)
+QByteArray readDumpBytes(QIODevice &in, const QString &fileName, DumpPacking packing)
 {
     QByteArray bytes = readDumpFile(in, fileName, kMaxDumpSize);
-    if (fileExtension(fileName).compare(u".gz", Qt::CaseInsensitive) == 0)
+    if (packing == DumpPacking::Compressed)
         bytes = inflateDump(bytes, fileName);
     return bytes;
 }

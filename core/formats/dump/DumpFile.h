@@ -14,11 +14,14 @@ namespace quillmere {
 // dense document, so this cap bounds a hostile file at about 3.5 GB.
 constexpr qsizetype kMaxDumpSize = qsizetype(256) << 20;
 
-// The file's text, inflated when the name ends in .gz (letter case
-// ignored). Throws QuillmereError when the file cannot be read, does not
+// How a backup's bytes are stored; the format table tells it by the file's
+// extension.
+enum class DumpPacking { Plain, Compressed };
+
+// The file's text, inflated when it is compressed (gzip or zlib). Throws QuillmereError when the file cannot be read, does not
 // inflate or is larger than kMaxDumpSize. Spare capacity behind its end
 // lets the JSON parser read it in place (see readableInPlace).
-QByteArray readDumpBytes(QIODevice &in, const QString &fileName);
+QByteArray readDumpBytes(QIODevice &in, const QString &fileName, DumpPacking packing);
 
 // Inflates gzip or zlib data (header detected automatically) up to the end
 // of the first stream. Throws QuillmereError when the data is not gzip or

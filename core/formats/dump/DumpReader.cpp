@@ -20,6 +20,4 @@ LoadResult readDump(const QByteArray &json, const QString &fileNameForErrors, Du
     return readDumpEntries(parsed, walk);
 }
 
-LoadResult readDump(QIODevice &in, const QString &fileName) { return readDump(readDumpBytes(in, fileName), fileName); }
-
 } // namespace quillmere

@@ -13,17 +13,13 @@
 // and the entries (DumpEntries.h).
 namespace quillmere {
 
-// Reads a MyDrive backup (JSON, or gzip/zlib-compressed when the name ends in
-// .gz, letter case ignored): favourites, places, stored favourites, homes and
-// works, in this order, one checked row and record per entry. The result is
-// not usable when the file holds no JSON even after the clean-ups for older
-// dumps (nesting deeper than 1024 levels counts as no JSON). Throws
-// QuillmereError when the file cannot be read, does not inflate, is larger
-// than kMaxDumpSize, or when the top-level value is not an object.
-LoadResult readDump(QIODevice &in, const QString &fileName);
-
-// The part after reading the file: `json` is the (inflated) dump. Spare
-// capacity of kJsonReadAhead bytes behind its end saves the parser a copy.
+// Reads a MyDrive backup's text (as readDumpBytes gives it): favourites,
+// places, stored favourites, homes and works, in this order, one checked row
+// and record per entry. The result is not usable when the file holds no JSON
+// even after the clean-ups for older dumps (nesting deeper than 1024 levels
+// counts as no JSON). Throws QuillmereError when the top-level value is not
+// an object. Spare capacity of kJsonReadAhead bytes behind the text's end
+// saves the parser a copy.
 LoadResult readDump(const QByteArray &json, const QString &fileNameForErrors, DumpWalk walk = DumpWalk::Document);
 
 } // namespace quillmere

@@ -296,7 +296,7 @@ private slots:
         QTest::newRow("waypoints without a position")
             << u"gpx/waypoints-without-position.gpx"_qs
             << QStringList{u"Início da trilha"_qs, u"Cachoeira"_qs, u"Mirante"_qs, u"Fim da trilha"_qs}
-            << QStringList{u"In\u00EDcio da trilha||-4321049|-2295192"_qs, u"Cachoeira||-4320117|-2294410"_qs,
+            << QStringList{u"Início da trilha||-4321049|-2295192"_qs, u"Cachoeira||-4320117|-2294410"_qs,
                            u"Mirante||-4318876|-2293877"_qs, u"Fim da trilha||-4317540|-2292630"_qs}
             << 5;
     }

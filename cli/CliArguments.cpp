@@ -266,8 +266,9 @@ device, several devices without --device, no map, or a category that
 exists), 2 wrong usage (also a malformed SOURCE_DATE_EPOCH, and for send a
 NAME that is not allowed or an icon that cannot be read).
 A damaged OV2 file is read as far as possible, with a warning on stderr;
-entries without usable coordinates (CSV rows, KML placemarks, GeoJSON
-features) are skipped, and their number is told on stderr.
+entries without usable coordinates (GPX waypoints, CSV rows, KML
+placemarks, GeoJSON features) are skipped, and their number is told
+on stderr.
 
 Examples:
   quillmere-cli list mydrive-backup.json

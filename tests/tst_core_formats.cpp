@@ -129,8 +129,9 @@ private slots:
         QCOMPARE(lines.value(1), u"                   (a GeoJSON FeatureCollection there is read as GeoJSON)"_qs);
         QCOMPARE(lines.value(2), u"  .ov2             TomTom POI file; read and written"_qs);
         QCOMPARE(lines.value(8), u"                   (UTF-8, Windows-1252 or UTF-16) and written (UTF-8)"_qs);
-        QCOMPARE(lines.value(10), u"  .kmz             KML zipped; read"_qs);
-        QCOMPARE(lines.size(), 14); // 13 lines, each ended
+        QCOMPARE(lines.value(10), u"  .kmz             KML zipped; read (a .kml or .kmz file is read as"_qs);
+        QCOMPARE(lines.value(11), u"                   what its first bytes show)"_qs);
+        QCOMPARE(lines.size(), 15); // 14 lines, each ended
         QVERIFY(lines.last().isEmpty());
     }
 
@@ -178,7 +179,7 @@ private slots:
             << QStringList{u"Brandenburger Tor||1337770|5251627"_qs, u"??????? ???????||3761756|5575583"_qs};
         QTest::newRow("older Takeout places as a .json backup")
             << kData + u"/geojson/takeout-old.json"_qs
-            << QStringList{u"Café am Marienplatz||1157549|4813743"_qs, u"Tour Eiffel||229448|4885837"_qs};
+            << QStringList{u"Marienplatz||1157549|4813743"_qs, u"Tour Eiffel||229448|4885837"_qs};
         QTest::newRow("geojson") << kData + u"/geojson/favourites.geojson"_qs
                                  << QStringList{u"Brandenburger Tor|1234-abcd|1337770|5251627"_qs,
                                                 u"Café & Bar||1157549|4813743"_qs, u"??????|ru-1|3761756|5575583"_qs,

@@ -9,7 +9,6 @@
 #include "core/formats/WriteOptions.h"
 #include "core/formats/dump/DumpFile.h"
 
-#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -51,9 +50,6 @@ struct PoiFormat {
     const char *mimeType;
     // What quillmere-cli --help says of it, one line per line of the help.
     const char *help;
-    // Whether the first bytes of a file look like this format; nullptr
-    // while the format is told by its extension alone.
-    bool (*looksLike)(QByteArrayView firstBytes) = nullptr;
 
     bool readableOn(ListSide side) const { return side == ListSide::Favourites ? readOnFavourites : readOnPois; }
     bool writable() const { return write != nullptr; }

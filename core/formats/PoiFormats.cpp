@@ -84,8 +84,7 @@ LoadResult readBackup(QIODevice &in, const QString &fileName);
 // sides. KMZ is read, not written; KML and KMZ are told apart by their
 // first bytes.
 const std::array<PoiFormat, 7> kFormats{{
-    {.kind = FormatKind::Ov2,
-     .displayName = "TomTom POI",
+    {.displayName = "TomTom POI",
      .extensions = kOv2Extensions,
      .compressedExtensions = {},
      .readOnFavourites = true,
@@ -96,8 +95,7 @@ const std::array<PoiFormat, 7> kFormats{{
      .inOriginalFilters = true,
      .mimeType = "application/x-tomtom-ov2",
      .help = "TomTom POI file; read and written"},
-    {.kind = FormatKind::Gpx,
-     .displayName = "GPX",
+    {.displayName = "GPX",
      .extensions = kGpxExtensions,
      .compressedExtensions = {},
      .readOnFavourites = true,
@@ -108,8 +106,7 @@ const std::array<PoiFormat, 7> kFormats{{
      .inOriginalFilters = true,
      .mimeType = "application/gpx+xml",
      .help = "GPX file (waypoints); read and written"},
-    {.kind = FormatKind::Dump,
-     .displayName = "TomTom MyDrive backup",
+    {.displayName = "TomTom MyDrive backup",
      .extensions = kDumpExtensions,
      .compressedExtensions = kDumpCompressed,
      .readOnFavourites = true,
@@ -121,8 +118,7 @@ const std::array<PoiFormat, 7> kFormats{{
      .mimeType = nullptr,
      .help = "MyDrive backup (JSON, plain or gzip-compressed); read\n"
              "(a GeoJSON FeatureCollection there is read as GeoJSON)"},
-    {.kind = FormatKind::Csv,
-     .displayName = "CSV",
+    {.displayName = "CSV",
      .extensions = kCsvExtensions,
      .compressedExtensions = {},
      .readOnFavourites = true,
@@ -137,8 +133,7 @@ const std::array<PoiFormat, 7> kFormats{{
              "lists with Title and URL), or TomTom's\n"
              "longitude,latitude,name; comma, semicolon, tab or |; read\n"
              "(UTF-8, Windows-1252 or UTF-16) and written (UTF-8)"},
-    {.kind = FormatKind::Kml,
-     .displayName = "KML",
+    {.displayName = "KML",
      .extensions = kKmlExtensions,
      .compressedExtensions = {},
      .readOnFavourites = true,
@@ -149,8 +144,7 @@ const std::array<PoiFormat, 7> kFormats{{
      .inOriginalFilters = false,
      .mimeType = "application/vnd.google-earth.kml+xml",
      .help = "KML placemarks with a point; read and written"},
-    {.kind = FormatKind::Kmz,
-     .displayName = "KML",
+    {.displayName = "KML",
      .extensions = kKmzExtensions,
      .compressedExtensions = {},
      .readOnFavourites = true,
@@ -162,8 +156,7 @@ const std::array<PoiFormat, 7> kFormats{{
      .mimeType = "application/vnd.google-earth.kmz",
      .help = "KML zipped; read (a .kml or .kmz file is read as\n"
              "what its first bytes show)"},
-    {.kind = FormatKind::GeoJson,
-     .displayName = "GeoJSON",
+    {.displayName = "GeoJSON",
      .extensions = kGeoJsonExtensions,
      .compressedExtensions = {},
      .readOnFavourites = true,

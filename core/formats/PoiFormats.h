@@ -17,15 +17,12 @@
 
 namespace quillmere {
 
-enum class FormatKind { Ov2, Gpx, Dump, Csv, Kml, Kmz, GeoJson };
-
 // One file format: how it is named, which extensions select it, on which
 // side it may be opened, its reader and writer, and how the desktop and the
 // front ends present it. Every front end (the window's open and save
 // commands and file dialogs, the CLI and its help, the desktop file) takes
 // what a format is from this table; no other code looks at extensions.
 struct PoiFormat {
-    FormatKind kind;
     // The name the file dialogs' filter shows. Rows of one name in a row
     // share one filter entry (KMZ, KML zipped, shows under "KML").
     const char *displayName;
@@ -51,7 +48,7 @@ struct PoiFormat {
     // What quillmere-cli --help says of it, one line per line of the help.
     const char *help;
 
-    bool readableOn(ListSide side) const { return side == ListSide::Favourites ? readOnFavourites : readOnPois; }
+    bool readableOn(ListSide side) const { return PerSide<bool>(readOnFavourites, readOnPois)[side]; }
     bool writable() const { return write != nullptr; }
 };
 

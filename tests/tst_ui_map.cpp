@@ -362,7 +362,7 @@ private slots:
             RowUpdate update(f.w.left().rows());
             f.w.left().records().clear();
             QCOMPARE(pixelsNear(f.view().grab().toImage(), berlin, orange), 0);
-            QCOMPARE(f.view().pointAt(berlin).side, -1);
+            QCOMPARE(f.view().pointAt(berlin).side.has_value(), false);
             f.w.left().records().append("Berlin again", "", 1340500, 5252000);
             f.w.left().rows().clear();
             f.w.left().rows().appendPlainRow(0, true);
@@ -391,7 +391,7 @@ private slots:
         QFETCH(int, hitTag);
         MapFixture f;
         const MapView::Hit hit = f.view().pointAt(f.pixelOf(MapView::Side(side), tag) + offset);
-        QCOMPARE(hit.side, hitSide);
+        QCOMPARE(hit.side ? sideIndex(*hit.side) : -1, hitSide);
         QCOMPARE(hit.tag, qsizetype(hitTag));
     }
 

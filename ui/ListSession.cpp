@@ -6,7 +6,6 @@
 #include "ui/undo/ListStep.h"
 #include "ui/undo/SideContent.h"
 #include "ui/undo/UndoTexts.h"
-#include "ui/widgets/BusyCursor.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +15,8 @@
 namespace quillmere {
 
 namespace {
+
+constexpr std::initializer_list<ListSide> kBoth{ListSide::Favourites, ListSide::Pois};
 
 // Removes the records from `count` on, and their rows: the copies that a
 // copy appended.
@@ -41,6 +42,15 @@ ListSession::ListSession(QObject *parent) : QObject(parent) {}
 
 ListSession::~ListSession() = default;
 
+ListSide ListSession::sideOf(const PoiSide &s) const
+{
+    for (ListSide which : kListSides)
+        if (&s == &sides_[which])
+            return which;
+    Q_UNREACHABLE();
+    return ListSide::Favourites;
+}
+
 void ListSession::guarded(const std::function<void()> &command)
 {
     try {
@@ -62,23 +72,22 @@ std::shared_ptr<void> ListSession::longWork(const QString &format) const
 void ListSession::setFileName(ListSide which, const QString &fileName)
 {
     side(which).fileName = fileName;
-    listNames_.insert(listOf_[sideIndex(which)], fileName);
+    listNames_.insert(listOf_[which], fileName);
     emit sideShown(which);
 }
 
-void ListSession::beginList(ListSide which) { listOf_[sideIndex(which)] = nextList_++; }
-
+void ListSession::beginList(ListSide which) { listOf_[which] = nextList_++; }
 
 void ListSession::setSortButtons(ListSide which, bool byName)
 {
     side(which).setSortMode(byName ? 1 : 0);
-    pressed_[sideIndex(which)] = byName ? SortButtons::Name : SortButtons::Appearance;
+    pressed_[which] = byName ? SortButtons::Name : SortButtons::Appearance;
     emit sideShown(which);
 }
 
 void ListSession::sortRows(ListSide which)
 {
-    BusyCursor busy;
+    const auto shown = busy();
     PoiSide &s = side(which);
     if (s.sortMode() != 0)
         quillmere::SortByName(s.rows(), s.records());
@@ -90,14 +99,14 @@ qsizetype ListSession::copyChecked(bool create)
 {
     PoiSide &to = poiSide();
     // Copy unchecks the left rows it copies: one step over both sides.
-    StepEnds before = stepStart(true, true);
+    StepEnds before = stepStart(kBoth);
     if (create) {
         to.createEmpty();
         emit listsChanged();
     }
     const qsizetype had = to.records().count();
     const auto copy = [this] {
-        BusyCursor busy;
+        const auto shown = busy();
         // Before any dump is open the left list is empty: nothing to copy.
         return quillmere::copyChecked(dumpSide().rows(), dumpSide().records(), poiSide().rows(), poiSide().records());
     };
@@ -125,9 +134,9 @@ void ListSession::deleteChecked()
 {
     PoiSide &s = poiSide();
     if (s.list() && s.rows().checkedCount() > 0) {
-        BusyCursor busy;
+        const auto shown = busy();
         // The step keeps the deleted records and their places only.
-        StepEnds before = stepStart(false, true);
+        StepEnds before = stepStart({ListSide::Pois});
         auto removed = std::make_shared<const KeptRecords>(KeptRecords::of(s, KeptRecords::checkedTags(s.rows())));
         quillmere::deleteChecked(s.rows(), s.records());
         pushStep(
@@ -141,7 +150,7 @@ void ListSession::deleteChecked()
 void ListSession::clearPois()
 {
     const bool hadList = pois() != nullptr;
-    StepEnds before = stepStart(false, true);
+    StepEnds before = stepStart({ListSide::Pois});
     // The cleared list is kept whole, to come back on undo.
     auto cleared = std::make_shared<SideContent>();
     cleared->swapWith(poiSide());
@@ -157,8 +166,8 @@ void ListSession::clearPois()
 void ListSession::editRecord(qsizetype tag, const QString &name, double lon, double lat, const QString &id)
 {
     PoiSide &s = poiSide();
-    BusyCursor busy;
-    StepEnds before = stepStart(false, true);
+    const auto shown = busy();
+    StepEnds before = stepStart({ListSide::Pois});
     auto old = std::make_shared<const KeptRecords>(KeptRecords::of(s, {qint32(tag)}));
     const TPOIData was = s.records().at(tag).toData();
     const QString wasText = s.rows().textOfRecord(tag, s.records());
@@ -179,7 +188,7 @@ void ListSession::renameChecked(const QString &templ)
     guarded([&] {
         if (!pois())
             return;
-        StepEnds before = stepStart(false, true);
+        StepEnds before = stepStart({ListSide::Pois});
         PoiSide &s = poiSide();
         auto old = std::make_shared<const KeptRecords>(KeptRecords::of(s, KeptRecords::checkedTags(s.rows())));
         const auto rename = [this, templ] {
@@ -192,28 +201,58 @@ void ListSession::renameChecked(const QString &templ)
     });
 }
 
-void ListSession::recordOpen(ListSide which, const QString &fileName, StepEnds before,
-                             std::shared_ptr<SideContent> replaced)
+void ListSession::openList(ListSide which, const QString &fileName,
+                           const std::function<std::optional<LoadResult>()> &read, const std::function<void()> &settle)
 {
-    const auto swap = [this, replaced, which] { replaced->swapWith(side(which)); };
-    const bool pois = which == ListSide::Pois;
-    pushStep(UndoTexts::open(fileName), std::move(before), swap, swap, pois);
-    if (pois)
-        markPoisSaved();
+    // The views of both sides before the open, taken before the side's
+    // content goes into `replaced`; recorded once the side holds the new list.
+    StepEnds before = stepStart(kBoth);
+    auto replaced = std::make_shared<SideContent>();
+    const auto record = [&] {
+        const auto swap = [this, replaced, which] { replaced->swapWith(side(which)); };
+        // The POI list just read is what its file holds: nothing to save.
+        const bool pois = which == ListSide::Pois;
+        pushStep(UndoTexts::open(fileName), std::move(before), swap, swap, pois);
+        if (pois)
+            markPoisSaved();
+    };
+    beginList(which);
+    setFileName(which, fileName);
+    PoiSide &s = side(which);
+    LoadResult empty;
+    empty.usable = false;
+    // The old list goes before anything is said or read, so no warning
+    // shows beside a list that is about to go.
+    replaced->swapWith(s);
+    s.replace(std::move(empty));
+    std::optional<LoadResult> result;
+    try {
+        result = read();
+    } catch (...) {
+        // The side stays empty: flag False, counter 0, the other side's
+        // marks compared against nothing.
+        settle();
+        record();
+        throw;
+    }
+    if (result)
+        s.replace(std::move(*result));
+    settle();
+    record();
 }
 
 SideView ListSession::viewOf(ListSide which)
 {
     const PoiSide &s = side(which);
     SideView view;
-    auto &last = lastOrder_[sideIndex(which)];
+    auto &last = lastOrder_[which];
     view.takeRows(s.rows(), last);
     if (view.order)
         last = view.order;
     view.sortMode = s.sortMode();
     view.byAppearancePressed = sortButtons(which) == SortButtons::Appearance;
     view.byNamePressed = sortButtons(which) == SortButtons::Name;
-    view.list = listOf_[sideIndex(which)];
+    view.list = listOf_[which];
     view.loaded = s.isLoaded();
     return view;
 }
@@ -224,45 +263,50 @@ void ListSession::putView(ListSide which, const SideView &view)
     view.putRows(s.rows());
     s.setSortMode(view.sortMode);
     s.setLoaded(view.loaded);
-    listOf_[sideIndex(which)] = view.list;
+    listOf_[which] = view.list;
     s.fileName = listNames_.value(view.list);
-    pressed_[sideIndex(which)] = view.byNamePressed         ? SortButtons::Name
+    pressed_[which] = view.byNamePressed         ? SortButtons::Name
                                  : view.byAppearancePressed ? SortButtons::Appearance
                                                             : SortButtons::None;
     emit sideShown(which);
 }
 
-ListSession::StepEnds ListSession::stepStart(bool left, bool right)
+ListSession::StepEnds ListSession::stepStart(std::initializer_list<ListSide> sides)
 {
     StepEnds ends;
-    ends.left = left;
-    ends.right = right;
-    if (left)
-        ends.views[0] = viewOf(ListSide::Favourites);
-    if (right)
-        ends.views[1] = viewOf(ListSide::Pois);
+    for (ListSide which : sides)
+        ends.views[which] = viewOf(which);
+    ends.generation = poiGeneration_;
+    return ends;
+}
+
+ListSession::StepEnds ListSession::endOf(const StepEnds &start)
+{
+    StepEnds ends;
+    for (ListSide which : kListSides)
+        if (start.views[which])
+            ends.views[which] = viewOf(which);
     ends.generation = poiGeneration_;
     return ends;
 }
 
 void ListSession::putEnds(const StepEnds &ends)
 {
-    if (ends.left)
-        putView(ListSide::Favourites, ends.views[0]);
-    if (ends.right) {
-        putView(ListSide::Pois, ends.views[1]);
+    for (ListSide which : kListSides)
+        if (ends.views[which])
+            putView(which, *ends.views[which]);
+    // The POI list's content goes with its view.
+    if (ends.views[ListSide::Pois])
         poiGeneration_ = ends.generation;
-    }
 }
 
 void ListSession::takeStep(const StepEnds &from, const StepEnds &to, const std::function<void()> &move)
 {
     // One model reset per side, however much changes.
-    std::optional<RowUpdate> left, right;
-    if (from.left)
-        left.emplace(dumpSide().rows());
-    if (from.right)
-        right.emplace(poiSide().rows());
+    PerSide<std::optional<RowUpdate>> updates;
+    for (ListSide which : kListSides)
+        if (from.views[which])
+            updates[which].emplace(side(which).rows());
     putEnds(from);
     move();
     putEnds(to);
@@ -275,7 +319,7 @@ void ListSession::pushStep(const QString &text, StepEnds before, std::function<v
     if (changesPois)
         poiGeneration_ = nextGeneration_++;
     auto start = std::make_shared<const StepEnds>(std::move(before));
-    auto end = std::make_shared<const StepEnds>(stepStart(start->left, start->right));
+    auto end = std::make_shared<const StepEnds>(endOf(*start));
     undoStack_.push(new ListStep(
         text,
         [this, start, end, back = std::move(back)] {

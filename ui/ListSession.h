@@ -10,11 +10,11 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace quillmere {
-
-class SideContent;
 
 // The window's lists without the window: the two sides, the undo stack
 // with the steps the list commands record, and which content of the POI
@@ -40,12 +40,9 @@ public:
     explicit ListSession(QObject *parent = nullptr);
     ~ListSession() override;
 
-    PoiSide &side(ListSide which) { return sides_[sideIndex(which)]; }
-    const PoiSide &side(ListSide which) const { return sides_[sideIndex(which)]; }
-    ListSide sideOf(const PoiSide &side) const
-    {
-        return &side == &sides_[0] ? ListSide::Favourites : ListSide::Pois;
-    }
+    PoiSide &side(ListSide which) { return sides_[which]; }
+    const PoiSide &side(ListSide which) const { return sides_[which]; }
+    ListSide sideOf(const PoiSide &side) const;
     PoiSide &dumpSide() { return side(ListSide::Favourites); }
     PoiSide &poiSide() { return side(ListSide::Pois); }
     const PoiSide &poiSide() const { return side(ListSide::Pois); }
@@ -61,6 +58,10 @@ public:
     // (the window's progress bar); none without it.
     using LongWork = std::function<std::shared_ptr<void>(const QString &format)>;
     void setLongWork(LongWork work) { longWork_ = std::move(work); }
+    // What shows that a command holds the thread while the returned object
+    // lives (the window's wait cursor); nothing without it.
+    using Busy = std::function<std::shared_ptr<void>()>;
+    void setBusy(Busy busy) { busy_ = std::move(busy); }
     // Runs a command; what it throws is reported through failed() and goes
     // no further.
     void guarded(const std::function<void()> &command);
@@ -73,7 +74,7 @@ public:
     // file name yet.
     void beginList(ListSide which);
     // A side's sort mode together with its pressed sort button.
-    SortButtons sortButtons(ListSide which) const { return pressed_[sideIndex(which)]; }
+    SortButtons sortButtons(ListSide which) const { return pressed_[which]; }
     void setSortButtons(ListSide which, bool byName);
     // Sorts the rows by the side's sort mode (moves rows only).
     void sortRows(ListSide which);
@@ -90,16 +91,13 @@ public:
     // fails is reported through failed().
     void renameChecked(const QString &templ);
 
-    // An open: the views of both sides before it, taken before the side's
-    // content goes into `replaced`; recorded once the side holds the new list.
-    struct StepEnds {
-        bool left = false;
-        bool right = false;
-        SideView views[2]; // left, right
-        quint64 generation = 0; // of the POI list's content
-    };
-    StepEnds stepStart(bool left, bool right);
-    void recordOpen(ListSide which, const QString &fileName, StepEnds before, std::shared_ptr<SideContent> replaced);
+    // An open of `fileName` on `which`, one step over both sides (it
+    // compares anew): the side's list goes, kept whole for undo, and the side
+    // shows empty under its new path; `read` gives the new list (nothing: the
+    // side stays empty and not loaded); `settle` runs once the side holds it,
+    // or stays empty after `read` threw (what it threw goes on).
+    void openList(ListSide which, const QString &fileName, const std::function<std::optional<LoadResult>()> &read,
+                  const std::function<void()> &settle);
 
     // Whether the POI list differs from the file it was read from or last
     // saved to (closing then asks to save it).
@@ -116,6 +114,15 @@ signals:
     void failed(const QString &message);
 
 private:
+    // The views of the sides a step changes, at one of its ends.
+    struct StepEnds {
+        PerSide<std::optional<SideView>> views;
+        quint64 generation = 0; // of the POI list's content
+    };
+    StepEnds stepStart(std::initializer_list<ListSide> sides);
+    StepEnds endOf(const StepEnds &start);
+    std::shared_ptr<void> busy() const { return busy_ ? busy_() : nullptr; }
+
     // Records the change made since `before` as a step: `back` undoes the
     // change of the records, `forth` makes it again from the records and
     // rows as they were before; the views are put back around them.
@@ -128,17 +135,18 @@ private:
     std::shared_ptr<void> longWork(const QString &format) const;
 
     // The sides outlive the models that observe them.
-    PoiSide sides_[2];
-    SortButtons pressed_[2] = {SortButtons::None, SortButtons::None};
+    PerSide<PoiSide> sides_;
+    PerSide<SortButtons> pressed_{SortButtons::None, SortButtons::None};
     // Each side's list identity, and each list's file name.
-    quint64 listOf_[2] = {0, 0};
+    PerSide<quint64> listOf_{0, 0};
     quint64 nextList_ = 1;
     QHash<quint64, QString> listNames_;
     QUndoStack undoStack_;
     std::function<QLocale()> locale_;
     LongWork longWork_;
+    Busy busy_;
     // The last order taken of each side, shared by the views that have it.
-    std::shared_ptr<const std::vector<qint32>> lastOrder_[2];
+    PerSide<std::shared_ptr<const std::vector<qint32>>> lastOrder_;
     // The POI list's content: a new generation for each change; the file
     // each path holds, as a generation.
     quint64 poiGeneration_ = 0;

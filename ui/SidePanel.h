@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,12 @@ public:
     qsizetype hiddenRows() const;
     // The side's record shown in a model row of the list.
     qsizetype tagAt(int modelRow) const;
+
+    // What only this side does, set by the window: a key typed in the list
+    // (the design's lvJsonKeyDown and lvPOIKeyDown), and the entries only its
+    // list's context menu has (`usable`: the side holds a loaded list).
+    std::function<void(int key, const QString &text)> keyDown;
+    std::function<void(QMenu *menu, bool usable)> addOwnEntries;
 
 signals:
     // A context menu of the list is about to open at `index` (invalid over

@@ -17,6 +17,7 @@
 #include "ui/widgets/SliderPanel.h"
 #include "ui/widgets/WorkProgressBar.h"
 #include "ui/LongWork.h"
+#include "ui/widgets/BusyCursor.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -75,6 +76,15 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     pPOI->setObjectName(QStringLiteral("pPOI"));
     buildDumpPanel();
     buildPOIPanel();
+    // What only one side does: its keys and its context menu's entries.
+    panels_[0]->keyDown = [this](int key, const QString &text) { lvJsonKeyDown(key, text); };
+    panels_[1]->keyDown = [this](int key, const QString &text) { lvPOIKeyDown(key, text); };
+    panels_[0]->addOwnEntries = [this](QMenu *menu, bool) {
+        menu->addAction(tr("Also treat places within N m as present"), this, &TMain::askCompareDistance);
+    };
+    panels_[1]->addOwnEntries = [this](QMenu *menu, bool usable) {
+        menu->addAction(tr("Save checked POIs as…"), this, &TMain::saveCheckedClick)->setEnabled(usable);
+    };
     pSlider = new SliderPanel(pDump, pPOI, SidePanel::DesignSize.width());
     pSlider->setObjectName(QStringLiteral("pSlider"));
     setCentralWidget(pSlider);
@@ -205,6 +215,7 @@ void TMain::setupMenus()
     workProgress_ = new WorkProgressBar(menuBar());
     workProgress_->hide();
     session_.setLongWork([this](const QString &format) { return std::make_shared<LongWork>(*workProgress_, format); });
+    session_.setBusy([] { return std::make_shared<BusyCursor>(); });
     session_.setLocale([this] { return langLocale(); });
     connect(&session_, &ListSession::failed, this, &TMain::showError);
     connect(&session_, &ListSession::listsChanged, this, &TMain::UpdateButtons);
@@ -234,8 +245,10 @@ void TMain::setupLists()
     auto *findKey = new QShortcut(QKeySequence::Find, this);
     connect(findKey, &QShortcut::activated, this, [this] {
         QWidget *focus = focusWidget();
-        QLineEdit *find = focus && pPOI->isAncestorOf(focus) ? panel(ListSide::Pois).findField()
-                                                             : panel(ListSide::Favourites).findField();
+        QLineEdit *find = panel(ListSide::Favourites).findField();
+        for (ListSide s : kListSides)
+            if (focus && panel(s).panel()->isAncestorOf(focus))
+                find = panel(s).findField();
         find->setFocus(Qt::ShortcutFocusReason);
         find->selectAll();
     });
@@ -251,12 +264,8 @@ QMenu *TMain::listMenu(PoiSide &side, QWidget *parent)
     check->setEnabled(usable);
     uncheck->setEnabled(usable);
     menu->addSeparator();
-    if (session_.sideOf(side) == ListSide::Favourites) {
-        menu->addAction(tr("Also treat places within N m as present"), this, &TMain::askCompareDistance);
-    } else {
-        QAction *part = menu->addAction(tr("Save checked POIs as…"), this, &TMain::saveCheckedClick);
-        part->setEnabled(usable);
-    }
+    if (p->addOwnEntries)
+        p->addOwnEntries(menu, usable);
     menu->addSeparator();
     QMenu *recent = recentMenu(side, menu);
     menu->addMenu(recent);
@@ -313,15 +322,20 @@ QLocale TMain::langLocale() const { return QLocale(myLang_.Lang()); }
 
 void TMain::updateEmptyHints()
 {
-    // The extensions from the format table: each side names all it opens.
-    QStringList backups, poiFiles;
-    for (const PoiFormat &format : poiFormats())
-        for (const char *extension : format.extensions)
-            (format.readableOn(ListSide::Pois) ? poiFiles : backups) << QLatin1StringView(extension);
-    const QString pois = poiFiles.join(QStringLiteral(", "));
+    // The extensions from the format table: each side names all it opens,
+    // the left one the backups (the files only it opens) apart.
+    const auto extensions = [](bool poiFiles) {
+        QStringList out;
+        for (const PoiFormat &format : poiFormats())
+            if (format.readableOn(ListSide::Pois) == poiFiles)
+                for (const char *extension : format.extensions)
+                    out << QLatin1StringView(extension);
+        return out.join(QStringLiteral(", "));
+    };
+    const QString pois = extensions(true);
     lvJson->setEmptyHint(DumpLoaded() ? QString()
                                       : tr("Open your MyDrive backup (%1) or a POI file (%2)")
-                                            .arg(backups.join(QStringLiteral(", ")), pois));
+                                            .arg(extensions(false), pois));
     lvPOI->setEmptyHint(POILoaded() ? QString()
                                     : tr("Open the POI file of your device (%1), or copy favourites "
                                          "into a new list")
@@ -394,17 +408,15 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
             if (watched == p->findField())
                 p->model()->prepareFilter();
     }
-    if (event->type() == QEvent::KeyPress && (watched == lvJson || watched == lvPOI)) {
+    if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Letters count by the character typed, so Shift or Caps Lock (an
         // upper-case letter) does nothing; with Ctrl, Alt or Meta a letter
         // is a shortcut of its own, not the typed character.
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        const QString text = plain ? key->text() : QString();
-        if (watched == lvJson)
-            lvJsonKeyDown(key->key(), text);
-        else
-            lvPOIKeyDown(key->key(), text);
+        for (SidePanel *p : {panels_[0].get(), panels_[1].get()})
+            if (watched == p->list && p->keyDown)
+                p->keyDown(key->key(), plain ? key->text() : QString());
     }
     // The list still handles the key (arrows, Space, type-ahead).
     return QMainWindow::eventFilter(watched, event);

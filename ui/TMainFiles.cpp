@@ -11,7 +11,6 @@
 #include "ui/Dialogs.h"
 #include "ui/FileDrop.h"
 #include "ui/LongWork.h"
-#include "ui/undo/SideContent.h"
 #include "ui/widgets/AnchorPanel.h"
 #include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/FilteredListView.h"
@@ -58,6 +57,11 @@ FileDialogSetup poiSaveSpec(const QString &preset)
             QStringLiteral("ov2"), {}, preset};
 }
 
+// What each side's Open shows, and the question (a key of the language
+// table) it asks before it replaces an open list: none on the left.
+const PerSide<FileDialogSetup (*)()> kOpenDialogs(&dumpOpenSpec, &poiOpenSpec);
+const PerSide<const char *> kReplaceQuestions(nullptr, "rsOpenPOI");
+
 } // namespace
 
 void TMain::setupFiles()
@@ -93,15 +97,15 @@ void TMain::bPOIClick()
 
 bool TMain::mayReplace(const PoiSide &side)
 {
-    return session_.sideOf(side) == ListSide::Favourites || !POIs() ||
-           dialogs_->question(this, Getressource(QStringLiteral("rsOpenPOI")));
+    const char *question = kReplaceQuestions[session_.sideOf(side)];
+    return !question || !side.list() || dialogs_->question(this, Getressource(QLatin1StringView(question)));
 }
 
 void TMain::openSide(PoiSide &side)
 {
     if (!mayReplace(side))
         return;
-    FileDialogSetup setup = session_.sideOf(side) == ListSide::Favourites ? dumpOpenSpec() : poiOpenSpec();
+    FileDialogSetup setup = kOpenDialogs[session_.sideOf(side)]();
     setup.fileName = startFolder(side);
     const QString chosen = dialogs_->openFile(this, setup);
     if (chosen.isEmpty())
@@ -120,53 +124,39 @@ void TMain::openFile(PoiSide &side, const QString &path)
 void TMain::openPath(PoiSide &side, const QString &chosen)
 {
     const ListSide which = session_.sideOf(side);
-    // The open replaces this side's list and compares anew: one step over
-    // both sides. The replaced list is kept whole, as it is gone otherwise.
-    ListSession::StepEnds before = session_.stepStart(true, true);
-    auto replaced = std::make_shared<SideContent>();
-    const auto recordStep = [&] { session_.recordOpen(which, chosen, std::move(before), replaced); };
-
     rememberFolder(side, chosen);
-    session_.beginList(which);
-    session_.setFileName(which, chosen);
-
-    const PoiFormat *format = formatForReading(side.fileName, which);
-    LoadResult result;
-    result.usable = false;
-    // The old list goes before anything is said or read, so no warning
-    // shows beside a list that is about to go.
-    replaced->swapWith(side);
-    side.replace(LoadResult(result));
-    // The window shows again what the file dialog covered (the side now
-    // empty, its new path) before the read holds the thread.
-    repaint();
+    const PoiFormat *format = formatForReading(chosen, which);
     std::optional<LongWork> work;
-    if (!format) {
-        dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));
-    } else {
-        work.emplace(*workProgress_, tr("Opening… %p%"));
-        try {
-            BusyCursor busy;
-            result = loadFile(*format, side.fileName);
-        } catch (...) {
-            // The side stays empty: flag False, counter 0, the other side's
-            // marks compared against nothing.
-            sideReplaced(side);
-            work.reset();
-            recordStep();
-            throw;
+    bool damaged = false;
+    qsizetype skipped = 0;
+    const auto read = [&]() -> std::optional<LoadResult> {
+        // The window shows again what the file dialog covered (the side now
+        // empty, its new path) before the read holds the thread.
+        repaint();
+        if (!format) {
+            dialogs_->warning(this, Getressource(QStringLiteral("rsUnknwonExtLoad")));
+            return std::nullopt;
         }
-        side.replace(std::move(result));
-        rememberFile(side, side.fileName);
-    }
-    sideReplaced(side);
-    work.reset();
-    recordStep();
-    if (result.damaged)
+        work.emplace(*workProgress_, tr("Opening… %p%"));
+        LoadResult result;
+        {
+            BusyCursor busy;
+            result = loadFile(*format, chosen);
+        }
+        damaged = result.damaged;
+        skipped = result.skippedWithoutCoordinates;
+        rememberFile(side, chosen);
+        return result;
+    };
+    // The compare after the open still reports to the open's progress bar.
+    session_.openList(which, chosen, read, [&] {
+        sideReplaced(side);
+        work.reset();
+    });
+    if (damaged)
         dialogs_->warning(this, Getressource(QStringLiteral("rsDamaged")));
-    if (result.skippedWithoutCoordinates > 0)
-        dialogs_->warning(this, tr("Entries skipped for lack of usable coordinates: %1.")
-                                    .arg(result.skippedWithoutCoordinates));
+    if (skipped > 0)
+        dialogs_->warning(this, tr("Entries skipped for lack of usable coordinates: %1.").arg(skipped));
 }
 
 void TMain::sideReplaced(PoiSide &side)
@@ -268,8 +258,7 @@ void TMain::filesDropped(PoiSide &side, const QStringList &paths)
     // A backup is no POI file: said at once, before the question that
     // would replace the right list.
     const ListSide which = session_.sideOf(side);
-    if (which == ListSide::Pois && !formatForReading(info.filePath(), ListSide::Pois) &&
-        formatForReading(info.filePath(), ListSide::Favourites)) {
+    if (!formatForReading(info.filePath(), which) && formatForReading(info.filePath(), otherSide(which))) {
         dialogs_->warning(this, tr("A MyDrive backup opens on the left side: please drop it on the left list."));
         return;
     }

@@ -65,8 +65,7 @@ MapWindow *MapIntegration::showMap()
 {
     if (!map_) {
         map_ = new MapWindow(session_.dumpSide(), session_.poiSide(), &window_);
-        connect(map_, &MapWindow::rowRequested, this,
-                [this](int side, qsizetype tag) { showRow(MapView::Side(side), tag); });
+        connect(map_, &MapWindow::rowRequested, this, &MapIntegration::showRow);
     }
     map_->show();
     map_->raise();

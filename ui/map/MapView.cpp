@@ -28,12 +28,13 @@ constexpr double kStreetZoom = 15;
 } // namespace
 
 MapView::MapView(MapLayer &favourites, MapLayer &pois, QWidget *parent)
-    : QWidget(parent), favourites_(favourites), pois_(pois)
+    : QWidget(parent), layers_(&favourites, &pois)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (MapLayer *l : {&favourites_, &pois_}) {
+    for (ListSide s : kListSides) {
+        MapLayer *l = layers_[s];
         connect(l, &MapLayer::pointsChanged, this, qOverload<>(&QWidget::update));
         connect(l, &MapLayer::checksChanged, this, qOverload<>(&QWidget::update));
     }
@@ -63,7 +64,8 @@ QString MapView::gridLabel(double value, double step, bool latitude)
 
 QColor MapView::colour(Side side)
 {
-    return side == Favourites ? QColor(0xE3, 0x6C, 0x09) : QColor(0x1F, 0x5F, 0xC8);
+    static const PerSide<QColor> colours(QColor(0xE3, 0x6C, 0x09), QColor(0x1F, 0x5F, 0xC8));
+    return colours[side];
 }
 
 void MapView::setView(double centreX, double centreY, double zoom)
@@ -101,7 +103,7 @@ int MapView::legendHeight() const { return 3 * (fontMetrics().height() + 4) + 10
 void MapView::fitAll()
 {
     double x0 = 2, y0 = 2, x1 = -1, y1 = -1;
-    for (int s : {sideIndex(Favourites), sideIndex(PoiFile)}) {
+    for (ListSide s : kListSides) {
         const PointGrid &g = layer(s).grid();
         if (g.isEmpty())
             continue;
@@ -118,7 +120,7 @@ void MapView::fitAll()
 void MapView::fitChecked()
 {
     double x0 = 2, y0 = 2, x1 = -1, y1 = -1;
-    for (int s : {sideIndex(Favourites), sideIndex(PoiFile)}) {
+    for (ListSide s : kListSides) {
         const MapLayer &l = layer(s);
         for (qsizetype i = 0; i < l.grid().count(); ++i)
             if (l.isChecked(i)) {
@@ -134,7 +136,7 @@ void MapView::fitChecked()
 
 void MapView::centreOn(Side side, qsizetype tag)
 {
-    const PointGrid &g = layer(sideIndex(side)).grid();
+    const PointGrid &g = layer(side).grid();
     if (tag < 0 || tag >= g.count())
         return;
     setView(g.point(tag).x, g.point(tag).y, std::max(view_.zoom(), kStreetZoom));
@@ -147,13 +149,13 @@ MapView::Hit MapView::pointAt(QPointF pixel) const
     Hit best;
     double bestD = 0;
     // The POI file is drawn on top: on a tie it wins.
-    for (int s : {sideIndex(PoiFile), sideIndex(Favourites)}) {
+    for (ListSide s : {PoiFile, Favourites}) {
         const PointGrid &g = layer(s).grid();
         const qsizetype i = g.nearest(at, radius);
         if (i < 0)
             continue;
         const double d = std::hypot(g.point(i).x - at.x, g.point(i).y - at.y);
-        if (best.side < 0 || d < bestD)
+        if (!best.side || d < bestD)
             best = {s, i}, bestD = d;
     }
     return best;
@@ -161,7 +163,7 @@ MapView::Hit MapView::pointAt(QPointF pixel) const
 
 qsizetype MapView::checkInRect(const QRectF &pixels)
 {
-    MapLayer &l = layer(sideIndex(bandSide_));
+    MapLayer &l = layer(bandSide_);
     if (!l.side())
         return 0;
     const PointGrid::Point a = view_.toUnit(pixels.topLeft()), b = view_.toUnit(pixels.bottomRight());
@@ -209,7 +211,7 @@ const QImage &MapView::render()
         QPainter p(&buffer_);
         paintTiles(p);
     }
-    points_.paint(buffer_, view_, {&favourites_, &pois_},
+    points_.paint(buffer_, view_, {layers_[Favourites], layers_[PoiFile]},
                   {{colour(Favourites)}, {colour(PoiFile)}});
     QPainter p(&buffer_);
     paintGrid(p, view_, false);
@@ -394,13 +396,13 @@ void MapView::paintScaleBar(QPainter &p) const
 
 void MapView::paintLegend(QPainter &p) const
 {
-    const QString names[] = {tr("Favourites (backup)"), tr("POI file")};
+    const PerSide<QString> names(tr("Favourites (backup)"), tr("POI file"));
     const QString note = tr("Larger, with a dark rim: checked");
     const QFontMetrics fm(font());
     const int line = fm.height() + 4;
     int w = fm.horizontalAdvance(note);
-    for (const QString &n : names)
-        w = std::max(w, fm.horizontalAdvance(n) + 22);
+    for (ListSide s : kListSides)
+        w = std::max(w, fm.horizontalAdvance(names[s]) + 22);
     const QRect box(width() - w - 24, height() - legendHeight() - 8 - attributionRect().height(), w + 16,
                     legendHeight());
     p.save();
@@ -408,10 +410,10 @@ void MapView::paintLegend(QPainter &p) const
     p.setPen(QColor(120, 120, 120));
     p.setBrush(QColor(255, 255, 255, 225));
     p.drawRoundedRect(box, 4, 4);
-    for (int s : {sideIndex(Favourites), sideIndex(PoiFile)}) {
-        const int y = box.top() + 6 + s * line;
+    for (ListSide s : kListSides) {
+        const int y = box.top() + 6 + sideIndex(s) * line;
         p.setPen(QPen(QColor(40, 40, 40), 1));
-        p.setBrush(colour(Side(s)));
+        p.setBrush(colour(s));
         p.drawEllipse(QPointF(box.left() + 14, y + line / 2.0 - 1), 5, 5);
         p.setPen(Qt::black);
         p.drawText(QRect(box.left() + 26, y, w, line), Qt::AlignVCenter, names[s]);
@@ -486,8 +488,8 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
         dragging_ = false;
         unsetCursor();
         if (!moved_)
-            if (const Hit hit = pointAt(event->position()); hit.side >= 0)
-                emit pointClicked(hit.side, hit.tag);
+            if (const Hit hit = pointAt(event->position()); hit.side)
+                emit pointClicked(*hit.side, hit.tag);
     }
 }
 
@@ -527,7 +529,7 @@ bool MapView::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const Hit hit = pointAt(help->pos());
-        const PoiSide *side = hit.side >= 0 ? layer(hit.side).side() : nullptr;
+        const PoiSide *side = hit.side ? layer(*hit.side).side() : nullptr;
         if (!side) {
             QToolTip::hideText();
             event->ignore();

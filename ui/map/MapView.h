@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 #include <memory>
 
 namespace quillmere {
@@ -61,9 +63,9 @@ public:
     void setRubberBandSide(Side side) { bandSide_ = side; }
     Side rubberBandSide() const { return bandSide_; }
 
-    // The point under a pixel (within a few pixels), or side -1.
+    // The point under a pixel (within a few pixels), or no side.
     struct Hit {
-        int side = -1;
+        std::optional<Side> side;
         qsizetype tag = -1;
     };
     Hit pointAt(QPointF pixel) const;
@@ -81,7 +83,7 @@ public:
     QSize sizeHint() const override { return {800, 600}; }
 
 signals:
-    void pointClicked(int side, qsizetype tag);
+    void pointClicked(quillmere::ListSide side, qsizetype tag);
     void viewChanged();
 
 protected:
@@ -97,7 +99,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    MapLayer &layer(int side) const { return side == sideIndex(Favourites) ? favourites_ : pois_; }
+    MapLayer &layer(Side side) const { return *layers_[side]; }
     void zoomAround(QPointF pixel, double factor);
     void fitUnitRect(double x0, double y0, double x1, double y1);
     void clampView();
@@ -109,8 +111,7 @@ private:
     void paintAttribution(QPainter &p) const;
     int legendHeight() const;
 
-    MapLayer &favourites_;
-    MapLayer &pois_;
+    PerSide<MapLayer *> layers_;
     MapViewport view_;
     BaseMap baseMap_;
     MapPointPainter points_;

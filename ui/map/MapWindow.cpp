@@ -26,10 +26,11 @@ std::unique_ptr<QSettings> mapSettings()
 } // namespace
 
 MapWindow::MapWindow(PoiSide &favourites, PoiSide &pois, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), favourites_(favourites), pois_(pois)
+    : QMainWindow(parent, Qt::Window),
+      layers_(std::make_unique<MapLayer>(favourites), std::make_unique<MapLayer>(pois))
 {
     setObjectName(QStringLiteral("quillmereMap"));
-    view_ = new MapView(favourites_, pois_);
+    view_ = new MapView(layer(MapView::Favourites), layer(MapView::PoiFile));
     setCentralWidget(view_);
     connect(view_, &MapView::pointClicked, this, &MapWindow::rowRequested);
 
@@ -42,11 +43,13 @@ MapWindow::MapWindow(PoiSide &favourites, PoiSide &pois, QWidget *parent)
     bar->addSeparator();
     sideLabel_ = new QLabel;
     side_ = new QComboBox;
-    side_->addItems({QString(), QString()});
+    // One item per side, in the sides' order; its data is the side.
+    for (ListSide s : kListSides)
+        side_->addItem(QString(), QVariant::fromValue(s));
     bar->addWidget(sideLabel_);
     bar->addWidget(side_);
     connect(side_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { view_->setRubberBandSide(MapView::Side(index)); });
+            [this] { view_->setRubberBandSide(chosenSide()); });
     bar->addSeparator();
     nearby_ = bar->addAction(QString(), this, &MapWindow::askNearby);
     bar->addSeparator();
@@ -94,9 +97,9 @@ MapWindow::~MapWindow()
     view_->setTileLoader(nullptr);
 }
 
-MapView::Side MapWindow::chosenSide() const { return MapView::Side(side_->currentIndex()); }
+MapView::Side MapWindow::chosenSide() const { return side_->currentData().value<ListSide>(); }
 
-void MapWindow::setChosenSide(MapView::Side side) { side_->setCurrentIndex(sideIndex(side)); }
+void MapWindow::setChosenSide(MapView::Side side) { side_->setCurrentIndex(side_->findData(QVariant::fromValue(side))); }
 
 qsizetype MapWindow::findNearby(double metres)
 {

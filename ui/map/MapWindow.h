@@ -30,7 +30,7 @@ public:
     ~MapWindow() override;
 
     MapView *view() const { return view_; }
-    MapLayer &layer(MapView::Side side) { return side == MapView::Favourites ? favourites_ : pois_; }
+    MapLayer &layer(MapView::Side side) { return *layers_[side]; }
 
     // The side the rubber band and the nearby search work on.
     MapView::Side chosenSide() const;
@@ -51,7 +51,7 @@ public:
 
 signals:
     // A point was clicked: the window shows its row.
-    void rowRequested(int side, qsizetype tag);
+    void rowRequested(quillmere::ListSide side, qsizetype tag);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -63,8 +63,7 @@ private:
     void askNearby();
     void keepGeometry();
 
-    MapLayer favourites_;
-    MapLayer pois_;
+    PerSide<std::unique_ptr<MapLayer>> layers_;
     MapView *view_;
     QAction *fitAll_;
     QAction *fitChecked_;

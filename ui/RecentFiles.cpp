@@ -8,8 +8,8 @@ namespace quillmere {
 
 namespace {
 
-const char *const kFilesKey[2] = {"recent/favourites", "recent/pois"};
-const char *const kFolderKey[2] = {"folders/favourites", "folders/pois"};
+const PerSide<const char *> kFilesKey("recent/favourites", "recent/pois");
+const PerSide<const char *> kFolderKey("folders/favourites", "folders/pois");
 
 // The absolute paths among a list's strings (a single path reads back as a
 // string), at most Max; nothing from a value of any other kind.
@@ -34,17 +34,17 @@ QStringList pathsIn(const QVariant &value)
 
 void RecentFiles::add(Side side, const QString &path)
 {
-    QStringList &list = files_[sideIndex(side)];
+    QStringList &list = files_[side];
     list.removeAll(path);
     list.prepend(path);
     while (list.size() > Max)
         list.removeLast();
-    folders_[sideIndex(side)] = QFileInfo(path).absolutePath();
+    folders_[side] = QFileInfo(path).absolutePath();
 }
 
 void RecentFiles::load(const QSettings &settings)
 {
-    for (int side : {0, 1}) {
+    for (ListSide side : kListSides) {
         files_[side] = pathsIn(settings.value(QLatin1String(kFilesKey[side])));
         const QVariant folder = settings.value(QLatin1String(kFolderKey[side]));
         const bool path = folder.typeId() == QMetaType::QString && QDir::isAbsolutePath(folder.toString());
@@ -54,7 +54,7 @@ void RecentFiles::load(const QSettings &settings)
 
 void RecentFiles::save(QSettings &settings) const
 {
-    for (int side : {0, 1}) {
+    for (ListSide side : kListSides) {
         settings.setValue(QLatin1String(kFilesKey[side]), files_[side]);
         settings.setValue(QLatin1String(kFolderKey[side]), folders_[side]);
     }

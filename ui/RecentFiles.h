@@ -19,15 +19,15 @@ public:
     static constexpr Side Pois = ListSide::Pois;
     static constexpr int Max = 8;
 
-    const QStringList &files(Side side) const { return files_[sideIndex(side)]; }
-    const QString &folder(Side side) const { return folders_[sideIndex(side)]; }
+    const QStringList &files(Side side) const { return files_[side]; }
+    const QString &folder(Side side) const { return folders_[side]; }
 
     // Puts `path` first (once), drops the oldest beyond Max, and makes its
     // folder the side's folder.
     void add(Side side, const QString &path);
-    void setFolder(Side side, const QString &folder) { folders_[sideIndex(side)] = folder; }
-    void clear(Side side) { files_[sideIndex(side)].clear(); }
-    void remove(Side side, const QString &path) { files_[sideIndex(side)].removeAll(path); }
+    void setFolder(Side side, const QString &folder) { folders_[side] = folder; }
+    void clear(Side side) { files_[side].clear(); }
+    void remove(Side side, const QString &path) { files_[side].removeAll(path); }
 
     // Reads what `settings` holds; anything missing, of the wrong kind or
     // unreadable counts as not there.
@@ -35,8 +35,8 @@ public:
     void save(QSettings &settings) const;
 
 private:
-    QStringList files_[2];
-    QString folders_[2];
+    PerSide<QStringList> files_;
+    PerSide<QString> folders_;
 };
 
 } // namespace quillmere

@@ -89,6 +89,10 @@ constexpr OwnText kOwnTexts[] = {
     {"Quillmere", "its top-level value is not a FeatureCollection or a Feature",
      u"der oberste Wert ist keine FeatureCollection und kein Feature",
      u"sa valeur de premier niveau n'est ni une FeatureCollection ni une Feature"},
+    {"Quillmere", "\"%1\" holds no points: its features are lines or areas, and only points become POIs.",
+     u"„%1“ enthält keine Punkte: Die Features der Datei sind Linien oder Flächen, und nur Punkte werden zu POIs.",
+     u"«\u00A0%1\u00A0» ne contient aucun point\u00A0: ses Features sont des lignes ou des surfaces, "
+     u"et seuls les points deviennent des POI."},
     {"Quillmere", "it is not a zip archive",
      u"es ist kein ZIP-Archiv",
      u"ce n'est pas une archive zip"},

@@ -147,6 +147,14 @@ void positionOf(qsizetype i, qint32 &lon, qint32 &lat)
     lat = 3500000 + qint32((h >> 32) % 3500000);
 }
 
+// The CPU time of every thread of the process.
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Two sides of `count` records each, as after opening a backup and a POI
 // file: a quarter of the POIs share an ID with a favourite, a quarter only a
 // name, half match nothing by ID or name; of those, one half stands 20
@@ -182,9 +190,9 @@ int compare(qsizetype count, int withinMetres, int repeat)
     std::vector<double> cpuTimes;
     for (int i = 0; i < repeat; ++i) {
         const double start = bench::now();
-        const double startCpu = bench::threadCpu();
+        const double startCpu = processCpu(); // the distance step's thread too
         CompareLists(leftRows, &left, rightRows, &right, withinMetres);
-        cpuTimes.push_back(bench::threadCpu() - startCpu);
+        cpuTimes.push_back(processCpu() - startCpu);
         times.push_back(bench::now() - start);
     }
     std::printf("%.3f %.3f %lld %lld %ld %.3f\n", bench::median(times), *std::min_element(times.begin(), times.end()),
@@ -204,13 +212,6 @@ int takeWithin(QStringList &args)
     return metres;
 }
 
-double processCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The save of a device category without the device: the list is made
 // first, so the peak is the list's plus what the writer adds.
 int writeOv2(qsizetype count, const QString &out, int repeat, bool index)
@@ -221,7 +222,7 @@ int writeOv2(qsizetype count, const QString &out, int repeat, bool index)
     std::vector<double> cpuTimes;
     for (int i = 0; i < repeat; ++i) {
         const double start = bench::now();
-        const double startCpu = processCpu(); // the writer's thread too
+        const double startCpu = processCpu();
         if (index)
             SaveOV2Indexed(out, list, false);
         else

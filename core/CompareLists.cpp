@@ -8,14 +8,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <exception>
 #include <functional>
-#include <future>
 #include <limits>
 #include <new>
-#include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 using namespace quillmere;
@@ -352,59 +348,6 @@ qsizetype markPartners(const CompareSide &from, const CompareSide &to, const std
     return count;
 }
 
-// The distance step, as far as it can run on a second thread beside the ID
-// and name steps: it sorts both sides' places (they depend on the places
-// alone), then, once the first pass's ID and name steps are done, finds the
-// partners of the POIs they left. Rows are marked on the calling thread.
-class DistanceStep {
-public:
-    DistanceStep(const PoiList &dump, const PoiList &pois, int metres)
-    {
-        std::future<void> firstPass = firstPass_.get_future();
-        thread_ = std::jthread([this, &dump, &pois, metres, firstPass = std::move(firstPass)]() mutable {
-            try {
-                dump_.emplace(dump, double(metres));
-                pois_.emplace(pois, double(metres));
-                firstPass.get(); // throws when the compare failed before
-                poiPartners_ = dump_->findEach(*pois_, poisUnmatched_);
-            } catch (...) {
-                failed_ = std::current_exception();
-            }
-        });
-    }
-    DistanceStep(const DistanceStep &) = delete;
-    DistanceStep &operator=(const DistanceStep &) = delete;
-
-    // The POIs that the first pass's ID and name steps left, by record index.
-    void startFirstPass(std::vector<quint8> poisUnmatched)
-    {
-        poisUnmatched_ = std::move(poisUnmatched);
-        firstPass_.set_value();
-    }
-    // Waits for the thread; rethrows what failed there (out of memory).
-    void wait()
-    {
-        thread_.join();
-        if (failed_)
-            std::rethrow_exception(failed_);
-    }
-    const NearestPlace &dump() const { return *dump_; }
-    const NearestPlace &pois() const { return *pois_; }
-    // The first pass's partners in the dump, by POI record index.
-    const std::vector<qint32> &poiPartners() const { return poiPartners_; }
-
-private:
-    std::optional<NearestPlace> dump_;
-    std::optional<NearestPlace> pois_;
-    std::vector<quint8> poisUnmatched_;
-    std::vector<qint32> poiPartners_;
-    std::exception_ptr failed_;
-    std::jthread thread_;
-    // Last, so that it goes first: a compare that fails before the first
-    // pass is done breaks it, which ends the thread before it is joined.
-    std::promise<void> firstPass_;
-};
-
 } // namespace
 
 CompareCounts CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiRows, const PoiList *pois,
@@ -414,9 +357,6 @@ CompareCounts CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiR
     poiRows.setAllChecked(true);
     dumpRows.setAllChecked(true);
     if (dump && pois) {
-        std::optional<DistanceStep> distance;
-        if (withinMetres > 0)
-            distance.emplace(*dump, *pois, withinMetres);
         const WorkPhase whole(0, int(WorkPhase::Whole));
         CompareSide dumpSide(*dump, dumpRows);
         CompareSide poiSide(*pois, poiRows);
@@ -425,23 +365,24 @@ CompareCounts CompareLists(RowList &dumpRows, const PoiList *dump, RowList &poiR
         const qint64 smaller = std::min(dump->count(), pois->count());
         CompareProgress progress(2 * (2 * smaller + std::max(dump->count(), pois->count())) + dump->count() +
                                  pois->count());
-        matchByKeys(dumpSide, poiSide, progress);
+        const bool byDistance = withinMetres > 0;
         std::vector<quint8> poisUnmatched, dumpUnmatched;
-        markFound(poiSide, distance ? &poisUnmatched : nullptr, progress);
-        if (distance)
-            distance->startFirstPass(std::move(poisUnmatched));
-        markFound(dumpSide, distance ? &dumpUnmatched : nullptr, progress);
+        matchByKeys(dumpSide, poiSide, progress);
+        markFound(poiSide, byDistance ? &poisUnmatched : nullptr, progress);
+        markFound(dumpSide, byDistance ? &dumpUnmatched : nullptr, progress);
         for (const quint8 found : dumpSide.found) {
             if (found & FoundById)
                 ++counts.byId;
             else if (found & FoundByName)
                 ++counts.byName;
         }
-        if (distance) {
-            distance->wait();
-            markPartners(poiSide, dumpSide, distance->poiPartners());
-            counts.byDistance =
-                markPartners(dumpSide, poiSide, distance->pois().findEach(distance->dump(), dumpUnmatched));
+        if (byDistance) {
+            // Building these beside the key steps, on a second thread, was
+            // measured and saved less than the run-to-run spread.
+            const NearestPlace dumpPlaces(*dump, double(withinMetres));
+            const NearestPlace poiPlaces(*pois, double(withinMetres));
+            markPartners(poiSide, dumpSide, dumpPlaces.findEach(poiPlaces, poisUnmatched));
+            counts.byDistance = markPartners(dumpSide, poiSide, poiPlaces.findEach(dumpPlaces, dumpUnmatched));
         }
     }
     poiRows.notifyDataChanged();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LargeMemory.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -12,25 +14,9 @@
 
 namespace quillmere {
 
-namespace memory {
-
-// A block of bytes that grows in place where it can. A large block is mapped
-// pages of its own and grows by remapping them: nothing is copied and no
-// page is touched a second time, which a vector's doubling would do for the
-// tens of megabytes of a large list. Throws std::bad_alloc when out of memory.
-struct Block {
-    void *data = nullptr;
-    std::size_t bytes = 0; // usable
-    bool mapped = false;
-};
-// Resizes `block` to at least `bytes`, keeping its first `keep` bytes.
-void resize(Block &block, std::size_t bytes, std::size_t keep);
-void release(Block &block) noexcept;
-
-} // namespace memory
-
 // A growable array of trivially copyable values (the record store's two
-// arrays): like std::vector, but grown through memory::resize.
+// arrays): like std::vector, but grown through memory::resize, in place
+// where it can (see core/LargeMemory.h).
 template <typename T>
 class GrowingArray {
     static_assert(std::is_trivially_copyable_v<T>);

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "core/LargeMemory.h"
+
 #include <cstddef>
 #include <new>
 #include <vector>
 
 namespace quillmere {
 
-namespace memory {
-// Memory for a large array that is filled soon after: where the system
-// offers huge pages (Linux with transparent huge pages), blocks of 2 MiB and
-// more are mapped on their own and asked to be backed by them, since filling
-// millions of fresh 4 KiB pages one fault at a time can cost more than the
-// work done on them. Elsewhere, and for small blocks, the ordinary heap.
-void *allocateLarge(std::size_t bytes);
-void freeLarge(void *p, std::size_t bytes) noexcept;
-} // namespace memory
-
+// The allocator of vectors whose blocks come from memory::allocateLarge.
 template <typename T>
 struct HugePageAllocator {
     using value_type = T;

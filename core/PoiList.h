@@ -59,27 +59,6 @@ public:
         return {QByteArrayView(base, e.nameSize), QByteArrayView(base + e.nameSize, e.idSize), e.lon, e.lat};
     }
     PoiRef operator[](qsizetype i) const { return at(i); }
-    // Hints that record i (its entry, or with `text` its name and ID) will
-    // be read soon: for a walk through the records in random order, which
-    // then waits on several of them at once rather than on each in turn.
-    void prefetch(qsizetype i) const
-    {
-#if defined(__GNUC__)
-        __builtin_prefetch(&entries_[std::size_t(i)]);
-#else
-        Q_UNUSED(i);
-#endif
-    }
-    static void prefetchText(const PoiRef &poi)
-    {
-#if defined(__GNUC__)
-        __builtin_prefetch(poi.name.data());
-        __builtin_prefetch(poi.name.data() + poi.name.size() + poi.id.size());
-#else
-        Q_UNUSED(poi);
-#endif
-    }
-
     // Replaces one record's values.
     void set(qsizetype i, QByteArrayView name, QByteArrayView id, qint32 lon, qint32 lat);
     void setName(qsizetype i, QByteArrayView name) { set(i, name, at(i).id, at(i).lon, at(i).lat); }

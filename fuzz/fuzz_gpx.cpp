@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QByteArray copy = bytes;
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
-        return quillmere::readGpxInChunks(buffer, name, 1);
+        const quillmere::XmlSplitForTests byteByByte(buffer, nullptr, 0, 1);
+        return quillmere::readGpx(buffer, name);
     });
     checkSame(usual, tiny, "GPX read a byte at a time differs from the usual read");
     // The same chunks, one parser and two: expat's choice among several

@@ -37,7 +37,8 @@ LoadResult readInChunks(QByteArray xml, qsizetype chunk, const QString &name = Q
 {
     QBuffer buffer(&xml);
     buffer.open(QIODevice::ReadOnly);
-    return readGpxInChunks(buffer, name, chunk);
+    const XmlSplitForTests chunks(buffer, nullptr, 0, chunk);
+    return readGpx(buffer, name);
 }
 
 LoadResult readSplit(QByteArray xml, qint64 splitAt)

@@ -190,7 +190,7 @@ PoiList withZeroBytes(int count)
     PoiList list = spread(count, 17);
     for (qsizetype i = 0; i < list.count(); i += 5) {
         const PoiRef poi = list.at(i);
-        list.set(i, QByteArray("Zero\0in " + QByteArray::number(i), 8 + qsizetype(QByteArray::number(i).size())),
+        list.set(i, QByteArray("Zero\0in ", 8) + QByteArray::number(i),
                  i % 3 == 0 ? QByteArray("\0id\0", 4) : QByteArray(), poi.lon, poi.lat);
     }
     return list;
@@ -289,12 +289,11 @@ private slots:
         QTest::newRow("a thousand, simple records") << spread(1000, 5) << true << kOv2PieceBytes;
         QTest::newRow("all at one place") << allAtOnePlace(200) << false << kOv2PieceBytes;
         QTest::newRow("names of 256 bytes and more") << longNames(60) << false << kOv2PieceBytes;
-        QTest::newRow("shared by two threads") << spread(int(kOv2ThreadFrom) + 7, 6) << false << kOv2PieceBytes;
-        // Pieces of a leaf or two, so that two threads format them in turns.
-        QTest::newRow("small pieces in turns") << spread(3000, 9) << false << qsizetype(64);
+        // Pieces of a leaf or two: where the pieces end changes nothing.
+        QTest::newRow("small pieces") << spread(3000, 9) << false << qsizetype(64);
         QTest::newRow("zero bytes left out") << withZeroBytes(500) << false << kOv2PieceBytes;
         QTest::newRow("zero bytes left out, simple records") << withZeroBytes(500) << true << kOv2PieceBytes;
-        QTest::newRow("zero bytes, small pieces in turns") << withZeroBytes(3000) << false << qsizetype(64);
+        QTest::newRow("zero bytes, small pieces") << withZeroBytes(3000) << false << qsizetype(64);
     }
     // Every L consistent, every POI inside each enclosing rectangle, every
     // record reached exactly once, leaves small.
@@ -321,16 +320,13 @@ private slots:
         }
     }
 
-    // The areas are those of splitting at the median of the wider side,
-    // also where a second thread builds half of them.
+    // The areas are those of splitting at the median of the wider side.
     void areasAreMedianSplits_data()
     {
         QTest::addColumn<PoiList>("list");
         QTest::newRow("a thousand, spread") << spread(1000, 51);
         QTest::newRow("all at one place") << allAtOnePlace(300);
         QTest::newRow("clusters") << clustered(5000);
-        QTest::newRow("shared by two threads") << spread(int(kOv2ThreadFrom) + 1001, 52);
-        QTest::newRow("clusters shared by two threads") << clustered(int(kOv2ThreadFrom) * 2);
     }
     void areasAreMedianSplits()
     {
@@ -372,11 +368,14 @@ private slots:
 
     void emptyListWritesNothing() { QVERIFY(formatOv2Indexed(PoiList(), false).isEmpty()); }
 
-    // The same list written twice gives the same bytes, ties included.
+    // The same list written twice gives the same bytes, ties included, and
+    // so does a write handed on in pieces of a leaf or two.
     void deterministic()
     {
         const PoiList list = spread(3000, 11);
         QCOMPARE(formatOv2Indexed(list, false), formatOv2Indexed(list, false));
+        QCOMPARE(formatOv2Indexed(list, false, 64), formatOv2Indexed(list, false));
+        QCOMPARE(formatOv2Indexed(withZeroBytes(3000), false, 64), formatOv2Indexed(withZeroBytes(3000), false));
         QCOMPARE(formatOv2Indexed(allAtOnePlace(100), false), formatOv2Indexed(allAtOnePlace(100), false));
     }
 

@@ -23,15 +23,12 @@ namespace quillmere {
 // as it is read, with no document tree. Throws QuillmereError when the file
 // cannot be read or is not well-formed XML (naming the line and column); a
 // document that declares an entity is refused, and no external entity is
-// ever loaded. `fileName` only names the file in error messages.
+// ever loaded. `fileName` only names the file in error messages. (Tests and
+// fuzzing choose the pieces handed to the parser, and where a large file is
+// split, through XmlSplitForTests, see core/formats/XmlSplit.h.)
 LoadResult readGpx(QIODevice &in, const QString &fileName);
 // The same on the file's bytes (any encoding the reader accepts).
 LoadResult readGpx(QByteArray data, const QString &fileNameForErrors);
-// readGpx with the size of the pieces handed to the parser chosen, and by
-// one parser whatever the file's size, so that tests and fuzzing can prove
-// that where the pieces end changes nothing. (A split read is tried through
-// XmlSplitForTests, see core/formats/XmlSplit.h.)
-LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes);
 
 // Writes the list as a GPX 1.0 document; `time` is the moment written into
 // <time> (see writeTime()). Replaces the file atomically; throws

@@ -4,17 +4,16 @@
 // loaded, so no DTD can make the reader expand or fetch anything.
 #include "core/formats/GpxFile.h"
 
-#include "core/AnsiCodec.h"
 #include "core/CoordinateText.h"
 #include "core/Messages.h"
 #include "core/PoiAppend.h"
 #include "core/PoiText.h"
 #include "core/QuillmereError.h"
 #include "core/formats/XmlSplit.h"
+#include "core/formats/XmlText.h"
 
 #include <QBuffer>
 #include <QFileDevice>
-#include <QStringDecoder>
 
 #include <expat.h>
 
@@ -29,84 +28,11 @@ namespace quillmere {
 namespace {
 
 // ---- Encoding: a byte order mark decides; else a declaration that names
-// UTF-8; else the bytes are ANSI. Expat always gets UTF-8 and is told so,
-// which overrides whatever the declaration names, so nothing is decoded twice.
-
-// The XML declaration's encoding, if the data begins with a declaration.
-QByteArrayView declaredEncoding(QByteArrayView data)
+// UTF-8; else the bytes are ANSI.
+XmlEncoding gpxEncoding(const std::optional<QByteArray> &declared)
 {
-    if (!data.startsWith("<?xml") || data.size() < 6 || static_cast<unsigned char>(data[5]) > ' ')
-        return {};
-    const qsizetype end = data.first(std::min<qsizetype>(data.size(), 1024)).indexOf("?>");
-    if (end < 0)
-        return {};
-    const QByteArrayView decl = data.first(end);
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    for (qsizetype at = decl.indexOf("encoding"); at >= 0; at = decl.indexOf("encoding", at + 1)) {
-        if (!isBlank(decl[at - 1]))
-            continue;
-        qsizetype i = at + 8;
-        while (i < decl.size() && isBlank(decl[i]))
-            ++i;
-        if (i >= decl.size() || decl[i] != '=')
-            continue;
-        ++i;
-        while (i < decl.size() && isBlank(decl[i]))
-            ++i;
-        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
-            continue;
-        const char quote = decl[i++];
-        const qsizetype close = decl.indexOf(quote, i);
-        if (close < 0)
-            return {};
-        return decl.sliced(i, close - i);
-    }
-    return {};
+    return {declared == "utf-8" ? XmlEncoding::Utf8 : XmlEncoding::Ansi, {}};
 }
-
-// Turns the file's bytes into UTF-8, a chunk at a time.
-class Utf8Feed {
-public:
-    // `head` is the first chunk of the file; returns how many bytes of it
-    // (a byte order mark) are not text.
-    qsizetype start(QByteArrayView head)
-    {
-        if (head.startsWith("\xEF\xBB\xBF"))
-            return 3;
-        if (head.startsWith("\xFF\xFE")) {
-            utf16_.emplace(QStringConverter::Utf16LE);
-            return 2;
-        }
-        if (head.startsWith("\xFE\xFF")) {
-            utf16_.emplace(QStringConverter::Utf16BE);
-            return 2;
-        }
-        ansi_ = declaredEncoding(head).compare("UTF-8", Qt::CaseInsensitive) != 0;
-        return 0;
-    }
-
-    // Whether the file's bytes are UTF-8 already and go to the parser as they are.
-    bool passesThrough() const { return !utf16_ && !ansi_; }
-
-    // The UTF-8 text of `bytes`; points into `bytes` when it already is.
-    QByteArrayView convert(QByteArrayView bytes)
-    {
-        if (utf16_) {
-            converted_ = QString(utf16_->decode(bytes)).toUtf8();
-            return converted_;
-        }
-        if (ansi_) {
-            converted_ = ansi::toUnicode(bytes).toUtf8();
-            return converted_;
-        }
-        return bytes;
-    }
-
-private:
-    std::optional<QStringDecoder> utf16_;
-    bool ansi_ = false;
-    QByteArray converted_;
-};
 
 // ---- Names and values.
 
@@ -406,7 +332,7 @@ private:
             headSize += got;
         }
         head.truncate(headSize);
-        bom_ = feed_.start(head);
+        bom_ = feed_.start(head, gpxEncoding);
         feedBytes(QByteArrayView(head).sliced(bom_), step);
         const GpxHandler &h = *handler_;
         if (lookForSplit_ && feed_.passesThrough() && !h.sawDoctype() && h.rootTagEnd() > 0 && h.rootTagEnd() <= headSize - bom_) {
@@ -458,7 +384,7 @@ private:
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> parser_;
     XmlSplitPoint split_;
     std::optional<GpxHandler> handler_;
-    Utf8Feed feed_;
+    XmlTextFeed feed_;
     bool started_ = false;
     bool lookForSplit_ = false;
     qsizetype bom_ = 0;
@@ -466,28 +392,19 @@ private:
     QByteArray chunk_;
 };
 
-XmlReader gpxReader(const QString &fileName, qsizetype chunkBytes, bool mayHalve)
-{
-    return {"wpt", [fileName] { return std::make_unique<GpxParse>(fileName); }, mayHalve, chunkBytes};
-}
-
 } // namespace
-
-LoadResult readGpxInChunks(QIODevice &in, const QString &fileName, qsizetype chunkBytes)
-{
-    return readXmlInHalves(in, fileName, gpxReader(fileName, chunkBytes, false));
-}
 
 LoadResult readGpx(QIODevice &in, const QString &fileName)
 {
-    return readXmlInHalves(in, fileName, gpxReader(fileName, kXmlChunkBytes, true));
+    return readXmlInHalves(in, fileName,
+                           {"wpt", [fileName] { return std::make_unique<GpxParse>(fileName); }});
 }
 
 LoadResult readGpx(QByteArray data, const QString &fileNameForErrors)
 {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return readGpxInChunks(buffer, fileNameForErrors, kXmlChunkBytes);
+    return readGpx(buffer, fileNameForErrors);
 }
 
 } // namespace quillmere

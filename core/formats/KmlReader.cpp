@@ -1,6 +1,5 @@
 #include "core/formats/KmlFile.h"
 
-#include "core/AnsiCodec.h"
 #include "core/io/CappedRead.h"
 #include "core/CoordinateText.h"
 #include "core/Messages.h"
@@ -9,6 +8,7 @@
 #include "core/Utf8PoiText.h"
 #include "core/QuillmereError.h"
 #include "core/formats/XmlSplit.h"
+#include "core/formats/XmlText.h"
 
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -48,35 +48,6 @@ std::string_view localName(const XML_Char *name)
         if (*p == ':')
             local = p + 1;
     return std::string_view(local, std::size_t(p - local));
-}
-
-// The value of the encoding attribute of an XML declaration at the start
-// of `head`, if there is one.
-std::optional<QByteArray> declaredEncoding(QByteArrayView head)
-{
-    if (!head.startsWith("<?xml"))
-        return std::nullopt;
-    const qsizetype end = head.indexOf("?>");
-    const QByteArrayView decl = end < 0 ? head : head.first(end);
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    for (qsizetype at = decl.indexOf("encoding"); at > 0; at = decl.indexOf("encoding", at + 1)) {
-        if (!isBlank(decl[at - 1]))
-            continue;
-        qsizetype i = at + 8;
-        while (i < decl.size() && isBlank(decl[i]))
-            ++i;
-        if (i >= decl.size() || decl[i] != '=')
-            continue;
-        for (++i; i < decl.size() && isBlank(decl[i]);)
-            ++i;
-        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
-            continue;
-        const qsizetype close = decl.indexOf(decl[i], i + 1);
-        if (close < 0)
-            return std::nullopt;
-        return decl.sliced(i + 1, close - i - 1).toByteArray().toLower();
-    }
-    return std::nullopt;
 }
 
 bool isAnsiEncoding(const QByteArray &name)
@@ -124,7 +95,7 @@ public:
 
     void feed(QByteArrayView bytes)
     {
-        if (encoding_ == Encoding::Unknown) {
+        if (!parser_) {
             head_.append(bytes);
             if (head_.size() >= kHeadBytes)
                 start();
@@ -140,7 +111,7 @@ public:
     // parser's own buffer. Beyond kMaxKmlSize bytes read the file is refused.
     qsizetype parseFrom(QIODevice &in, qsizetype step) override
     {
-        if (encoding_ == Encoding::Utf8 && parser_ && !split_.stopped()) {
+        if (parser_ && feed_.passesThrough() && !split_.stopped()) {
             void *buffer = XML_GetBuffer(parser_, int(step));
             if (!buffer)
                 throw QuillmereError(msg::cannotReadOutOfMemory(fileName_));
@@ -163,7 +134,7 @@ public:
 
     void finish() override
     {
-        if (encoding_ == Encoding::Unknown)
+        if (!parser_)
             start();
         feedDecoded({}, true);
     }
@@ -182,7 +153,7 @@ public:
     void lookForSplit() override { trackNames_ = true; }
     std::optional<QByteArray> splitContext() const override
     {
-        if (!contextKnown_ || encoding_ != Encoding::Utf8)
+        if (!contextKnown_ || !parser_ || !feed_.passesThrough())
             return std::nullopt;
         return context_;
     }
@@ -190,8 +161,6 @@ public:
     XmlSplitPoint &splitPoint() override { return split_; }
 
 private:
-    // Decoded: any other encoding Qt's decoders know, made UTF-8 here.
-    enum class Encoding { Unknown, Utf8, Ansi, Decoded };
     // What an open element is to the reader.
     enum class Kind : unsigned char { Other, Placemark, Name, Point, Coordinates, ExtendedData, DataId, Value };
 
@@ -216,40 +185,31 @@ private:
     };
     static bool collects(Kind kind) { return kind == Kind::Name || kind == Kind::Coordinates || kind == Kind::Value; }
 
+    // A byte order mark decides; else a declared encoding of the ANSI code
+    // page's kind, UTF-8, or any other that Qt (with ICU) can decode
+    // (windows-1250, ISO-8859-2, KOI8-R, Shift_JIS, ...); without one,
+    // UTF-8, XML's own default.
+    XmlEncoding encodingOf(const std::optional<QByteArray> &declared) const
+    {
+        if (!declared || *declared == "utf-8" || *declared == "utf8")
+            return {};
+        if (isAnsiEncoding(*declared))
+            return {XmlEncoding::Ansi, {}};
+        if (QStringDecoder(declared->constData()).isValid())
+            return {XmlEncoding::Named, *declared};
+        throw QuillmereError(msg::notReadableXml(
+            fileName_, tr("the encoding \"%1\" is not supported").arg(QString::fromLatin1(*declared)), 1, 1));
+    }
+
     // Decides the encoding from the first bytes, creates the parser and
     // feeds it what was held back.
     void start()
     {
         QByteArray head = std::move(head_);
         head_.clear();
-        qsizetype skip = 0;
-        if (head.startsWith("\xEF\xBB\xBF")) {
-            encoding_ = Encoding::Utf8;
-            skip = 3;
-            skipped_ = 3;
-        } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
-            encoding_ = Encoding::Decoded;
-            decoder_ = QStringDecoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                                  : QStringConverter::Utf16BE);
-            skip = 2;
-        } else if (const std::optional<QByteArray> declared = declaredEncoding(head)) {
-            if (isAnsiEncoding(*declared))
-                encoding_ = Encoding::Ansi;
-            else if (*declared == "utf-8" || *declared == "utf8")
-                encoding_ = Encoding::Utf8;
-            else if (QStringDecoder decoder(declared->constData()); decoder.isValid()) {
-                // windows-1250, ISO-8859-2, KOI8-R, Shift_JIS, ...: whatever
-                // Qt (with ICU) can decode. The decoder keeps the state of a
-                // character cut between two chunks.
-                encoding_ = Encoding::Decoded;
-                decoder_ = std::move(decoder);
-            } else
-                throw QuillmereError(msg::notReadableXml(
-                    fileName_, tr("the encoding \"%1\" is not supported").arg(QString::fromLatin1(*declared)), 1,
-                    1));
-        } else {
-            encoding_ = Encoding::Utf8; // XML's own default
-        }
+        skipped_ = feed_.start(head, [this](const std::optional<QByteArray> &declared) {
+            return encodingOf(declared);
+        });
         // The parser is told UTF-8 whatever the declaration says: the text
         // it gets is decoded here.
         parser_ = XML_ParserCreate("UTF-8");
@@ -259,27 +219,10 @@ private:
         XML_SetElementHandler(parser_, &Parser::onStart, &Parser::onEnd);
         XML_SetEntityDeclHandler(parser_, &Parser::onEntityDecl);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
-        feedDecoded(QByteArrayView(head).sliced(skip), false);
+        feedDecoded(QByteArrayView(head).sliced(skipped_), false);
     }
 
-    void feedDecoded(QByteArrayView bytes, bool last)
-    {
-        switch (encoding_) {
-        case Encoding::Ansi: {
-            const QByteArray utf8 = ansi::toUnicode(bytes).toUtf8();
-            parse(utf8, last);
-            break;
-        }
-        case Encoding::Decoded: {
-            const QByteArray utf8 = QString(decoder_.decode(bytes)).toUtf8();
-            parse(utf8, last);
-            break;
-        }
-        default:
-            parse(bytes, last);
-            break;
-        }
-    }
+    void feedDecoded(QByteArrayView bytes, bool last) { parse(feed_.convert(bytes), last); }
 
     void parse(QByteArrayView utf8, bool last)
     {
@@ -484,11 +427,10 @@ private:
     }
 
     const QString fileName_;
-    Encoding encoding_ = Encoding::Unknown;
+    XmlTextFeed feed_;
     QByteArray head_;
     QByteArray scratch_; // a chunk read before the parser can take it
-    QStringDecoder decoder_;
-    XML_Parser parser_ = nullptr;
+    XML_Parser parser_ = nullptr; // made once the encoding is known
     QString failure_;
     std::vector<Kind> open_;
     std::vector<Placemark> placemarkSlots_;

@@ -2,7 +2,6 @@
 
 #include "core/formats/Ov2Tree.h"
 #include "core/io/AtomicWrite.h"
-#include "core/io/FormatInTurns.h"
 #include "core/Messages.h"
 #include "core/PoiAppend.h"
 #include "core/QuillmereError.h"
@@ -430,15 +429,6 @@ Ov2Tree indexFor(const PoiList &list, bool noExtEntries)
     return buildOv2Tree(list, [&](qsizetype i) { return quint32(recordSize(list.at(i), noExtEntries)); });
 }
 
-// The records are visited in the order of the areas, which is random in
-// memory. Each is asked for ahead of its turn in two steps: its entry in
-// the list kEntryAhead records ahead, its name and ID kTextAhead records
-// ahead, when the entry has arrived and says where they are. Hints do not
-// hold up the work behind them as a read that misses does, so many
-// records are on their way at once.
-constexpr quint32 kEntryAhead = 64;
-constexpr quint32 kTextAhead = 32;
-
 // A stretch of the indexed file: consecutive areas, each leaf with its POIs.
 struct Ov2Piece {
     std::size_t areaBegin = 0;
@@ -466,64 +456,45 @@ std::vector<Ov2Piece> piecesOf(const Ov2Tree &tree, qsizetype pieceBytes)
     return pieces;
 }
 
-static_assert(kOv2LeafPois < kTextAhead);
-
 // Makes `out` hold the piece: its areas in file order, each leaf followed
 // by its POIs.
 void formatPiece(const PoiList &list, const Ov2Tree &tree, const Ov2Piece &piece, bool noExtEntries, QByteArray &out)
 {
     out.resize(piece.bytes);
     char *p = out.data();
-    quint32 k = piece.firstRecord;
-    quint32 end = k;
-    for (std::size_t a = piece.areaBegin; a < piece.areaEnd; ++a)
-        end += tree.areas[a].count;
-    // The records from k to k + kTextAhead, record i at i modulo the size.
-    std::array<PoiRef, kTextAhead> ahead;
-    const auto lookUp = [&](quint32 i) {
-        if (i + kEntryAhead < end)
-            list.prefetch(qsizetype(tree.order[i + kEntryAhead]));
-        if (i < end) {
-            ahead[i % kTextAhead] = list.at(qsizetype(tree.order[i]));
-            PoiList::prefetchText(ahead[i % kTextAhead]);
-        }
-    };
-    for (quint32 i = k; i < std::min(end, k + kEntryAhead); ++i)
-        list.prefetch(qsizetype(tree.order[i]));
-    for (quint32 i = k; i < k + kTextAhead; ++i)
-        lookUp(i);
     // The leaves hold consecutive stretches of `order`, in file order.
+    quint32 k = piece.firstRecord;
     for (std::size_t a = piece.areaBegin; a < piece.areaEnd; ++a) {
         const Ov2Area &area = tree.areas[a];
         p = putSkipper(p, area.bounds, area.bytes);
         Q_ASSERT(area.count == 0 || area.first == k);
-        // A leaf's records are all looked up (kOv2LeafPois < kTextAhead):
-        // when its size as written is the sum of its strings' sizes, none
-        // of them holds a zero byte, and they are copied without looking.
+        // When a leaf's size as written is the sum of its strings' sizes,
+        // none of them holds a zero byte, and they are copied without
+        // looking.
         const quint32 leafEnd = k + area.count;
         quint64 plainBytes = kSkipperSize;
         for (quint32 i = k; i < leafEnd; ++i)
-            plainBytes += quint64(plainRecordSize(ahead[i % kTextAhead], noExtEntries));
+            plainBytes += quint64(plainRecordSize(list.at(qsizetype(tree.order[i])), noExtEntries));
         const bool noZeros = plainBytes == area.bytes;
         for (; k < leafEnd; ++k) {
-            const PoiRef poi = ahead[k % kTextAhead];
+            const PoiRef poi = list.at(qsizetype(tree.order[k]));
             p = noZeros ? putPoiWithoutZeros(p, poi, noExtEntries) : putPoi(p, poi, noExtEntries);
-            lookUp(k + kTextAhead);
         }
     }
     Q_ASSERT(p == out.data() + out.size());
 }
 
-// The indexed file to `sink`, a piece at a time, the pieces formatted on
-// two threads. False when the sink failed.
+// The indexed file to `sink`, a piece at a time. False when the sink failed.
 bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntries, qsizetype pieceBytes,
                        const ChunkSink &sink)
 {
-    const std::vector<Ov2Piece> pieces = piecesOf(tree, pieceBytes);
-    return formatInTurns(
-        qsizetype(pieces.size()),
-        [&](qsizetype k, QByteArray &out) { formatPiece(list, tree, pieces[std::size_t(k)], noExtEntries, out); },
-        sink);
+    QByteArray out;
+    for (const Ov2Piece &piece : piecesOf(tree, pieceBytes)) {
+        formatPiece(list, tree, piece, noExtEntries, out);
+        if (!sink(out))
+            return false;
+    }
+    return true;
 }
 
 } // namespace

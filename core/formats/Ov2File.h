@@ -35,9 +35,9 @@ QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEnt
 // device reading a large file steps over the areas outside its view (see
 // Ov2Tree.h). The records themselves are written as by SaveOV2, in the
 // order of the areas. Reads back through readOv2 like any OV2 file.
-// The records are gathered from all over the list, so the file is formatted
-// in pieces of about kOv2PieceBytes on two threads in turns; a smaller piece
-// lets tests exercise that with a small list.
+// The file is formatted and handed on in pieces of about kOv2PieceBytes; a
+// smaller piece lets tests show with a small list that where the pieces
+// end changes nothing.
 constexpr qsizetype kOv2PieceBytes = qsizetype(256) << 10;
 void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries);
 // The same file handed to `sink` piece by piece, for a caller that writes it

@@ -8,9 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <limits>
-#include <thread>
 #include <utility>
 
 namespace quillmere {
@@ -92,20 +90,17 @@ Axis sortedBy(const PoiList &list, qint32 lowest, qint32 highest)
 // so the median of either side is the middle of its order, and the area's
 // bounds are the coordinates at the ends of the two stretches. A split
 // keeps the order it cuts and partitions the other one stably, by a side
-// flag per record, so both stay sorted in each half. Two builders may work
-// on disjoint stretches at once: each has its flags and spare room.
+// flag per record, so both stay sorted in each half.
 class TreeBuilder {
 public:
-    TreeBuilder(Axis &lon, Axis &lat, const LargeVector<quint32> &bytes, LargeVector<Ov2Area> &areas,
-                std::size_t stretch)
+    TreeBuilder(Axis &lon, Axis &lat, const LargeVector<quint32> &bytes, LargeVector<Ov2Area> &areas)
         : lon_(lon), lat_(lat), bytes_(bytes), areas_(areas), high_((lon.order.size() + 63) / 64),
-          spare_(stretch - stretch / 2 + 1)
+          spare_(lon.order.size() - lon.order.size() / 2 + 1)
     {
     }
 
     // Adds the area over the stretch [first, first + count) of both orders
-    // and everything in it, in file order; its bounds are `b`. Leaves as
-    // they are or split once: the two halves are the caller's.
+    // and everything in it, in file order; its bounds are `b`.
     void build(std::size_t first, std::size_t count, const PoiBounds &b)
     {
         const auto [low, high] = area(first, count, b);
@@ -115,6 +110,7 @@ public:
         }
     }
 
+private:
     // The area itself; for one of more than a leaf's records, its split and
     // the bounds of the halves.
     std::pair<PoiBounds, PoiBounds> area(std::size_t first, std::size_t count, const PoiBounds &b)
@@ -124,7 +120,7 @@ public:
         a.first = quint32(first);
         if (count <= std::size_t(kOv2LeafPois)) {
             // A leaf's stretch of the longitude order is final: its size
-            // is added up here, on the builder's thread.
+            // is added up here.
             a.count = quint32(count);
             quint64 size = kSkipperBytes;
             for (std::size_t i = first; i < first + count; ++i)
@@ -155,7 +151,6 @@ public:
         return {low, high};
     }
 
-private:
     // One side of the areas: its order and where its bounds go.
     struct Side {
         Axis *axis;
@@ -204,36 +199,6 @@ private:
     LargeVector<quint32> spare_;
 };
 
-// Runs `first` on a thread of its own and `second` on this one, when both
-// are large enough to pay for the thread; an exception of either is
-// rethrown here.
-template <typename First, typename Second>
-void runBoth(bool together, First &&first, Second &&second)
-{
-    if (!together || std::thread::hardware_concurrency() < 2) {
-        first();
-        second();
-        return;
-    }
-    std::exception_ptr failed;
-    std::thread other([&] {
-        try {
-            first();
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    });
-    try {
-        second();
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (failed)
-        std::rethrow_exception(failed);
-}
-
 // Each area's size from its leaves' sizes: the areas are in file order,
 // every area before the areas inside it, so going backwards the areas
 // inside an area are done before it; a stack holds the sizes of areas whose
@@ -268,45 +233,16 @@ Ov2Tree buildOv2Tree(const PoiList &list, const std::function<quint32(qsizetype)
     if (quint64(n) > std::numeric_limits<quint32>::max())
         throwTooLarge();
     const auto size = std::size_t(n);
-    const bool together = n >= kOv2ThreadFrom;
     const PoiBounds all = poiBounds(list);
-    // Each record's size, a half beside each sort.
-    LargeVector<quint32> bytes(size);
-    const auto measure = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            bytes[i] = recordBytes(qsizetype(i));
-    };
-    Axis lon;
-    Axis lat;
-    runBoth(
-        together,
-        [&] {
-            lon = sortedBy<lonOf>(list, all.minLon, all.maxLon);
-            measure(0, size / 2);
-        },
-        [&] {
-            lat = sortedBy<latOf>(list, all.minLat, all.maxLat);
-            measure(size / 2, size);
-        });
+    Axis lon = sortedBy<lonOf>(list, all.minLon, all.maxLon);
+    Axis lat = sortedBy<latOf>(list, all.minLat, all.maxLat);
+    LargeVector<quint32> bytes(size); // each record's size as written
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = recordBytes(qsizetype(i));
     // Two areas per leaf, less one; leaves hold between half and all of
     // kOv2LeafPois records. Room that is not used is never touched.
     tree.areas.reserve(size / kOv2LeafPois * 4 + 1);
-    if (!together) {
-        TreeBuilder(lon, lat, bytes, tree.areas, size).build(0, size, all);
-    } else {
-        // The first split here, then each half on a thread of its own; the
-        // high half's areas follow the low half's in the file.
-        // Named copies: clang before 16 cannot capture structured bindings in a lambda.
-        const std::pair<PoiBounds, PoiBounds> halves = TreeBuilder(lon, lat, bytes, tree.areas, size).area(0, size, all);
-        const PoiBounds low = halves.first;
-        const PoiBounds high = halves.second;
-        LargeVector<Ov2Area> highAreas;
-        highAreas.reserve(tree.areas.capacity() / 2);
-        runBoth(
-            true, [&] { TreeBuilder(lon, lat, bytes, highAreas, size - size / 2).build(size / 2, size - size / 2, high); },
-            [&] { TreeBuilder(lon, lat, bytes, tree.areas, size / 2).build(0, size / 2, low); });
-        tree.areas.insert(tree.areas.end(), highAreas.begin(), highAreas.end());
-    }
+    TreeBuilder(lon, lat, bytes, tree.areas).build(0, size, all);
     // The leaves hold their stretches of the order by longitude.
     tree.order = std::move(lon.order);
     addUpBytes(tree.areas);

@@ -35,17 +35,13 @@ struct Ov2Tree {
 // record by record, and each skipper costs 21 bytes.
 constexpr qsizetype kOv2LeafPois = 16;
 
-// From this many records on, the orders are sorted and the two halves of
-// the first split built on two threads.
-constexpr qsizetype kOv2ThreadFrom = qsizetype(1) << 16;
-
 // Splits the list's records at the median of the wider side of each area
 // (equal coordinates ordered by record index) until no more than
 // kOv2LeafPois are left in one; a leaf holds its records by longitude.
 // `recordBytes(i)` is the size of record i as it will be written; an
-// area's `bytes` add up from them. For a large list it is called from two
-// threads at once, each for its own records. An empty list gives no areas. Throws QuillmereError when the file
-// would pass the 4 GiB that OV2's lengths can count.
+// area's `bytes` add up from them. An empty list gives no areas. Throws
+// QuillmereError when the file would pass the 4 GiB that OV2's lengths can
+// count.
 Ov2Tree buildOv2Tree(const PoiList &list, const std::function<quint32(qsizetype)> &recordBytes);
 
 } // namespace quillmere

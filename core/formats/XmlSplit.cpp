@@ -1,5 +1,6 @@
 #include "core/formats/XmlSplit.h"
 
+#include "core/AsyncTask.h"
 #include "core/Messages.h"
 #include "core/QuillmereError.h"
 #include "core/WorkProgress.h"
@@ -9,9 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <thread>
 
 namespace quillmere {
@@ -99,57 +97,32 @@ private:
 class SecondHalf {
 public:
     SecondHalf(std::unique_ptr<XmlParse> parse, QByteArray context, QIODevice &in, qsizetype step)
-        : parse_(std::move(parse)), context_(std::move(context)), thread_([this, &in, step] { run(in, step); })
+        : parse_(std::move(parse)), context_(std::move(context)), task_([this, &in, step] { parseAll(in, step); })
     {
     }
-    ~SecondHalf()
-    {
-        cancel();
-        join();
-    }
+    // The task waits for its job as it goes.
+    ~SecondHalf() { cancel(); }
     SecondHalf(const SecondHalf &) = delete;
     SecondHalf &operator=(const SecondHalf &) = delete;
 
     // The first parser passed the split point without stopping: what the
     // second reads is not needed.
     void cancel() { cancelled_ = true; }
-    void join()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
     // Waits for the end of the second half, reporting `done` now and then,
-    // so that the window keeps painting meanwhile.
-    void joinReporting(qint64 done)
+    // so that the window keeps painting meanwhile; passes on an error that
+    // is not a malformed text.
+    void wait(qint64 done)
     {
-        std::unique_lock lock(mutex_);
-        while (!ended_.wait_for(lock, std::chrono::milliseconds(50), [this] { return finished_; })) {
-            lock.unlock();
+        while (!task_.waitFor(std::chrono::milliseconds(50)))
             WorkProgress::report(done, 0);
-            lock.lock();
-        }
-        lock.unlock();
-        join();
+        task_.wait();
     }
-    // After join(): the parse, or the failure it threw.
+    // After wait(): the parse, or the failure it threw.
     XmlParse &parse() const { return *parse_; }
     const std::optional<XmlFailure> &failure() const { return failure_; }
-    void rethrowError() const
-    {
-        if (error_)
-            std::rethrow_exception(error_);
-    }
     qsizetype contextSize() const { return context_.size(); }
 
 private:
-    void run(QIODevice &in, qsizetype step)
-    {
-        parseAll(in, step);
-        const std::lock_guard lock(mutex_);
-        finished_ = true;
-        ended_.notify_all();
-    }
-
     void parseAll(QIODevice &in, qsizetype step)
     {
         try {
@@ -163,20 +136,14 @@ private:
             parse_->finish();
         } catch (const XmlFailure &f) {
             failure_ = f;
-        } catch (...) {
-            error_ = std::current_exception();
         }
     }
 
     std::unique_ptr<XmlParse> parse_;
     const QByteArray context_;
     std::optional<XmlFailure> failure_;
-    std::exception_ptr error_;
     std::atomic<bool> cancelled_ = false;
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool finished_ = false; // by mutex_
-    std::thread thread_; // last: it starts once the rest is there
+    AsyncTask task_; // last: it starts once the rest is there, and ends first
 };
 
 } // namespace
@@ -267,8 +234,7 @@ LoadResult readXmlInHalves(QIODevice &in, const QString &fileName, const XmlRead
     }
 
     // The first half is read: its end stands for the whole file.
-    half->joinReporting(in.size());
-    half->rethrowError();
+    half->wait(in.size());
     if (const std::optional<XmlFailure> &f = half->failure())
         throwXmlFailure(fileName, failureAtSplit(*f, point.line(), point.column(), half->contextSize()));
     // Joining the halves: the read stays at its end, the window painting

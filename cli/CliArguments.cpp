@@ -244,10 +244,11 @@ Files are told apart by their extension (letter case ignored):
   .csv             CSV: a header with name, latitude, longitude and id
                    columns (or their usual other names, or Google's saved
                    lists with Title and URL), or TomTom's
-                   longitude,latitude,name; comma, semicolon or tab; read
+                   longitude,latitude,name; comma, semicolon, tab or |; read
                    (UTF-8, Windows-1252 or UTF-16) and written (UTF-8)
   .kml             KML placemarks with a point; read and written
-  .kmz             KML zipped; read
+  .kmz             KML zipped; read (a .kml or .kmz file is read as
+                   what its first bytes show)
   .geojson         GeoJSON point and multipoint features (also Google
                    Takeout's saved places); read and written
   FILE, IN and DUMP may be any of these; POIFILE any but a backup.
@@ -277,8 +278,9 @@ device, several devices without --device, no map, or a category that
 exists), 2 wrong usage (also a malformed SOURCE_DATE_EPOCH, and for send a
 NAME that is not allowed or an icon that cannot be read).
 A damaged OV2 file is read as far as possible, with a warning on stderr;
-entries without usable coordinates (CSV rows, KML placemarks, GeoJSON
-features) are skipped, and their number is told on stderr.
+entries without usable coordinates (GPX waypoints, CSV rows, KML
+placemarks, GeoJSON features) are skipped, and their number is told
+on stderr.
 
 Examples:
   quillmere-cli list mydrive-backup.json

@@ -90,6 +90,13 @@ inline QString notReadableGeoJsonAt(const QString &fileName, const QString &reas
         .arg(column);
 }
 
+// A GeoJSON file whose geometries are lines and areas, without a point.
+inline QString geoJsonWithoutPoints(const QString &fileName)
+{
+    return Quillmere::tr("\"%1\" holds no points: its features are lines or areas, and only points become POIs.")
+        .arg(fileName);
+}
+
 // A CSV file of Google's saved lists (Title, Note, URL) none of whose links
 // gives a position.
 inline QString savedListWithoutCoordinates(const QString &fileName, qsizetype entries)

@@ -10,6 +10,7 @@
 //   lon (4 bytes LE), lat (4 bytes LE), n (1 byte), n bytes of name,
 //   m (1 byte), m bytes of ID
 #include "core/AnsiCodec.h"
+#include "core/CoordinateText.h"
 #include "fuzz/FuzzSupport.h"
 #include "core/formats/GpxFile.h"
 #include "core/formats/Ov2File.h"
@@ -76,12 +77,12 @@ QByteArray expectedGpx(QByteArrayView s)
 }
 
 // A coordinate comes back as the reader reads the text the writer printed.
-qint32 expectedGpxCoordinate(qint32 units)
+double writtenGpxDegrees(qint32 units)
 {
     bool ok = false;
     const double degrees = formatGpxCoordinate(units).toDouble(&ok);
     fuzz::check(ok, "GPX coordinate text is not a number");
-    return poi::fromDegrees(degrees);
+    return degrees;
 }
 
 void checkOv2(const PoiList &written, bool noExtEntries)
@@ -114,15 +115,25 @@ void checkGpx(const PoiList &written)
     }
     const PoiList &read = result.records;
     fuzz::checkLoaded(result.rows, read);
-    fuzz::check(read.count() == written.count(), "GPX round trip changed the number of POIs");
-    for (qsizetype i = 0; i < read.count(); ++i) {
+    // A POI whose position, as written, lies beyond ±90 or ±180 degrees is
+    // skipped and counted; the others come back in order.
+    qsizetype next = 0, skipped = 0;
+    for (qsizetype i = 0; i < written.count(); ++i) {
         const PoiRef w = written.at(i);
-        const PoiRef r = read.at(i);
+        const double lon = writtenGpxDegrees(w.lon), lat = writtenGpxDegrees(w.lat);
+        if (!usableCoordinates(lon, lat)) {
+            ++skipped;
+            continue;
+        }
+        fuzz::check(next < read.count(), "GPX round trip lost a POI");
+        const PoiRef r = read.at(next++);
         fuzz::check(r.name == expectedGpx(w.name), "GPX round trip changed a name");
         fuzz::check(r.id == expectedGpx(w.id), "GPX round trip changed an ID");
-        fuzz::check(r.lon == expectedGpxCoordinate(w.lon), "GPX round trip changed a longitude");
-        fuzz::check(r.lat == expectedGpxCoordinate(w.lat), "GPX round trip changed a latitude");
+        fuzz::check(r.lon == poi::fromDegrees(lon), "GPX round trip changed a longitude");
+        fuzz::check(r.lat == poi::fromDegrees(lat), "GPX round trip changed a latitude");
     }
+    fuzz::check(next == read.count() && result.skippedWithoutCoordinates == skipped,
+                "GPX round trip changed the number of POIs");
 }
 
 void roundTrip(const PoiList &list)

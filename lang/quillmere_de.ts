@@ -223,6 +223,10 @@ Please verify the correct directory name was given.</source>
         <source>not a valid SVG file</source>
         <translation>keine gültige SVG-Datei</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; holds no points: its features are lines or areas, and only points become POIs.</source>
+        <translation>„%1“ enthält keine Punkte: Die Features der Datei sind Linien oder Flächen, und nur Punkte werden zu POIs.</translation>
+    </message>
 </context>
 <context>
     <name>TChangeName</name>

@@ -223,6 +223,10 @@ Please verify the correct directory name was given.</source>
         <source>not a valid SVG file</source>
         <translation>fichier SVG non valide</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; holds no points: its features are lines or areas, and only points become POIs.</source>
+        <translation>«&#xa0;%1&#xa0;» ne contient aucun point&#xa0;: ses Features sont des lignes ou des surfaces, et seuls les points deviennent des POI.</translation>
+    </message>
 </context>
 <context>
     <name>TChangeName</name>

@@ -254,6 +254,15 @@ void TestAppTranslations::ownMessages_data()
     QTest::newRow("fr not XML") << "fr" << "<gpx><wpt></gpx>" << "pois.gpx" << false
                                 << "error: «" + nbsp + "*pois.gpx" + nbsp + "» n'est pas un fichier XML lisible"
             + nbsp + ": * (ligne 1, colonne *).";
+    const QString lines = QStringLiteral(R"({"type":"LineString","coordinates":[[1,2],[3,4]]})");
+    QTest::newRow("de GeoJSON without points")
+        << "de" << lines << "lines.geojson" << false
+        << "error: „*lines.geojson“ enthält keine Punkte: Die Features der Datei sind Linien oder Flächen, und "
+           "nur Punkte werden zu POIs.";
+    QTest::newRow("fr GeoJSON without points")
+        << "fr" << lines << "lines.geojson" << false
+        << "error: «" + nbsp + "*lines.geojson" + nbsp + "» ne contient aucun point" + nbsp
+            + ": ses Features sont des lignes ou des surfaces, et seuls les points deviennent des POI.";
     QTest::newRow("de read-only") << "de" << "read-only" << "device.ov2" << true
                                   << "error: „*device.ov2“ kann nicht geschrieben werden: Die Datei ist "
                                      "schreibgeschützt.";

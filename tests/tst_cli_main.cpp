@@ -179,7 +179,7 @@ private slots:
             << QByteArray("places.kmz\": entries skipped for lack of usable coordinates: 1.") << "";
         QTest::newRow("list, Takeout's saved places as .json")
             << QStringList{"list", "{formats}/geojson/takeout-old.json"} << 0
-            << lines("Caf\xc3\xa9 am Marienplatz||1157549|4813743\nTour Eiffel||229448|4885837\n") << none << "";
+            << lines("Marienplatz||1157549|4813743\nTour Eiffel||229448|4885837\n") << none << "";
         QTest::newRow("list, Takeout's saved list without positions")
             << QStringList{"list", "{formats}/csv/takeout-saved-list-no-positions.csv"} << 1 << none
             << QByteArray("takeout-saved-list-no-positions.csv\": Google's saved lists hold no coordinates for "

@@ -78,6 +78,12 @@ private slots:
             << 0;
         QTest::newRow("tabs") << QByteArray("name\tlat\tlon\tid\nBrandenburger Tor\t52,51627\t13.3777\t1234-abcd\n")
                               << tor << 0;
+        QTest::newRow("bars with decimal commas")
+            << QByteArray("name|lat|lon|id\nBrandenburger Tor|52,51627|13,3777|1234-abcd\n") << tor << 0;
+        QTest::newRow("bars lose a tie: commas as often as bars")
+            << QByteArray("name,lat,lon,a|b|c|d\nA|B,1,2,x|y|z\n") << QStringList{u"A|B||200000|100000"_qs} << 0;
+        QTest::newRow("bars lose a tie: semicolons as often as bars")
+            << QByteArray("name;lat;lon;a|b|c|d\nA|B;1,5;2;x|y|z\n") << QStringList{u"A|B||200000|150000"_qs} << 0;
         QTest::newRow("comma is no decimal mark in a comma file")
             << QByteArray("name,lat,lon\nA,52,5,13\n") << QStringList{u"A||500000|5200000"_qs} << 0;
         QTest::newRow("quoted delimiter, doubled quote, line break inside quotes")
@@ -164,6 +170,13 @@ private slots:
             << QStringList{u"Zażółć gęślą jaźń"_qs, u"Café de Flore"_qs, u"Müller"_qs}
             << QStringList{u"Zazólc gesla jazn|pl-1|2101220|5222970"_qs, u"Café de Flore|fr-1|233250|4885410"_qs, u"Müller|café|1157549|4813743"_qs}
             << 0;
+        QTest::newRow("separated by bars, commas inside the addresses")
+            << u"csv/bar-separated.csv"_qs
+            << QStringList{u"Padaria Santa Tereza"_qs, u"Museu do Ipiranga"_qs, u"Parque Ibirapuera - Portão 3"_qs}
+            << QStringList{u"Padaria Santa Tereza|sp-0101|-4663536|-2355136"_qs,
+                           u"Museu do Ipiranga|sp-0102|-4660973|-2358526"_qs,
+                           u"Parque Ibirapuera - Portão 3|sp-0103|-4665754|-2358723"_qs}
+            << 1;
     }
     void fixtures() { checkFixture(); }
 

@@ -133,7 +133,7 @@ private slots:
             << QStringList{u"Brandenburger Tor||1337770|5251627"_qs, u"??????? ???????||3761756|5575583"_qs};
         QTest::newRow("older Takeout places as a .json backup")
             << kData + u"/geojson/takeout-old.json"_qs
-            << QStringList{u"Café am Marienplatz||1157549|4813743"_qs, u"Tour Eiffel||229448|4885837"_qs};
+            << QStringList{u"Marienplatz||1157549|4813743"_qs, u"Tour Eiffel||229448|4885837"_qs};
         QTest::newRow("geojson") << kData + u"/geojson/favourites.geojson"_qs
                                  << QStringList{u"Brandenburger Tor|1234-abcd|1337770|5251627"_qs,
                                                 u"Café & Bar||1157549|4813743"_qs, u"??????|ru-1|3761756|5575583"_qs,

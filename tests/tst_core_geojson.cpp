@@ -139,6 +139,43 @@ private slots:
             << QStringList{u"Café|x|100000|200000"_qs} << 0;
         QTest::newRow("a collection without features") << QByteArray(R"({"type":"FeatureCollection"})")
                                                        << QStringList{} << 0;
+        QTest::newRow("property names without letter case, the CSV reader's aliases in their order")
+            << collection({feature("[1,2]", R"({"NAME":"A","ID":"x"})"),
+                           feature("[1,2]", R"({"Label":"B","Title":"T","KEY":7})"),
+                           feature("[1,2]", R"({"Business Name":"C","Comment":"c","CMT":"m"})"),
+                           feature("[1,2]", R"({"LABEL":"D","business NAME":"d","Identifier":"i","Key":"k"})")})
+            << QStringList{u"A|x|100000|200000"_qs, u"T|7|100000|200000"_qs, u"C|m|100000|200000"_qs,
+                           u"D|k|100000|200000"_qs}
+            << 0;
+        QTest::newRow("of two spellings the lower-case one, else the first")
+            << collection({feature("[1,2]", R"({"Name":"upper","name":"lower","Id":"I","id":"i"})"),
+                           feature("[1,2]", R"({"name":"lower","NAME":"upper","id":"i","ID":"I"})"),
+                           feature("[1,2]", R"({"NAME":"first","Name":"second","ID":"1","Id":"2"})")})
+            << QStringList{u"lower|i|100000|200000"_qs, u"lower|i|100000|200000"_qs, u"first|1|100000|200000"_qs}
+            << 0;
+        QTest::newRow("a value of the wrong kind gives way to the next alias")
+            << collection({feature("[1,2]", R"({"Name":null,"TITLE":"t","ID":[1],"Key":"k"})"),
+                           R"({"type":"Feature","id":"own","geometry":{"type":"Point","coordinates":[1,2]},)"
+                           R"("properties":{"ID":false}})"})
+            << QStringList{u"t|k|100000|200000"_qs, u"|own|100000|200000"_qs} << 0;
+        QTest::newRow("a GeometryCollection: Points and MultiPoints, nested ones too, the ID on the first")
+            << collection({R"({"type":"Feature","geometry":{"type":"GeometryCollection","geometries":[)"
+                           R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,0]]]},)"
+                           R"({"type":"Point","coordinates":[1,2]},)"
+                           R"({"type":"GeometryCollection","geometries":[{"type":"MultiPoint","coordinates":[[3,4],[300,0]]}]}]},)"
+                           R"("properties":{"name":"G","id":"g-1"}})",
+                           R"({"type":"Feature","geometry":{"type":"GeometryCollection","geometries":[]},)"
+                           R"("properties":{"name":"empty"}})"})
+            << QStringList{u"G|g-1|100000|200000"_qs, u"G||300000|400000"_qs} << 3;
+        QTest::newRow("a top-level GeometryCollection")
+            << QByteArray(R"({"type":"GeometryCollection","geometries":[{"type":"LineString","coordinates":[[1,2],[3,4]]},)"
+                          R"({"type":"Point","coordinates":[5,6]}]})")
+            << QStringList{u"||500000|600000"_qs} << 1;
+        QTest::newRow("lines beside points whose positions are not usable: no POI, nothing refused")
+            << collection({R"({"type":"Feature","geometry":{"type":"LineString","coordinates":[[1,2],[3,4]]},)"
+                           R"("properties":{"name":"line"}})",
+                           feature("[200,0]", R"({"name":"off the map"})")})
+            << QStringList{} << 2;
     }
     void reads() { checkRead(geoJson()); }
 
@@ -161,17 +198,42 @@ private slots:
             << QStringList{u"Brandenburger Tor||1337770|5251627"_qs, u"||229448|4885837"_qs,
                            u"Piazza del Colosseo, 1, 00184 Roma RM, Italy||1249223|4189021"_qs}
             << 2;
-        QTest::newRow("older form") << u"geojson/takeout-old.json"_qs
-                                    << QStringList{u"Café am Marienplatz"_qs, u"Tour Eiffel"_qs}
-                                    << QStringList{u"Café am Marienplatz||1157549|4813743"_qs,
-                                                   u"Tour Eiffel||229448|4885837"_qs}
-                                    << 0;
+        QTest::newRow("older form: the title, else the business name")
+            << u"geojson/takeout-old.json"_qs << QStringList{u"Marienplatz"_qs, u"Tour Eiffel"_qs}
+            << QStringList{u"Marienplatz||1157549|4813743"_qs, u"Tour Eiffel||229448|4885837"_qs} << 0;
+        QTest::newRow("older form: the title the list showed, not the business's short name")
+            << u"geojson/takeout-2018-saved-places.json"_qs
+            << QStringList{u"Shake Shack - Morningside Heights"_qs, u"Levain Bakery"_qs,
+                           u"W 110th St, New York, NY 10025, United States"_qs}
+            << QStringList{u"Shake Shack - Morningside Heights||-7396381|4080771"_qs,
+                           u"Levain Bakery||-7398010|4077990"_qs,
+                           u"W 110th St, New York, NY 10025, United States||-7395920|4080010"_qs}
+            << 0;
         QTest::newRow("older form at [0, 0]: Geo Coordinates, then the link")
-            << u"geojson/takeout-2019-saved-places.json"_qs << QStringList{u"Café am Marienplatz"_qs, u"Statue of Liberty"_qs}
-            << QStringList{u"Café am Marienplatz||1157549|4813743"_qs, u"Statue of Liberty||-7404450|4068925"_qs}
+            << u"geojson/takeout-2019-saved-places.json"_qs << QStringList{u"Marienplatz"_qs, u"Statue of Liberty"_qs}
+            << QStringList{u"Marienplatz||1157549|4813743"_qs, u"Statue of Liberty||-7404450|4068925"_qs}
             << 1;
         QTest::newRow("a bare Feature") << u"geojson/bare-feature.geojson"_qs << QStringList{u"Tour Eiffel"_qs}
                                         << QStringList{u"Tour Eiffel|way/2374901|229448|4885837"_qs} << 0;
+        QTest::newRow("property names in capitals, as a GIS exports them")
+            << u"geojson/capital-property-names.geojson"_qs
+            << QStringList{u"Kärlingerhaus"_qs, u"Wasseralm"_qs, u"Stöhrhaus"_qs}
+            << QStringList{u"Kärlingerhaus|101|1293658|4753014"_qs, u"Wasseralm|102|1296031|4750478"_qs,
+                           u"Stöhrhaus|103|1296472|4765611"_qs}
+            << 0;
+        QTest::newRow("property names capitalised, a lower-case spelling beside one")
+            << u"geojson/title-case-properties.geojson"_qs
+            << QStringList{u"Puerta del Sol"_qs, u"Prado"_qs, u"Parque del Retiro"_qs}
+            << QStringList{u"Puerta del Sol|mad-01|-370379|4041678"_qs, u"Prado|mad-02|-369231|4041529"_qs,
+                           u"Parque del Retiro||-368444|4041528"_qs}
+            << 0;
+        QTest::newRow("a GeometryCollection's points; its line skipped")
+            << u"geojson/geometry-collection.geojson"_qs
+            << QStringList{u"Etappe 3: Bingen - Bacharach"_qs, u"Etappe 3: Bingen - Bacharach"_qs,
+                           u"Burg Rheinstein"_qs}
+            << QStringList{u"Etappe 3: Bingen - Bacharach|stage-3|789502|4996692"_qs,
+                           u"Etappe 3: Bingen - Bacharach||776744|5005925"_qs, u"Burg Rheinstein||786194|5000861"_qs}
+            << 1;
     }
     void fixtures() { checkFixture(); }
 
@@ -244,9 +306,9 @@ private slots:
         QTest::newRow("an array") << QByteArray("[1,2]")
                                   << u"\"t.geojson\" is not a readable GeoJSON file: its top-level value is not a "
                                      "FeatureCollection or a Feature."_qs;
-        QTest::newRow("a geometry that is no point") << QByteArray(R"({"type":"LineString","coordinates":[[1,2]]})")
-                                                << u"\"t.geojson\" is not a readable GeoJSON file: its top-level "
-                                                   "value is not a FeatureCollection or a Feature."_qs;
+        QTest::newRow("a type GeoJSON does not know") << QByteArray(R"({"type":"Circle","coordinates":[1,2]})")
+                                                     << u"\"t.geojson\" is not a readable GeoJSON file: its "
+                                                        "top-level value is not a FeatureCollection or a Feature."_qs;
         QTest::newRow("nested too deep") << QByteArray(2000, '[') + QByteArray(2000, ']')
                                          << u"\"t.geojson\" is not a readable GeoJSON file: "_qs;
     }
@@ -256,6 +318,37 @@ private slots:
         QFETCH(QString, message);
         const QString error = errorOf(text);
         QVERIFY2(error.startsWith(message), qPrintable(error));
+    }
+
+    // A file whose geometries are lines and areas, without any point, is
+    // refused with one message that says so, under a backup's name too.
+    void withoutPoints_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("a bare LineString") << QByteArray(R"({"type":"LineString","coordinates":[[1,2],[3,4]]})");
+        QTest::newRow("a bare Polygon") << QByteArray(R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,0]]]})");
+        QTest::newRow("a bare MultiLineString") << QByteArray(R"({"type":"MultiLineString","coordinates":[]})");
+        QTest::newRow("a MultiPolygon Feature")
+            << QByteArray(R"({"type":"Feature","geometry":{"type":"MultiPolygon","coordinates":[]},"properties":{}})");
+        QTest::newRow("a collection of lines and a feature without geometry")
+            << collection({R"({"type":"Feature","geometry":{"type":"LineString","coordinates":[[1,2],[3,4]]},)"
+                           R"("properties":{"name":"line"}})",
+                           R"({"type":"Feature","geometry":null,"properties":{"name":"nowhere"}})"});
+        QTest::newRow("a GeometryCollection of a line and an area")
+            << QByteArray(R"({"type":"GeometryCollection","geometries":[)"
+                          R"({"type":"LineString","coordinates":[[1,2],[3,4]]},)"
+                          R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,0]]]}]})");
+        QTest::newRow("trails and a park, as an OpenStreetMap query exports them")
+            << readFile(dataFile(u"geojson/trails-without-points.geojson"_qs));
+    }
+    void withoutPoints()
+    {
+        QFETCH(QByteArray, text);
+        for (const QString &name : {u"t.geojson"_qs, u"t.json"_qs}) {
+            const QString error = readError([&](const QByteArray &bytes) { return readBytes(bytes, name); }, text);
+            QCOMPARE(error, u'"' + name + u"\" holds no points: its features are lines or areas, and only points "
+                                          "become POIs."_qs);
+        }
     }
 
     // A text that is not JSON is refused with the line and column where it

@@ -178,16 +178,15 @@ private slots:
         addRoundTripRow("markup, code page, controls, blanks, coordinates at the limits",
                         resultOfRecords({{"Caf\xE9 & <Bar> \xFC\xF6\xE4", "id&<1>", 5251627, -12574},
                                          {{}, {}, 123, -3386785},
-                                         {" padded\x01 ", " x ", -17999999, 18000000},
+                                         {" padded\x01 ", " x ", -17999999, 9000000},
                                          {"Tr\xE4ger \x80\r\nx", {}, 1, 0}}),
                         {u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4|id&<1>|5251630|-12574"_qs, u"||123|-3386780"_qs,
-                         u"padded|x|-18000000|18000000"_qs, u"Tr\u00E4ger \u20AC\r\nx||1|0"_qs},
+                         u"padded|x|-18000000|9000000"_qs, u"Tr\u00E4ger \u20AC\r\nx||1|0"_qs},
                         {u"Caf\u00E9 & <Bar> \u00FC\u00F6\u00E4"_qs, {}, u"padded"_qs, u"Tr\u00E4ger \u20AC\r\nx"_qs});
     }
     void roundTrip() { checkRoundTrip(gpx()); }
 
-    // Waypoints only, with names and IDs as our own documents hold them;
-    // GPX has no waypoints without coordinates to skip.
+    // Waypoints only, with names and IDs as our own documents hold them.
     void reads_data()
     {
         addReadColumns();
@@ -199,8 +198,8 @@ private slots:
             << QStringList{"A||200000|100000"} << 0;
         QTest::newRow("names in capitals")
             << QByteArray("<GPX><AUTHOR>QUILLMERE</AUTHOR><WPT LAT='1' LON='2'><NAME> A </NAME><CMT> c </CMT></WPT>"
-                          "<Wpt Lat='-3'><cmt>d</cmt><cmt>e</cmt></Wpt></GPX>")
-            << QStringList{"A|c|200000|100000", "|d|0|-300000"} << 0;
+                          "<Wpt Lat='-3' lON='4'><cmt>d</cmt><cmt>e</cmt></Wpt></GPX>")
+            << QStringList{"A|c|200000|100000", "|d|400000|-300000"} << 0;
         QTest::newRow("only direct waypoints")
             << QByteArray("<gpx><rte><rtept lat='1' lon='1'><name>R</name></rtept></rte>"
                           "<trk><trkseg><trkpt lat='1' lon='1'><name>T</name></trkpt></trkseg></trk>"
@@ -215,14 +214,17 @@ private slots:
                                                "<wpt lat=\"48.1\" lon=\"-11.5\"><name>P</name><cmt>c</cmt></wpt>"
                                                "</gpx>")
                                  << QStringList{"P||-1150000|4810000"} << 0;
-        QTest::newRow("any root name") << QByteArray("<!-- x --><foo><wpt><name>A</name></wpt></foo>")
+        QTest::newRow("positions at the limits")
+            << QByteArray("<gpx><wpt lat='90' lon='-180'/><wpt lat='-90' lon='180'/></gpx>")
+            << QStringList{"||-18000000|9000000", "||18000000|-9000000"} << 0;
+        QTest::newRow("any root name") << QByteArray("<!-- x --><foo><wpt lat='0' lon='0'><name>A</name></wpt></foo>")
                                        << QStringList{"A||0|0"} << 0;
         QTest::newRow("entities, CDATA, comments")
-            << QByteArray("<gpx><wpt><name>a &amp; &lt;b&gt; &apos;&quot; &#233;&#x20AC;</name></wpt>"
-                          "<wpt><name><![CDATA[x & <y>]]></name></wpt>"
-                          "<wpt><name>\n  one<!-- c -->two<![CDATA[ three]]>\n</name></wpt></gpx>")
+            << QByteArray("<gpx><wpt lat='0' lon='0'><name>a &amp; &lt;b&gt; &apos;&quot; &#233;&#x20AC;</name></wpt>"
+                          "<wpt lat='0' lon='0'><name><![CDATA[x & <y>]]></name></wpt>"
+                          "<wpt lat='0' lon='0'><name>\n  one<!-- c -->two<![CDATA[ three]]>\n</name></wpt></gpx>")
             << QStringList{u"a & <b> '\" \u00E9\u20AC||0|0"_qs, "x & <y>||0|0", "onetwo three||0|0"} << 0;
-        QTest::newRow("Unicode outside the code page") << QByteArray("\xEF\xBB\xBF<gpx><wpt><name>\xC5\x81\xC3\xB3" "d\xC5\xBA</name></wpt></gpx>")
+        QTest::newRow("Unicode outside the code page") << QByteArray("\xEF\xBB\xBF<gpx><wpt lat='0' lon='0'><name>\xC5\x81\xC3\xB3" "d\xC5\xBA</name></wpt></gpx>")
                                                        << QStringList{u"L\u00F3dz||0|0"_qs} << 0;
     }
     void reads() { checkRead(gpx()); }
@@ -239,18 +241,10 @@ private slots:
         QTest::newRow("negative exponent") << "1.23E-3" << 123;
         QTest::newRow("no digits before the point") << "-.12574" << -12574;
         QTest::newRow("no digits after the point") << "5." << 500000;
-        QTest::newRow("no digits at all") << "." << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("trailing blank") << "52.5 " << 0;
-        QTest::newRow("leading tab (a character reference)") << "&#9;52.5" << 0;
+        QTest::newRow("blanks around") << " 48.5 " << 4850000;
+        QTest::newRow("trailing blank") << "52.5 " << 5250000;
+        QTest::newRow("tab and line end around (character references)") << "&#9;52.5&#13;&#10;" << 5250000;
         QTest::newRow("longer than 64 characters") << "52.5" + QString(70, u'0') << 5250000;
-        QTest::newRow("exponent without digits") << "1e" << 0;
-        QTest::newRow("two signs") << "--1" << 0;
-        QTest::newRow("two points") << "1.2.3" << 0;
-        QTest::newRow("hexadecimal") << "0x10" << 0;
-        QTest::newRow("infinity") << "inf" << 0;
-        QTest::newRow("beyond double") << "1e400" << 0;
-        QTest::newRow("beyond 32 bits saturates") << "1e10" << 2147483647;
     }
     void readsCoordinateAttributes()
     {
@@ -260,13 +254,61 @@ private slots:
         QCOMPARE(parse(xml), QStringList{QStringLiteral("||%1|%1").arg(units)});
     }
 
+    // A waypoint without a usable position is skipped and counted; the
+    // next one still reads.
+    void skipsWaypointsWithoutPosition_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::newRow("words, not numbers") << QByteArray(R"(lat="inicio" lon="fim")");
+        QTest::newRow("no lat") << QByteArray(R"(lon="2")");
+        QTest::newRow("no lon") << QByteArray(R"(lat="1")");
+        QTest::newRow("no attributes") << QByteArray();
+        QTest::newRow("empty") << QByteArray(R"(lat="" lon="2")");
+        QTest::newRow("blanks only") << QByteArray(R"(lat="1" lon="  ")");
+        QTest::newRow("no digits at all") << QByteArray(R"(lat="." lon=".")");
+        QTest::newRow("exponent without digits") << QByteArray(R"(lat="1e" lon="1")");
+        QTest::newRow("two signs") << QByteArray(R"(lat="--1" lon="1")");
+        QTest::newRow("two points") << QByteArray(R"(lat="1.2.3" lon="1")");
+        QTest::newRow("hexadecimal") << QByteArray(R"(lat="0x10" lon="1")");
+        QTest::newRow("infinity") << QByteArray(R"(lat="inf" lon="1")");
+        QTest::newRow("beyond double") << QByteArray(R"(lat="1e400" lon="1")");
+        QTest::newRow("beyond the pole") << QByteArray(R"(lat="91" lon="1")");
+        QTest::newRow("south of the pole") << QByteArray(R"(lat="-90.00001" lon="1")");
+        QTest::newRow("beyond the antimeridian") << QByteArray(R"(lat="1" lon="180,5")");
+        QTest::newRow("both out of range") << QByteArray(R"(lat="91" lon="200")");
+        QTest::newRow("far beyond 32 bits") << QByteArray(R"(lat="1e10" lon="1")");
+    }
+    void skipsWaypointsWithoutPosition()
+    {
+        QFETCH(QByteArray, attributes);
+        const LoadResult r = readGpx("<gpx><wpt " + attributes + "><name>Gone</name><cmt>c</cmt></wpt>"
+                                     "<wpt lat='1' lon='2'><name>Kept</name></wpt></gpx>",
+                                     u"test.gpx"_qs);
+        QCOMPARE(describe(r), QStringList{u"Kept||200000|100000"_qs});
+        QCOMPARE(r.skippedWithoutCoordinates, qsizetype(1));
+        QVERIFY(inFileOrder(r));
+    }
+
+    // A file another program wrote, with words where the position belongs.
+    void fixtures_data()
+    {
+        addFixtureColumns();
+        QTest::newRow("waypoints without a position")
+            << u"gpx/waypoints-without-position.gpx"_qs
+            << QStringList{u"Início da trilha"_qs, u"Cachoeira"_qs, u"Mirante"_qs, u"Fim da trilha"_qs}
+            << QStringList{u"Início da trilha||-4321049|-2295192"_qs, u"Cachoeira||-4320117|-2294410"_qs,
+                           u"Mirante||-4318876|-2293877"_qs, u"Fim da trilha||-4317540|-2292630"_qs}
+            << 5;
+    }
+    void fixtures() { checkFixture(); }
+
     void decodes_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("name");
         const QString cafe = u"Caf\u00E9 \u20AC"_qs;
-        const QString body = "<gpx><wpt><name>" + cafe + "</name></wpt></gpx>";
-        const QByteArray ansiBody = "<gpx><wpt><name>Caf\xE9 \x80</name></wpt></gpx>";
+        const QString body = "<gpx><wpt lat='0' lon='0'><name>" + cafe + "</name></wpt></gpx>";
+        const QByteArray ansiBody = "<gpx><wpt lat='0' lon='0'><name>Caf\xE9 \x80</name></wpt></gpx>";
         QTest::newRow("ANSI without declaration") << ansiBody << cafe;
         QTest::newRow("ANSI, declaration without encoding") << "<?xml version=\"1.0\"?>" + ansiBody << cafe;
         QTest::newRow("ANSI, declared Latin-1") << "<?xml version='1.0' encoding='ISO-8859-1'?>" + ansiBody << cafe;

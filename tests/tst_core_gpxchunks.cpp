@@ -21,11 +21,12 @@ QByteArray gpx(const QByteArray &children)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.0\">\n" + children + "</gpx>\n";
 }
 
+// Waypoint i lies at latitude i / 10, within the range for a thousand.
 QByteArray manyWaypoints(int count)
 {
     QByteArray out;
     for (int i = 0; i < count; ++i)
-        out += "<wpt lat=\"" + QByteArray::number(i) + "\" lon=\"1\"><name>P" + QByteArray::number(i) +
+        out += "<wpt lat=\"" + QByteArray::number(i / 10.0) + "\" lon=\"1\"><name>P" + QByteArray::number(i) +
                "</name><cmt>c</cmt></wpt>\n";
     return out;
 }
@@ -130,7 +131,7 @@ private slots:
         const QByteArray xml = gpx("<author>quillmere</author>\n" + manyWaypoints(300));
         const LoadResult whole = readGpx(xml, QStringLiteral("t.gpx"));
         QCOMPARE(whole.records.count(), 300);
-        QCOMPARE(describe(whole).at(299), QStringLiteral("P299|c|100000|29900000"));
+        QCOMPARE(describe(whole).at(299), QStringLiteral("P299|c|100000|2990000"));
         for (const qsizetype chunk : {qsizetype(1), qsizetype(50), qsizetype(1000), qsizetype(4096)}) {
             const LoadResult r = readInChunks(xml, chunk);
             QCOMPARE(describe(r), describe(whole));
@@ -148,8 +149,8 @@ private slots:
         const QByteArray wpt = "<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\n";
         QTest::newRow("unclosed root") << QByteArray("<gpx>\n" + many) << "line 202, column 1";
         QTest::newRow("mismatched end tag mid-file")
-            << gpx(many.left(many.indexOf("<wpt lat=\"100\"")) + "<wpt><name>x</nam></wpt>\n" +
-                   many.mid(many.indexOf("<wpt lat=\"100\"")))
+            << gpx(many.left(many.indexOf("<wpt lat=\"10\"")) + "<wpt><name>x</nam></wpt>\n" +
+                   many.mid(many.indexOf("<wpt lat=\"10\"")))
             << "line 103, column 15";
         QTest::newRow("root's end tag misnamed") << QByteArray("<gpx>\n" + many + "</gpz>") << "line 202, column 3";
         QTest::newRow("stray end tag after the root") << gpx(many) + "</x>" << "line 204, column 2";

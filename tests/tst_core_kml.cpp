@@ -347,6 +347,62 @@ private slots:
     }
     void kmzErrors() { checkError(kmzFormat()); }
 
+    // A file is read as what its first bytes show, whatever its extension
+    // says: a zip archive as KMZ, a document as KML.
+    void fixtures_data()
+    {
+        addFixtureColumns();
+        QTest::newRow("a KMZ archive named .kml")
+            << u"kml/zipped-named-kml.kml"_qs << QStringList{u"Geirangerfjorden utsiktspunkt"_qs, u"Trollstigen"_qs}
+            << QStringList{u"Geirangerfjorden utsiktspunkt||720667|6210083"_qs, u"Trollstigen||766389|6245639"_qs}
+            << 0;
+        QTest::newRow("a KML document named .kmz")
+            << u"kml/plain-named-kmz.kmz"_qs << QStringList{u"Camping Les Pins"_qs, u"Camping du Lac"_qs}
+            << QStringList{u"Camping Les Pins|c-017|387701|4352812"_qs, u"Camping du Lac||401530|4361205"_qs} << 1;
+    }
+    void fixtures() { checkFixture(); }
+
+    // What the first bytes show decides through the format table too when
+    // the file cannot be read: the message names what the file is.
+    void firstBytesDecide_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected"); // part of the message, or the records
+        const QByteArray doc = kml(placemark("A", "1,2"));
+        QByteArray utf16("\xFF\xFE");
+        for (const char c : doc)
+            utf16.append(c).append('\0');
+        QTest::newRow(".kml, an empty archive") << "t.kml" << zipOf({}) << "is not a readable KMZ file";
+        QTest::newRow(".kml, an archive without a document")
+            << "t.kml" << zipOf({{"doc.xml", doc}}) << "is not a readable KMZ file: it holds no .kml document.";
+        QTest::newRow(".kmz, neither archive nor document")
+            << "t.kmz" << QByteArray("PKZIP? no") << "is not a readable KMZ file: it is not a zip archive.";
+        QTest::newRow(".kmz, empty") << "t.kmz" << QByteArray()
+                                     << "is not a readable KMZ file: it is not a zip archive.";
+        QTest::newRow(".kmz, a malformed document")
+            << "t.kmz" << QByteArray("<kml>\n<Placemark></kml>")
+            << "is not a readable XML file: mismatched tag (line 2, column 14).";
+        QTest::newRow(".kmz, a document after a byte order mark")
+            << "t.kmz" << "\xEF\xBB\xBF" + doc << "A||100000|200000";
+        QTest::newRow(".kmz, a document without declaration after blanks")
+            << "t.kmz" << " \r\n\t<kml>" + placemark("A", "1,2") + "</kml>" << "A||100000|200000";
+        QTest::newRow(".kmz, a UTF-16 document") << "t.kmz" << utf16 << "A||100000|200000";
+        QTest::newRow(".KML, an archive") << "t.KML" << zipOf({{"doc.kml", doc}}) << "A||100000|200000";
+    }
+    void firstBytesDecide()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(file);
+        QVERIFY(writeFile(path, bytes));
+        const QStringList got = outcome([&] { return loadPath(path); });
+        QVERIFY2(got.join(u'\n').contains(expected), qPrintable(got.join(u'\n')));
+    }
+
     void writes_data()
     {
         addWriteColumns();

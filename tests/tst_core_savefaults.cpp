@@ -17,11 +17,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <map>
 
 using namespace quillmere;
@@ -264,6 +266,46 @@ private slots:
         }
         if (error == EROFS && SystemCall(call) != SystemCall::FolderSync)
             QVERIFY2(message.contains(u"the file system is read-only"_qs), qPrintable(message));
+    }
+
+    // A new file gets 0666 less the umask, a replaced one keeps its mode,
+    // and a symbolic link is followed: its target is replaced, the link
+    // stays. Through either kind of temporary file.
+    void keepsModesAndLinks_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("unnamed temporary file") << false;
+        QTest::newRow("named temporary file") << true;
+    }
+    void keepsModesAndLinks()
+    {
+        QFETCH(bool, named);
+        QTemporaryDir dir;
+        FaultPlan plan;
+        plan.named = named;
+        FaultHook hook(plan);
+        const mode_t mask = ::umask(0022);
+        save(u"csv"_qs, dir.path(), 3);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dir.filePath(u"favourites.csv"_qs)).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0644));
+
+        const QByteArray target = QFile::encodeName(dir.filePath(u"favourites.csv"_qs));
+        QCOMPARE(::chmod(target.constData(), 0640), 0);
+        save(u"csv"_qs, dir.path(), 5);
+        QCOMPARE(::stat(target.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+
+        // The list's file is a link into another folder.
+        QVERIFY(QDir(dir.path()).mkdir(u"real"_qs));
+        const QString real = dir.filePath(u"real/favourites.csv"_qs);
+        QVERIFY(QFile::rename(dir.filePath(u"favourites.csv"_qs), real));
+        QVERIFY(QFile::link(real, dir.filePath(u"favourites.csv"_qs)));
+        save(u"csv"_qs, dir.path(), 7);
+        ::umask(mask);
+        QVERIFY(QFileInfo(dir.filePath(u"favourites.csv"_qs)).isSymLink());
+        QCOMPARE(contents(real), cleanSave(u"csv"_qs, 7, named).files.value(u"favourites.csv"_qs));
+        QCOMPARE(entries(dir.filePath(u"real"_qs)), QStringList{u"favourites.csv"_qs});
     }
 };
 

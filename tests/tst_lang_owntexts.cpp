@@ -176,6 +176,16 @@ private slots:
                                        << QString::fromUtf8(kCannotOpen);
         QTest::newRow("other text") << "de" << QByteArray("Quillmere") << QByteArray("Cannot open")
                                     << QStringLiteral("Cannot open");
+        const QByteArray withoutPoints(
+            "\"%1\" holds no points: its features are lines or areas, and only points become POIs.");
+        QTest::newRow("de GeoJSON without points")
+            << "de" << QByteArray("Quillmere") << withoutPoints
+            << QStringLiteral("„%1“ enthält keine Punkte: Die Features der Datei sind Linien oder Flächen, und nur "
+                              "Punkte werden zu POIs.");
+        QTest::newRow("fr GeoJSON without points")
+            << "fr" << QByteArray("Quillmere") << withoutPoints
+            << "«" + nbsp + "%1" + nbsp + "» ne contient aucun point" + nbsp +
+                   ": ses Features sont des lignes ou des surfaces, et seuls les points deviennent des POI.";
         QTest::newRow("map menu de") << "de" << QByteArray("quillmere::MapIntegration") << QByteArray("&View")
                                      << QStringLiteral("&Ansicht");
         QTest::newRow("map legend fr") << "fr" << QByteArray("quillmere::MapView")

@@ -671,6 +671,33 @@ private slots:
         QVERIFY(w.main.lvPOI->viewport()->rect().contains(w.main.lvPOI->visualRect(w.main.lvPOI->currentIndex())));
     }
 
+    // The row current when Find began stays current through the filter and
+    // after Escape, so that the next Space acts on it and not on the first
+    // row.
+    void escapeInFindKeepsTheRowCurrentBeforeFind()
+    {
+        Window w;
+        w.openPois(QStringList{u"Alpha"_qs, u"Beta"_qs, u"Gamma"_qs});
+        w.main.show();
+        w.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        w.main.lvPOI->setFocus();
+        w.main.lvPOI->setCurrentIndex(w.main.poiModel()->index(1));
+        const QString before = checkMarks(w.right());
+        QTest::keyClick(w.main.lvPOI, Qt::Key_F, Qt::ControlModifier);
+        QLineEdit *find = w.main.findField(w.right());
+        QCOMPARE(QApplication::focusWidget(), find);
+        QTest::keyClicks(find, u"b"_qs);
+        QCOMPARE(w.main.poiModel()->rowCount(), 1);
+        QCOMPARE(w.main.lvPOI->currentIndex().row(), 0);
+        QTest::keyClick(find, Qt::Key_Escape);
+        QCOMPARE(w.main.lvPOI->currentIndex().row(), 1);
+        QTest::keyClick(w.main.lvPOI, Qt::Key_Space);
+        QString after = before;
+        after[1] = before[1] == u'x' ? u'-' : u'x';
+        QCOMPARE(checkMarks(w.right()), after);
+    }
+
     void menuSignals()
     {
         Window w;

@@ -1,5 +1,7 @@
 #include "ui/RowModel.h"
 
+#include <algorithm>
+
 namespace quillmere {
 
 RowModel::RowModel(quillmere::PoiSide &side, QObject *parent) : QAbstractListModel(parent), side_(side)
@@ -86,6 +88,15 @@ void RowModel::setFilterText(const QString &text)
     filterText_ = text;
     applyFilter();
     endResetModel();
+}
+
+int RowModel::rowAt(qsizetype position) const
+{
+    if (!isFiltered())
+        return position < side_.rows().count() ? int(position) : -1;
+    // The filter keeps the display order: the positions shown ascend.
+    const auto at = std::lower_bound(shown_.begin(), shown_.end(), qint32(position));
+    return at != shown_.end() && *at == position ? int(at - shown_.begin()) : -1;
 }
 
 void RowModel::applyFilter()

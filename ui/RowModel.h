@@ -41,6 +41,8 @@ public:
     bool isFiltered() const { return !filterText_.isEmpty(); }
     // The display position (in the side's rows) of a model row.
     qsizetype position(int row) const { return isFiltered() ? shown_[std::size_t(row)] : row; }
+    // The model row showing a display position; -1 while the filter hides it.
+    int rowAt(qsizetype position) const;
 
     void rowsAboutToReset() override;
     void rowsReset() override;

@@ -126,16 +126,24 @@ void SidePanel::showSide()
 
 void SidePanel::filter(const QString &text)
 {
-    const QModelIndex current = list->currentIndex();
-    const qsizetype position = current.isValid() ? model_->position(current.row()) : -1;
+    // The row that was current when Find began, or that the user made
+    // current while filtering, stays current wherever the filter shows it;
+    // a new filter loses the current index, so it is kept here.
+    if (const QModelIndex current = list->currentIndex(); current.isValid())
+        findCurrent_ = model_->position(current.row());
     model_->setFilterText(text);
-    // Emptied (Escape, the clear button): the row that was current stays
-    // current, in view, rather than the list starting again at its top.
-    if (text.isEmpty() && position >= 0) {
-        const QModelIndex again = model_->index(int(position));
+    const int row = findCurrent_ >= 0 ? model_->rowAt(findCurrent_) : -1;
+    if (row >= 0) {
+        const QModelIndex again = model_->index(row);
         list->setCurrentIndex(again);
-        list->scrollTo(again, QAbstractItemView::PositionAtCenter);
+        // Emptied (Escape, the clear button): that row in view, rather than
+        // the list starting again at its top, so the next Space or Delete
+        // acts on it.
+        if (text.isEmpty())
+            list->scrollTo(again, QAbstractItemView::PositionAtCenter);
     }
+    if (text.isEmpty())
+        findCurrent_ = -1;
 }
 
 void SidePanel::updateShown(const QLocale &locale)

@@ -97,6 +97,7 @@ private:
     AnchorPanel *panel_;
     std::unique_ptr<RowModel> model_;
     std::vector<QWidget *> needList_;
+    qsizetype findCurrent_ = -1; // display position of the current row while Find filters
 };
 
 } // namespace quillmere

@@ -1,6 +1,7 @@
 #include "ui/TChangeName.h"
 
 #include "ui/widgets/BusyCursor.h"
+#include "ui/widgets/WholeTitle.h"
 #include "ui/KeyedTexts.h"
 #include "ui/ListSession.h"
 #include "ui/RenamePreviewModel.h"
@@ -24,6 +25,7 @@ TChangeName::TChangeName(ListSession &session, QWidget *parent) : QDialog(parent
     resize(640, 480);
     // FormResize's rule: never narrower than 350 nor lower than 220.
     setMinimumSize(350, 220);
+    keepTitleWhole(*this);
 
     lHead = new QLabel(this);
     lHead->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "ui/KeyedTexts.h"
 #include "ui/widgets/NumberBox.h"
+#include "ui/widgets/WholeTitle.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -61,6 +62,7 @@ TEditPOI::TEditPOI(QWidget *parent) : QDialog(parent)
 
 void TEditPOI::FormCreate()
 {
+    keepTitleWhole(*this);
     // The caption is fixed when the dialog is created, in the language then;
     // the language table has it. Only a dialog without the main window (in
     // a test) keeps the untranslated stand-in.

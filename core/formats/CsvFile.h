@@ -15,10 +15,11 @@ namespace quillmere {
 // The largest CSV file read: some ten million POIs.
 constexpr qsizetype kMaxCsvSize = qsizetype(512) << 20;
 
-// Reads a CSV file (RFC 4180 quoting; comma, semicolon or tab, whichever
-// the first lines show; UTF-8 with or without byte order mark, a field that
-// is not valid UTF-8 in the ANSI code page; UTF-16 with a byte order mark,
-// as Excel saves "Unicode text"; CR LF, LF or CR). A first row none of
+// Reads a CSV file (RFC 4180 quoting; tab, semicolon, comma or "|",
+// whichever the first lines show, the first of these on a tie; UTF-8 with
+// or without byte order mark, a field that is not valid UTF-8 in the ANSI
+// code page; UTF-16 with a byte order mark, as Excel saves "Unicode text";
+// CR LF, LF or CR). A first row none of
 // whose fields is a number and one of which names a known column is the
 // header, its names matched without regard to letter case and blanks:
 // `name`, `title`, `business name` or `label`; `lat`, `latitude` or `y`;

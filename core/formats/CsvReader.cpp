@@ -177,7 +177,9 @@ private:
     std::string scratch_;
 };
 
-constexpr std::array<char, 3> kDelimiters{'\t', ';', ','}; // the preferred first when counts tie
+// The preferred first when counts tie; "|" last, as few files use it and
+// a name may hold one.
+constexpr std::array<char, 4> kDelimiters{'\t', ';', ',', '|'};
 
 // The delimiter of the first lines: the candidate that every sampled line
 // holds equally often (outside quotes), the most often; failing that, the
@@ -186,8 +188,9 @@ char detectDelimiter(std::string_view text)
 {
     constexpr int kSampleLines = 20;
     constexpr std::size_t kSampleBytes = 64 << 10;
-    std::vector<std::array<int, 3>> lines;
-    std::array<int, 3> counts{};
+    using Counts = std::array<int, kDelimiters.size()>;
+    std::vector<Counts> lines;
+    Counts counts{};
     bool inQuotes = false, anything = false;
     const auto endLine = [&] {
         if (anything)

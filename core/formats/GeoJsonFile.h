@@ -13,28 +13,36 @@
 
 namespace quillmere {
 
-// Reads GeoJSON (RFC 7946): a FeatureCollection, or a single Feature,
-// Point or MultiPoint (read as a collection of one feature), in order. Each
-// position of a Point or MultiPoint feature is a POI with the feature's
-// name; the ID goes with its first. The name is `properties.name`, else
-// `properties.title` or `Title`, else `properties.location.name` or
-// `properties.Location."Business Name"`; the ID is `properties.id`, else the
-// Feature's own `id`, when it is text or a number. Google Takeout's saved
-// places (properties with `google_maps_url` or "Google Maps URL") follow
-// Takeout's rule: the point unless it is [0, 0], else "Geo Coordinates",
-// else the position of the Google Maps link (MapsLink.h); the name is the
-// location's, else "Title", else the address. Names and IDs lose the blanks
-// around them, Unicode ones too. Positions that are not usable are skipped
-// and counted. The file is read with the backup reader's limits
+// Reads GeoJSON (RFC 7946): a FeatureCollection, or a single Feature or
+// geometry (read as a collection of one feature), in order. Each position
+// of a Point, a MultiPoint or the Points and MultiPoints of a
+// GeometryCollection is a POI with the feature's name; the ID goes with its
+// first. Property names are matched as a CSV file's column names are,
+// without regard to letter case, the first of the list that the properties
+// hold winning (of two spellings of one, the lower-case one): the name is
+// `name`, `title`, `label` or `business name` (text), else
+// `properties.location.name` or `properties.Location."Business Name"`; the
+// ID is `id`, `key`, `identifier`, `cmt` or `comment` (text or a number),
+// else the Feature's own `id`. Google Takeout's saved places (properties
+// with `google_maps_url` or "Google Maps URL") follow Takeout's rule (their
+// ID is `id` alone, as their "Comment" is Google's note on the place): the
+// point unless it is [0, 0], else "Geo Coordinates", else the position of
+// the Google Maps link (MapsLink.h); the name is the newer form's location
+// name, else the older form's "Title", else its "Business Name", else the
+// address. Names and IDs lose the blanks around them, Unicode ones too.
+// Positions that are not usable, and geometries that are no points, are
+// skipped and counted. The file is read with the backup reader's limits
 // (DumpReader.h). Throws QuillmereError when the text is not JSON (naming
-// line and column) or not one of the types above.
+// line and column), not one of the types above, or when its geometries are
+// lines or areas without any point.
 LoadResult readGeoJson(QIODevice &in, const QString &fileName);
 // The same on a file's text (spare capacity behind its end saves a copy).
 LoadResult readGeoJson(const QByteArray &json, const QString &fileNameForErrors);
 
 // The text read as GeoJSON when its top-level value is a FeatureCollection,
-// a Feature, a Point or a MultiPoint; nothing when it is anything else (a MyDrive backup, or no
-// JSON at all).
+// a Feature or a geometry; nothing when it is anything else (a MyDrive
+// backup, or no JSON at all). Throws, as readGeoJson does, for GeoJSON of
+// lines and areas without any point.
 std::optional<LoadResult> readGeoJsonIfFeatures(const QByteArray &json, const QString &fileNameForErrors);
 
 // The reader of the backup extensions (.txt, .json, .gz): GeoJSON as

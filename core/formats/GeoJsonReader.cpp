@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,17 @@ bool stringMember(Element v, std::string_view key, std::string_view &out)
     return member(v, key, m) && !m.get_string().get(out);
 }
 
-// "FeatureCollection", "Feature", "Point", "MultiPoint" or empty: what the
+bool isLineOrArea(std::string_view type)
+{
+    return type == "LineString" || type == "MultiLineString" || type == "Polygon" || type == "MultiPolygon";
+}
+
+bool isGeometry(std::string_view type)
+{
+    return type == "Point" || type == "MultiPoint" || type == "GeometryCollection" || isLineOrArea(type);
+}
+
+// "FeatureCollection", "Feature", a geometry's type or empty: what the
 // top-level value is. A bare geometry reads like a collection of one
 // feature without properties.
 std::string_view topLevelType(Element root)
@@ -60,18 +71,64 @@ std::string_view topLevelType(Element root)
     std::string_view type;
     if (!stringMember(root, "type", type))
         return {};
-    return type == "FeatureCollection" || type == "Feature" || type == "Point" || type == "MultiPoint"
-               ? type
-               : std::string_view();
+    return type == "FeatureCollection" || type == "Feature" || isGeometry(type) ? type : std::string_view();
 }
 
-// The name: the first of the members that is a string.
+// Whether `key` is `alias` (lower case) but for ASCII letter case.
+bool sameKey(std::string_view key, std::string_view alias)
+{
+    if (key.size() != alias.size())
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != alias[i])
+            return false;
+    }
+    return true;
+}
+
+// The value of the first of `aliases` (lower case) that the object `v`
+// holds with a value `takes` accepts, keys matched without regard to letter
+// case, as a CSV file's header is. Of one alias in several spellings
+// ("name", "Name"), the lower-case one counts, else the first.
+bool aliasMember(Element v, std::initializer_list<std::string_view> aliases, bool (*takes)(Element), Element &out)
+{
+    simdjson::dom::object object;
+    if (v.get_object().get(object))
+        return false;
+    std::size_t best = aliases.size();
+    bool lowerCase = false;
+    for (const simdjson::dom::key_value_pair field : object) {
+        std::size_t i = 0;
+        for (const std::string_view alias : aliases) {
+            if (i > best)
+                break;
+            if (sameKey(field.key, alias)) {
+                const bool lower = field.key == alias;
+                if ((i < best || (lower && !lowerCase)) && takes(field.value)) {
+                    best = i;
+                    lowerCase = lower;
+                    out = field.value;
+                }
+                break;
+            }
+            ++i;
+        }
+    }
+    return best < aliases.size();
+}
+
+bool isText(Element v) { return v.type() == Type::STRING; }
+bool isTextOrNumber(Element v) { return v.type() == Type::STRING || v.is_number(); }
+
+// The name: the first of the CSV reader's name columns that the properties
+// hold as text, else the location's name of either Takeout form.
 std::string_view featureName(Element properties)
 {
     std::string_view name;
-    if (stringMember(properties, "name", name) || stringMember(properties, "title", name) ||
-        stringMember(properties, "Title", name))
-        return name;
+    Element value;
+    if (aliasMember(properties, {"name", "title", "label", "business name"}, &isText, value))
+        return value.get_string().value_unsafe();
     Element location;
     if (member(properties, "location", location) && stringMember(location, "name", name))
         return name;
@@ -105,11 +162,13 @@ std::string_view idText(Element id, char (&buffer)[32])
     }
 }
 
-// `properties.id`, else the feature's own `id` (RFC 7946 puts it there).
-std::string_view featureId(Element feature, const Element *properties, char (&buffer)[32])
+// The first of `aliases` that the properties hold as text or a number, else
+// the feature's own `id` (RFC 7946 puts it there).
+std::string_view featureId(Element feature, const Element *properties,
+                           std::initializer_list<std::string_view> aliases, char (&buffer)[32])
 {
     Element id;
-    if ((properties && member(*properties, "id", id)) || member(feature, "id", id))
+    if ((properties && aliasMember(*properties, aliases, &isTextOrNumber, id)) || member(feature, "id", id))
         return idText(id, buffer);
     return {};
 }
@@ -128,17 +187,43 @@ struct Point {
     double lon = 0, lat = 0;
 };
 
-// The usable positions of a Point or MultiPoint geometry, and how many of
-// its positions are not usable (a geometry of another kind, or none, counts
-// as one).
-std::vector<Point> pointsOf(Element geometry, qsizetype &unusable)
+// A file's POIs, and what its geometries were: a file whose geometries are
+// lines and areas, and no point, is refused.
+struct Reading {
+    LoadResult result;
+    bool anyPoint = false;      // a Point or MultiPoint, usable or not, or a Takeout place
+    bool anyLineOrArea = false; // a LineString, Polygon or their Multi forms
+};
+
+// Adds the usable positions of a Point, a MultiPoint or the Points and
+// MultiPoints of a GeometryCollection (nested ones too) to `points`, and
+// counts what is not usable: each unusable position, and each geometry of
+// another kind, without coordinates or without any member.
+void collectPoints(Element geometry, Reading &reading, std::vector<Point> &points)
 {
-    std::vector<Point> points;
+    qsizetype &unusable = reading.result.skippedWithoutCoordinates;
     std::string_view type;
-    Element coordinates;
-    if (!stringMember(geometry, "type", type) || !member(geometry, "coordinates", coordinates)) {
+    if (!stringMember(geometry, "type", type)) {
         ++unusable;
-        return points;
+        return;
+    }
+    if (type == "GeometryCollection") {
+        Element geometries;
+        simdjson::dom::array array;
+        if (!member(geometry, "geometries", geometries) || geometries.get_array().get(array) || array.size() == 0) {
+            ++unusable;
+            return;
+        }
+        for (Element g : array)
+            collectPoints(g, reading, points);
+        return;
+    }
+    reading.anyPoint = reading.anyPoint || type == "Point" || type == "MultiPoint";
+    reading.anyLineOrArea = reading.anyLineOrArea || isLineOrArea(type);
+    Element coordinates;
+    if (!member(geometry, "coordinates", coordinates)) {
+        ++unusable;
+        return;
     }
     Point p;
     if (type == "Point") {
@@ -146,12 +231,12 @@ std::vector<Point> pointsOf(Element geometry, qsizetype &unusable)
             points.push_back(p);
         else
             ++unusable;
-        return points;
+        return;
     }
     simdjson::dom::array array;
     if (type != "MultiPoint" || coordinates.get_array().get(array) || array.size() == 0) {
         ++unusable;
-        return points;
+        return;
     }
     for (Element c : array) {
         if (position(c, p.lon, p.lat))
@@ -159,7 +244,6 @@ std::vector<Point> pointsOf(Element geometry, qsizetype &unusable)
         else
             ++unusable;
     }
-    return points;
 }
 
 // ---- Google Takeout's saved places. A feature is Takeout's when its
@@ -195,16 +279,18 @@ bool takeoutPosition(Element feature, Element properties, std::string_view link,
     return positionOfMapsLink(link, lon, lat);
 }
 
-// The place's name, else its address; empty when there is neither.
+// The name the user saw in the list: the newer form's location name; the
+// older form's "Title", else its "Business Name"; else the address. Empty
+// when there is none of them.
 std::string_view takeoutName(Element properties)
 {
     std::string_view name;
     Element location, oldLocation;
     const bool hasLocation = member(properties, "location", location);
     const bool hasOldLocation = member(properties, "Location", oldLocation);
-    if ((hasLocation && stringMember(location, "name", name)) ||
+    if ((hasLocation && stringMember(location, "name", name)) || stringMember(properties, "Title", name) ||
         (hasOldLocation && stringMember(oldLocation, "Business Name", name)) ||
-        stringMember(properties, "Title", name) || (hasLocation && stringMember(location, "address", name)) ||
+        (hasLocation && stringMember(location, "address", name)) ||
         (hasOldLocation && stringMember(oldLocation, "Address", name)))
         return name;
     return {};
@@ -218,15 +304,18 @@ void append(LoadResult &result, std::string_view name, std::string_view id, cons
                   poi::fromDegrees(p.lat));
 }
 
-void readFeature(Element feature, LoadResult &result)
+void readFeature(Element feature, Reading &reading)
 {
+    LoadResult &result = reading.result;
     Element properties;
     const bool hasProperties = member(feature, "properties", properties);
     char idBuffer[32];
-    const std::string_view id = featureId(feature, hasProperties ? &properties : nullptr, idBuffer);
     std::string_view link;
     if (hasProperties &&
         (stringMember(properties, "google_maps_url", link) || stringMember(properties, "Google Maps URL", link))) {
+        // Takeout's "Comment" is Google's note on the place, not an ID.
+        const std::string_view id = featureId(feature, &properties, {"id"}, idBuffer);
+        reading.anyPoint = true;
         Point p;
         if (takeoutPosition(feature, properties, link, p.lon, p.lat))
             append(result, takeoutName(properties), id, p);
@@ -234,40 +323,47 @@ void readFeature(Element feature, LoadResult &result)
             ++result.skippedWithoutCoordinates;
         return;
     }
+    // The CSV reader's ID columns.
+    const std::string_view id = featureId(feature, hasProperties ? &properties : nullptr,
+                                          {"id", "key", "identifier", "cmt", "comment"}, idBuffer);
     Element geometry;
     std::vector<Point> points;
     if (member(feature, "geometry", geometry))
-        points = pointsOf(geometry, result.skippedWithoutCoordinates);
+        collectPoints(geometry, reading, points);
     else
         ++result.skippedWithoutCoordinates;
     const std::string_view name = hasProperties ? featureName(properties) : std::string_view();
-    // Every point of a MultiPoint is a POI with the feature's name; the ID
-    // goes with the first only, as IDs name one POI.
+    // Every point of a MultiPoint or GeometryCollection is a POI with the
+    // feature's name; the ID goes with the first only, as IDs name one POI.
     for (std::size_t i = 0; i < points.size(); ++i)
         append(result, name, i == 0 ? id : std::string_view(), points[i]);
 }
 
-LoadResult readFeatures(Element root, std::string_view type)
+// Throws when the file's geometries are lines and areas without any point.
+LoadResult readFeatures(Element root, std::string_view type, const QString &fileName)
 {
-    LoadResult result;
+    Reading reading;
+    LoadResult &result = reading.result;
     if (type == "Feature") {
-        readFeature(root, result);
-        return result;
-    }
-    if (type == "Point" || type == "MultiPoint") {
-        for (const Point &p : pointsOf(root, result.skippedWithoutCoordinates))
+        readFeature(root, reading);
+    } else if (type != "FeatureCollection") {
+        std::vector<Point> points;
+        collectPoints(root, reading, points);
+        for (const Point &p : points)
             append(result, {}, {}, p);
-        return result;
+    } else {
+        Element features;
+        simdjson::dom::array array;
+        if (member(root, "features", features) && !features.get_array().get(array)) {
+            result.records.reserve(qsizetype(array.size()));
+            result.rows.reserve(qsizetype(array.size()));
+            for (Element feature : array)
+                readFeature(feature, reading);
+        } // else a collection without features holds none
     }
-    Element features;
-    simdjson::dom::array array;
-    if (!member(root, "features", features) || features.get_array().get(array))
-        return result; // a collection without features holds none
-    result.records.reserve(qsizetype(array.size()));
-    result.rows.reserve(qsizetype(array.size()));
-    for (Element feature : array)
-        readFeature(feature, result);
-    return result;
+    if (!reading.anyPoint && reading.anyLineOrArea)
+        throw QuillmereError(msg::geoJsonWithoutPoints(fileName));
+    return std::move(result);
 }
 
 struct Parsed {
@@ -325,14 +421,16 @@ LoadResult readGeoJson(const QByteArray &json, const QString &fileNameForErrors)
     if (type.empty())
         throw QuillmereError(msg::notReadableGeoJson(
             fileNameForErrors, Quillmere::tr("its top-level value is not a FeatureCollection or a Feature")));
-    return readFeatures(parsed.root, type);
+    return readFeatures(parsed.root, type, fileNameForErrors);
 }
 
 std::optional<LoadResult> readGeoJsonIfFeatures(const QByteArray &json, const QString &fileNameForErrors)
 {
-    // Only a text that says "Feature... or ...Point" can be GeoJSON: a
+    // Only a text that names a feature or a geometry can be GeoJSON: a
     // backup needs no second parse.
-    if (!QByteArrayView(json).contains("\"Feature") && !QByteArrayView(json).contains("Point\""))
+    const QByteArrayView text(json);
+    if (!text.contains("\"Feature") && !text.contains("Point\"") && !text.contains("LineString\"") &&
+        !text.contains("Polygon\"") && !text.contains("GeometryCollection\""))
         return std::nullopt;
     Parsed parsed;
     parse(json, fileNameForErrors, parsed);
@@ -341,7 +439,7 @@ std::optional<LoadResult> readGeoJsonIfFeatures(const QByteArray &json, const QS
     const std::string_view type = topLevelType(parsed.root);
     if (type.empty())
         return std::nullopt;
-    return readFeatures(parsed.root, type);
+    return readFeatures(parsed.root, type, fileNameForErrors);
 }
 
 LoadResult readGeoJson(QIODevice &in, const QString &fileName)

@@ -16,7 +16,10 @@ namespace quillmere {
 
 // Reads the waypoints (direct `wpt` children of the root) of a GPX file: one
 // checked row and record per waypoint, in file order. `cmt` becomes the ID
-// only in documents written by this program. The file is parsed in chunks
+// only in documents written by this program. `lat` and `lon` are decimal
+// degrees ("," as the decimal mark too, white space around them allowed);
+// a waypoint whose `lat` or `lon` is missing, empty, no number or beyond
+// ±90 or ±180 degrees is skipped and counted. The file is parsed in chunks
 // as it is read, with no document tree. Throws QuillmereError when the file
 // cannot be read or is not well-formed XML (naming the line and column); a
 // document that declares an entity is refused, and no external entity is

@@ -132,24 +132,28 @@ bool sameText(std::string_view text, std::string_view wanted)
     return true;
 }
 
-// A coordinate attribute: after leading spaces, the whole value must be a
-// decimal number, "," counting as "." (see parseDecimal). Anything else, a
-// trailing blank included, and a missing attribute read as 0, as does a
-// number beyond double's range.
-qint32 readCoordinate(const char *raw)
+// A coordinate attribute: the whole value, white space around it aside,
+// must be a decimal number, "," counting as "." (see parseDecimal). False
+// for a missing attribute and for anything else.
+bool readDegrees(const char *raw, double &degrees)
 {
     if (!raw)
-        return 0;
-    while (*raw == ' ')
-        ++raw;
-    double degrees = 0;
-    return parseDecimal(std::string_view(raw), true, degrees) ? poi::fromDegrees(degrees) : 0;
+        return false;
+    std::string_view text(raw);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return parseDecimal(text, true, degrees);
 }
 
 // ---- The document.
 //
 // Depth 1 is the root (the first element, whatever its name), depth 2 its
-// children: `wpt` and the first `author` count. Inside a waypoint (depth 3)
+// children: `wpt` and the first `author` count. A waypoint whose `lat` or
+// `lon` is missing or no number within ±90 or ±180 degrees is skipped and
+// counted. Inside a waypoint (depth 3)
 // the first `name` and the first `cmt` count; their text is every piece of
 // character data directly inside them (CDATA and text around comments
 // joined, child elements contribute nothing).
@@ -237,8 +241,11 @@ private:
                     else if (!lon && sameName(a[0], "lon"))
                         lon = a[1];
                 }
-                lat_ = readCoordinate(lat);
-                lon_ = readCoordinate(lon);
+                double latDegrees = 0, lonDegrees = 0;
+                located_ = readDegrees(lat, latDegrees) && readDegrees(lon, lonDegrees) &&
+                           usableCoordinates(lonDegrees, latDegrees);
+                lat_ = located_ ? poi::fromDegrees(latDegrees) : 0;
+                lon_ = located_ ? poi::fromDegrees(lonDegrees) : 0;
             } else if (!haveAuthor_ && sameName(name, "author")) {
                 haveAuthor_ = true;
                 collect(&author_);
@@ -262,9 +269,13 @@ private:
         }
         if (depth_ == 2 && inWaypoint_) {
             inWaypoint_ = false;
-            anyId_ = anyId_ || !cmt_.empty();
-            appendUtf8Poi(result.rows, result.records, QByteArrayView(name_.data(), qsizetype(name_.size())),
-                                     QByteArrayView(cmt_.data(), qsizetype(cmt_.size())), lon_, lat_);
+            if (!located_) {
+                ++result.skippedWithoutCoordinates;
+            } else {
+                anyId_ = anyId_ || !cmt_.empty();
+                appendUtf8Poi(result.rows, result.records, QByteArrayView(name_.data(), qsizetype(name_.size())),
+                              QByteArrayView(cmt_.data(), qsizetype(cmt_.size())), lon_, lat_);
+            }
         }
         --depth_;
     }
@@ -297,6 +308,7 @@ private:
     std::string name_;
     std::string cmt_;
     std::string author_;
+    bool located_ = false; // the waypoint's lat and lon are a usable position
     qint32 lat_ = 0;
     qint32 lon_ = 0;
     std::string *collecting_ = nullptr;

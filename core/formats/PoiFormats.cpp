@@ -31,6 +31,43 @@ void writeGpx(const QString &fileName, const PoiList &list, const WriteOptions &
     SaveGPX(fileName, list, options.bounds, options.time);
 }
 
+// KML and KMZ are told apart by their first bytes, not their extension
+// alone: a zip archive begins with a local file header (PK 3 4) or, empty,
+// with the end of its directory (PK 5 6); a KML document with "<", after a
+// byte order mark and blanks, or with a UTF-16 byte order mark.
+bool isZipArchive(QIODevice &in)
+{
+    const QByteArray head = in.peek(4);
+    return head == QByteArrayView("PK\x03\x04") || head == QByteArrayView("PK\x05\x06");
+}
+
+bool isXmlText(QIODevice &in)
+{
+    const QByteArray first = in.peek(256);
+    QByteArrayView head(first);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return true;
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    while (!head.isEmpty() && (head.front() == ' ' || head.front() == '\t' || head.front() == '\r' ||
+                               head.front() == '\n'))
+        head = head.sliced(1);
+    return head.startsWith("<");
+}
+
+// A .kml file that is really a KMZ archive reads as KMZ; anything else as KML.
+LoadResult readKmlFile(QIODevice &in, const QString &fileName)
+{
+    return isZipArchive(in) ? readKmz(in, fileName) : readKml(in, fileName);
+}
+
+// A .kmz file that is really a KML document reads as KML; anything else as
+// KMZ, whose reader says when it is no zip archive.
+LoadResult readKmzFile(QIODevice &in, const QString &fileName)
+{
+    return isXmlText(in) ? readKml(in, fileName) : readKmz(in, fileName);
+}
+
 constexpr std::array<const char *, 1> kOv2Extensions{".ov2"};
 constexpr std::array<const char *, 1> kGpxExtensions{".gpx"};
 constexpr std::array<const char *, 3> kDumpExtensions{".txt", ".json", ".gz"};
@@ -41,14 +78,15 @@ constexpr std::array<const char *, 1> kGeoJsonExtensions{".geojson"};
 
 // A MyDrive backup opens on the left only (and a GeoJSON FeatureCollection
 // given a backup's extension reads as GeoJSON); POI files open on both
-// sides. KMZ is read, not written.
+// sides. KMZ is read, not written; KML and KMZ are told apart by their
+// first bytes.
 const std::array<PoiFormat, 7> kFormats{{
     {FormatKind::Ov2, "TomTom POI", kOv2Extensions, true, true, &readOv2, &writeOv2},
     {FormatKind::Gpx, "GPX", kGpxExtensions, true, true, &readGpx, &writeGpx},
     {FormatKind::Dump, "TomTom MyDrive backup", kDumpExtensions, true, false, &readBackupOrGeoJson, nullptr},
     {FormatKind::Csv, "CSV", kCsvExtensions, true, true, &readCsv, &writeCsv},
-    {FormatKind::Kml, "KML", kKmlExtensions, true, true, &readKml, &writeKml},
-    {FormatKind::Kmz, "KMZ", kKmzExtensions, true, true, &readKmz, nullptr},
+    {FormatKind::Kml, "KML", kKmlExtensions, true, true, &readKmlFile, &writeKml},
+    {FormatKind::Kmz, "KMZ", kKmzExtensions, true, true, &readKmzFile, nullptr},
     {FormatKind::GeoJson, "GeoJSON", kGeoJsonExtensions, true, true, &readGeoJson, &writeGeoJson},
 }};
 

@@ -7,8 +7,10 @@
 #include "core/TOptions.h"
 #include "icon/CategoryImage.h"
 #include "ui/Dialogs.h"
+#include "ui/widgets/WholeTitle.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -20,6 +22,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillmere {
 
@@ -88,9 +92,10 @@ DeviceSaveDialog::DeviceSaveDialog(const PoiList &list, const QString &listFileN
     connect(saveButton_, &QPushButton::clicked, this, &DeviceSaveDialog::save);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    setMinimumWidth(460);
+    keepTitleWhole(*this);
     retranslate();
     refresh();
-    setMinimumWidth(460);
 }
 
 QStringList DeviceSaveDialog::run(const PoiList &list, const QString &listFileName, Dialogs &dialogs,
@@ -98,6 +103,10 @@ QStringList DeviceSaveDialog::run(const PoiList &list, const QString &listFileNa
 {
     DeviceSaveDialog dialog(list, listFileName, dialogs, parent);
     dialogs.execDialog(dialog);
+    // A message box over the dialog, closed just before the dialog, can
+    // leave the focus with no window: the main window takes it back.
+    if (parent)
+        parent->activateWindow();
     return dialog.written();
 }
 
@@ -146,6 +155,39 @@ void DeviceSaveDialog::fillDevices()
     devicesBox_->setEnabled(!none);
     noDevice_->setVisible(none);
     saveButton_->setEnabled(!none);
+    fitContents();
+}
+
+void DeviceSaveDialog::fitContents()
+{
+    // The hint about newer devices wraps: its height depends on the width
+    // its column gets, which the grid foresees only roughly (a few pixels
+    // decide whether the German text takes four lines or five). So the
+    // dialog is laid out, the hint told the height it then needs, and the
+    // dialog given the height that all of it needs: the hint is never cut,
+    // and no gap stays where it was. Showing the dialog fits it the first
+    // time.
+    if (!isVisible())
+        return;
+    QLayout *box = layout();
+    const auto fit = [&] {
+        box->activate();
+        const int width = std::max(this->width(), minimumWidth());
+        const int height =
+            box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalSizeHint().height();
+        setMinimumHeight(height);
+        resize(width, height);
+        box->setGeometry(rect());
+    };
+    noDevice_->setMinimumHeight(0);
+    fit();
+    if (!noDevice_->isHidden()) {
+        const int needed = noDevice_->heightForWidth(noDevice_->width());
+        if (needed > noDevice_->height()) {
+            noDevice_->setMinimumHeight(needed);
+            fit();
+        }
+    }
 }
 
 int DeviceSaveDialog::deviceCount() const { return devicesBox_->count(); }

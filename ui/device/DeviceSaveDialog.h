@@ -69,6 +69,8 @@ private:
     Dialogs &dialogs_;
     QList<TomTomDevice> devices_;
     QString picture_; // the chosen picture file, empty for none
+    void fitContents();
+
     QStringList written_;
     QStringList leftovers_; // temporary files of interrupted saves, removed by the last save
 

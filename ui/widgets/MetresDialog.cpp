@@ -1,5 +1,7 @@
 #include "ui/widgets/MetresDialog.h"
 
+#include "ui/widgets/WholeTitle.h"
+
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@ MetresDialog::MetresDialog(int maximum, int metres, QWidget *parent) : QDialog(p
     layout->addLayout(row);
     layout->addWidget(note_);
     layout->addWidget(buttons_);
+    keepTitleWhole(*this);
 }
 
 int MetresDialog::metres() const { return metres_->value(); }

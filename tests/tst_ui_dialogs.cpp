@@ -404,6 +404,61 @@ private slots:
                  (QStringList{u"Fav: Home"_qs, u"Fav: Work"_qs}));
     }
 
+    // A name typed without an extension gets the extension of the type the
+    // user picked, in Save and in "Save checked POIs as…"; the first type
+    // keeps .ov2.
+    void saveTakesThePickedType_data()
+    {
+        QTest::addColumn<bool>("checkedOnly");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("written");
+        for (const bool checkedOnly : {false, true}) {
+            const char *command = checkedOnly ? "Save checked POIs as" : "Save";
+            QTest::addRow("%s, GPX", command) << checkedOnly << u"gpx"_qs << u"trip.gpx"_qs;
+            QTest::addRow("%s, CSV", command) << checkedOnly << u"csv"_qs << u"trip.csv"_qs;
+            QTest::addRow("%s, KML", command) << checkedOnly << u"kml"_qs << u"trip.kml"_qs;
+            QTest::addRow("%s, OV2", command) << checkedOnly << u"ov2"_qs << u"trip.ov2"_qs;
+            QTest::addRow("%s, GeoJSON", command) << checkedOnly << u"geojson"_qs << u"trip.geojson"_qs;
+        }
+    }
+    void saveTakesThePickedType()
+    {
+        QFETCH(bool, checkedOnly);
+        QFETCH(QString, type);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(u"source.ov2"_qs);
+        testsupport::writePois(source, {{u"Home"_qs, {}, 1337770, 5251627}, {u"Work"_qs, {}, 1333000, 5250800}});
+        TMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ModalAnswers opening({[&](QWidget *w) { acceptFile(w, source); }});
+        QVERIFY(clickAndWait(main.bPOI) && opening.allAnswered());
+        ModalAnswers saving({later([&](QWidget *w) {
+            auto *fd = qobject_cast<QFileDialog *>(w);
+            if (!fd || !waitForListing(fd)) {
+                w->close();
+                return;
+            }
+            for (const QString &filter : fd->nameFilters())
+                if (filter.contains(u"*."_qs + type))
+                    fd->selectNameFilter(filter);
+            acceptFile(fd, dir.filePath(u"trip"_qs));
+        })});
+        if (checkedOnly) {
+            main.bAllPOIClick();
+            main.saveCheckedClick();
+        } else {
+            QVERIFY(clickAndWait(main.bSave));
+        }
+        QVERIFY(saving.allAnswered());
+        QStringList files{u"source.ov2"_qs, written};
+        files.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
+        QCOMPARE(testsupport::recordNames(testsupport::loadPath(dir.filePath(written)).records),
+                 (QStringList{u"Home"_qs, u"Work"_qs}));
+    }
+
     // Qt's save dialog would take a name in a folder that does not exist
     // (the write fails only afterwards); ours says so, in Qt's words in the
     // window's language, and stays open.

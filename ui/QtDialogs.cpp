@@ -23,15 +23,38 @@ int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
     return box.exec();
 }
 
+// The extension of a filter's first "*.ext" pattern ("Garmin POI (.gpx)
+// ( *.gpx)" gives "gpx"); empty when it has none.
+QString firstSuffix(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'('), close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return {};
+    for (const QString &pattern : filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts))
+        if (pattern.startsWith(u"*."_qs) && pattern.size() > 2 && pattern.indexOf(u'*', 2) < 0)
+            return pattern.mid(2);
+    return {};
+}
+
 // Qt's save dialog takes a typed name in a folder that does not exist; the
 // name is then refused only when the file is written. This one says so at
 // once and stays open, as Qt's open dialog does.
+//
+// A name typed without an extension gets the extension of the type the
+// user picked, as the desktops' own dialogs give it (the first of the
+// type's extensions); a type without one keeps the designed default.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    QString designedSuffix;
+
     void accept() override
     {
+        if (acceptMode() == AcceptSave) {
+            const QString picked = firstSuffix(selectedNameFilter());
+            setDefaultSuffix(picked.isEmpty() ? designedSuffix : picked);
+        }
         const QStringList files = selectedFiles();
         if (acceptMode() == AcceptSave && !files.isEmpty()) {
             const QFileInfo target(files.constFirst());
@@ -73,6 +96,7 @@ QString runFileDialog(QWidget *parent, const FileDialogSetup &setup, QFileDialog
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(setup.defaultSuffix);
+    dialog.designedSuffix = setup.defaultSuffix;
     if (!setup.fileName.isEmpty()) {
         const QFileInfo preset(setup.fileName);
         // The filter first: choosing a filter rewrites the suffix of the name

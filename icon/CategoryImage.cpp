@@ -1,9 +1,9 @@
 #include "icon/CategoryImage.h"
 
 #include "core/device/CategoryIcon.h"
+#include "core/Messages.h"
 #include "core/QuillmereError.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,8 +16,6 @@
 namespace quillmere {
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Quillmere", text); }
 
 QImage transparentSquare()
 {
@@ -88,10 +86,12 @@ QByteArray categoryIconFromFile(const QString &fileName)
         // Checked as XML first: the renderer logs its complaints about a
         // broken file as warnings instead of only failing.
         if (!isSvgDocument(fileName))
-            throw QuillmereError(tr("Cannot read \"%1\" as a picture: %2").arg(fileName, tr("not a valid SVG file")));
+            throw QuillmereError(Quillmere::tr("Cannot read \"%1\" as a picture: %2")
+                                     .arg(fileName, Quillmere::tr("not a valid SVG file")));
         QSvgRenderer svg(fileName);
         if (!svg.isValid())
-            throw QuillmereError(tr("Cannot read \"%1\" as a picture: %2").arg(fileName, tr("not a valid SVG file")));
+            throw QuillmereError(Quillmere::tr("Cannot read \"%1\" as a picture: %2")
+                                     .arg(fileName, Quillmere::tr("not a valid SVG file")));
         QImage square = transparentSquare();
         QPainter painter(&square);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -104,7 +104,7 @@ QByteArray categoryIconFromFile(const QString &fileName)
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())
-        throw QuillmereError(tr("Cannot read \"%1\" as a picture: %2").arg(fileName, reader.errorString()));
+        throw QuillmereError(Quillmere::tr("Cannot read \"%1\" as a picture: %2").arg(fileName, reader.errorString()));
     return categoryIconFromImage(image);
 }
 

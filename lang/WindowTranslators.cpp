@@ -1,7 +1,6 @@
 #include "lang/WindowTranslators.h"
 
 #include "lang/TLang.h"
-#include "lang/OwnTextTranslator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +8,30 @@
 
 namespace quillmere {
 
+namespace {
+
+// The exact file: QTranslator::load(name, folder) would fall back to shorter
+// names ("qtbase.qm") for a language without a file of its own.
+std::unique_ptr<QTranslator> loaded(const QString &file)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+} // namespace
+
 QString WindowTranslators::qtTranslationFile(const QString &language)
 {
     return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         .filePath(QStringLiteral("qtbase_%1.qm").arg(language.toLower()));
+}
+
+QString WindowTranslators::ownTranslationFile(const QString &language)
+{
+    return QStringLiteral(":/i18n/quillmere_%1.qm").arg(language.toLower());
 }
 
 void WindowTranslators::install(TLang &lang)
@@ -22,19 +41,8 @@ void WindowTranslators::install(TLang &lang)
     // Their destructors take the old ones out of Qt's list.
     qt_.reset();
     own_.reset();
-
-    auto qt = std::make_unique<QTranslator>();
-    // The exact file: QTranslator::load(name, folder) would fall back to
-    // shorter names ("qtbase.qm") for a language Qt does not translate.
-    if (qt->load(qtTranslationFile(lang.Lang()))) {
-        qt_ = std::move(qt);
-        QCoreApplication::installTranslator(qt_.get());
-    }
-    auto own = std::make_unique<OwnTextTranslator>(lang.Lang());
-    if (!own->isEmpty()) {
-        own_ = std::move(own);
-        QCoreApplication::installTranslator(own_.get());
-    }
+    qt_ = loaded(qtTranslationFile(lang.Lang()));
+    own_ = loaded(ownTranslationFile(lang.Lang()));
     lang.installTranslator();
 }
 

@@ -1,12 +1,11 @@
-// The program's own texts beyond the built-in language table, and the
-// translators the window installs for its language: Qt's own translations,
-// the own texts, and the table's control texts in front of both.
-#include "lang/DeviceTexts.h"
-#include "lang/MapTexts.h"
-#include "lang/OwnTexts.h"
+// The program's own texts beyond the built-in language table (the Qt
+// Linguist files lang/quillmere_de.ts and lang/quillmere_fr.ts, embedded as
+// .qm files), and the translators the window installs for its language: Qt's
+// own translations, the own texts, and the table's control texts in front
+// of both.
 #include "lang/TLang.h"
-#include "lang/OwnTextTranslator.h"
 #include "lang/WindowTranslators.h"
+#include "tests/support/TsMessages.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -15,22 +14,14 @@
 #include <QSet>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTranslator>
 
 #include <memory>
 
 using namespace quillmere;
+using testsupport::TsMessage;
 
 namespace {
-
-QString fromUtf16(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // The placeholders %1, %2 ... of a message, sorted, each once.
 QStringList placeholders(const QString &text)
@@ -46,13 +37,28 @@ QStringList placeholders(const QString &text)
 
 const char kCannotOpen[] = "Cannot open \"%1\": %2";
 
-// The general table, the map's and the device's: one set of keys between them.
-QList<OwnText> allOwnTexts()
+QString keyOf(const TsMessage &m)
 {
-    QList<OwnText> all;
-    for (const std::span<const OwnText> table : {ownTexts(), MapTexts(), DeviceTexts()})
-        all.append(QList<OwnText>(table.begin(), table.end()));
-    return all;
+    return m.context + u'\n' + m.source;
+}
+
+// The finished translations of a language's file, by context and source.
+QHash<QString, QString> translations(const QString &language)
+{
+    QHash<QString, QString> out;
+    for (const TsMessage &m : testsupport::readTs(testsupport::tsFile(language)))
+        if (m.finished())
+            out.insert(keyOf(m), m.translation);
+    return out;
+}
+
+// The program's own translator for `language` as the window loads it.
+std::unique_ptr<QTranslator> ownTranslator(const QString &language)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(WindowTranslators::ownTranslationFile(language)))
+        return nullptr;
+    return translator;
 }
 
 } // namespace
@@ -61,20 +67,32 @@ class TestLangOwnTexts : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        german_ = ownTranslator(u"de"_qs);
+        french_ = ownTranslator(u"fr"_qs);
+        QVERIFY(german_ && french_);
+    }
+
     void entries_data()
     {
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("german");
         QTest::addColumn<QString>("french");
-        for (const OwnText &entry : allOwnTexts()) {
-            const QString english = fromUtf8(entry.english);
-            QTest::addRow("%s: %s", entry.context.data(), qPrintable(english))
-                << fromUtf8(entry.context) << english << fromUtf16(entry.german) << fromUtf16(entry.french);
+        const QHash<QString, QString> de = translations(u"de"_qs), fr = translations(u"fr"_qs);
+        QStringList keys = de.keys() + fr.keys();
+        keys.sort();
+        keys.removeDuplicates();
+        for (const QString &key : keys) {
+            const QString context = key.section(u'\n', 0, 0), english = key.section(u'\n', 1);
+            QTest::addRow("%s: %s", qPrintable(context), qPrintable(english))
+                << context << english << de.value(key) << fr.value(key);
         }
     }
     // Every text in both languages, with the same placeholders as the
-    // English one, so that arg() fills in every value.
+    // English one, so that arg() fills in every value; the program shows
+    // exactly the text of the file (the embedded .qm files are up to date).
     void entries()
     {
         QFETCH(QString, context);
@@ -86,6 +104,9 @@ private slots:
         QVERIFY(!french.trimmed().isEmpty());
         QCOMPARE(placeholders(german), placeholders(english));
         QCOMPARE(placeholders(french), placeholders(english));
+        const QByteArray c = context.toUtf8(), e = english.toUtf8();
+        QCOMPARE(german_->translate(c.constData(), e.constData()), german);
+        QCOMPARE(french_->translate(c.constData(), e.constData()), french);
     }
 
     // Each of the map's texts is the source of a tr() call in its class's
@@ -95,9 +116,11 @@ private slots:
     {
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
-        for (const OwnText &entry : MapTexts()) {
-            const QString english = fromUtf8(entry.english);
-            QTest::addRow("%s: %s", entry.context.data(), qPrintable(english)) << fromUtf8(entry.context) << english;
+        for (const TsMessage &m : testsupport::readTs(testsupport::tsFile(u"de"_qs))) {
+            const QString classFile = QStringLiteral(QUILLMERE_TEST_DATA "/../../ui/map/")
+                                      + m.context.section(u"::"_qs, -1) + u".cpp"_qs;
+            if (m.context.startsWith(u"quillmere::") && QFile::exists(classFile))
+                QTest::addRow("%s: %s", qPrintable(m.context), qPrintable(m.source)) << m.context << m.source;
         }
     }
     void mapTextsUsed()
@@ -115,13 +138,20 @@ private slots:
         QVERIFY2(text.contains(u"tr(\""_qs + english + u"\")"_qs), qPrintable(english));
     }
 
+    // Each file holds a text of a context once.
+    void eachKeyOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("de") << "de";
+        QTest::newRow("fr") << "fr";
+    }
     void eachKeyOnce()
     {
+        QFETCH(QString, language);
         QSet<QString> seen;
-        for (const OwnText &entry : allOwnTexts()) {
-            const QString key = fromUtf8(entry.context) + u'\n' + fromUtf8(entry.english);
-            QVERIFY2(!seen.contains(key), qPrintable(key));
-            seen.insert(key);
+        for (const TsMessage &m : testsupport::readTs(testsupport::tsFile(language))) {
+            QVERIFY2(!seen.contains(keyOf(m)), qPrintable(keyOf(m)));
+            seen.insert(keyOf(m));
         }
     }
 
@@ -172,10 +202,12 @@ private slots:
         QFETCH(QByteArray, context);
         QFETCH(QByteArray, source);
         QFETCH(QString, shown);
-        OwnTextTranslator translator(lang);
-        QCoreApplication::installTranslator(&translator);
+        // English and a language the window does not speak have no file.
+        const std::unique_ptr<QTranslator> translator = ownTranslator(lang);
+        QCOMPARE(translator != nullptr, lang.toLower() == u"de" || lang.toLower() == u"fr");
+        if (translator)
+            QCoreApplication::installTranslator(translator.get());
         QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
-        QCOMPARE(translator.isEmpty(), lang.toLower() != u"de" && lang.toLower() != u"fr");
     }
 
     void windowTranslators_data()
@@ -245,6 +277,7 @@ private slots:
         WindowTranslators translators;
         translators.install(table);
         QVERIFY(translators.qtTextsLoaded());
+        QVERIFY(translators.ownTextsLoaded());
     }
 
     // The count at the end of a notice about hidden rows never starts a
@@ -262,10 +295,11 @@ private slots:
     {
         QFETCH(QString, lang);
         QFETCH(QByteArray, source);
-        OwnTextTranslator translator(lang);
-        QCoreApplication::installTranslator(&translator);
+        const std::unique_ptr<QTranslator> translator = ownTranslator(lang);
+        QVERIFY(translator);
+        QCoreApplication::installTranslator(translator.get());
         const QString text = QCoreApplication::translate("TMain", source.constData()).arg(4);
-        QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::removeTranslator(translator.get());
         QVERIFY(text != QString::fromLatin1(source).arg(4));
         const qsizetype count = text.lastIndexOf(u"4."_qs);
         QVERIFY(count > 0);
@@ -298,6 +332,10 @@ private slots:
         // The table's own translator stays.
         QCOMPARE(QCoreApplication::translate("TMain", "Open &Dump"), QStringLiteral("Ouvrir"));
     }
+
+private:
+    std::unique_ptr<QTranslator> german_;
+    std::unique_ptr<QTranslator> french_;
 };
 
 QTEST_GUILESS_MAIN(TestLangOwnTexts)

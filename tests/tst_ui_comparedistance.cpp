@@ -1,11 +1,12 @@
 // The distance of "Also treat places within N m as present" and the left
 // counter's tool tip after a compare.
-#include "lang/OwnTextTranslator.h"
+#include "lang/WindowTranslators.h"
 #include "ui/CompareDistanceDialog.h"
 
 #include <QApplication>
 #include <QSpinBox>
 #include <QTest>
+#include <QTranslator>
 
 using namespace quillmere;
 
@@ -56,7 +57,9 @@ private slots:
     void toolTipInEachLanguage()
     {
         QFETCH(QString, language);
-        OwnTextTranslator translator(language);
+        // English has no file: the source text shows.
+        QTranslator translator;
+        QCOMPARE(translator.load(WindowTranslators::ownTranslationFile(language)), language != u"en");
         QCoreApplication::installTranslator(&translator);
         const QString tip = CompareDistanceDialog::foundToolTip({3, 2, 1});
         QCoreApplication::removeTranslator(&translator);
@@ -68,7 +71,8 @@ private slots:
     {
         CompareDistanceDialog dialog;
         QCOMPARE(dialog.windowTitle(), u"Also treat places within N m as present"_qs);
-        OwnTextTranslator german(u"de"_qs);
+        QTranslator german;
+        QVERIFY(german.load(WindowTranslators::ownTranslationFile(u"de"_qs)));
         QCoreApplication::installTranslator(&german);
         QTRY_COMPARE(dialog.windowTitle(), u"Orte im Umkreis von N m auch als vorhanden werten"_qs);
         QCoreApplication::removeTranslator(&german);

@@ -8,7 +8,6 @@
 #include "tests/support/WindowTestSupport.h"
 #include "ui/device/DeviceSaveDialog.h"
 
-#include "lang/OwnTextTranslator.h"
 #include "lang/WindowTranslators.h"
 
 #include <QDir>
@@ -239,7 +238,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, title);
         QFETCH(QString, noDevice);
-        OwnTextTranslator own(language);
+        QTranslator own;
+        QCOMPARE(own.load(WindowTranslators::ownTranslationFile(language)), language != u"en");
         QTranslator qt;
         const bool qtTexts = qt.load(WindowTranslators::qtTranslationFile(language));
         QCoreApplication::installTranslator(&own);

@@ -33,9 +33,6 @@ void dropRecordsFrom(PoiSide &side, qsizetype count)
     side.records().retain(keep);
 }
 
-// The window's own texts keep the window's context in the text table.
-QString windowText(const char *text) { return QCoreApplication::translate("TMain", text); }
-
 } // namespace
 
 ListSession::ListSession(QObject *parent) : QObject(parent) {}
@@ -58,7 +55,8 @@ void ListSession::guarded(const std::function<void()> &command)
     } catch (const QuillmereError &e) {
         emit failed(e.message());
     } catch (const std::bad_alloc &) {
-        emit failed(windowText("There is not enough memory for this operation."));
+        // The window's own text, in the window's translation context.
+        emit failed(QCoreApplication::translate("TMain", "There is not enough memory for this operation."));
     } catch (const std::exception &e) {
         emit failed(QString::fromLocal8Bit(e.what()));
     }
@@ -192,7 +190,7 @@ void ListSession::renameChecked(const QString &templ)
         PoiSide &s = poiSide();
         auto old = std::make_shared<const KeptRecords>(KeptRecords::of(s, KeptRecords::checkedTags(s.rows())));
         const auto rename = [this, templ] {
-            const auto work = longWork(windowText("Renaming… %p%"));
+            const auto work = longWork(QCoreApplication::translate("TMain", "Renaming… %p%"));
             quillmere::renameChecked(poiSide().rows(), poiSide().records(), templ);
         };
         rename();

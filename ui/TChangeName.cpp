@@ -19,7 +19,9 @@ using namespace quillmere;
 
 TChangeName::TChangeName(ListSession &session, QWidget *parent) : QDialog(parent), session_(session)
 {
-    setWindowTitle(tr("Batch name change"));
+    // A stand-in, not translated: FormCreate() puts the language table's
+    // caption in its place.
+    setWindowTitle(QStringLiteral("Batch name change"));
     resize(640, 480);
     // FormResize's rule: never narrower than 350 nor lower than 220.
     setMinimumSize(350, 220);

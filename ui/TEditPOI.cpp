@@ -63,9 +63,11 @@ TEditPOI::TEditPOI(QWidget *parent) : QDialog(parent)
 void TEditPOI::FormCreate()
 {
     keepTitleWhole(*this);
-    // The caption is fixed when the dialog is created, in the language then.
+    // The caption is fixed when the dialog is created, in the language then;
+    // the language table has it. Only a dialog without the main window (in
+    // a test) keeps the untranslated stand-in.
     const auto *texts = dynamic_cast<const quillmere::KeyedTexts *>(parentWidget());
-    setWindowTitle(texts ? texts->Getressource(QStringLiteral("rsEditPOICaption")) : tr("Edit a POI"));
+    setWindowTitle(texts ? texts->Getressource(QStringLiteral("rsEditPOICaption")) : QStringLiteral("Edit a POI"));
 }
 
 void TEditPOI::accept()

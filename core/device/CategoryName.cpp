@@ -2,8 +2,8 @@
 
 #include "core/formats/PoiFormats.h"
 #include "core/io/AtomicFile.h"
+#include "core/Messages.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -12,8 +12,6 @@
 namespace quillmere {
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Quillmere", text); }
 
 constexpr QStringView kForbidden = u"<>:\"/\\|?*";
 
@@ -59,22 +57,22 @@ bool isWindowsDeviceName(const QString &name)
 QString categoryNameProblem(const QString &name)
 {
     if (name.isEmpty())
-        return tr("The category name is empty.");
+        return Quillmere::tr("The category name is empty.");
     if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.'; }))
-        return tr("\"%1\" cannot be a category name.").arg(name);
+        return Quillmere::tr("\"%1\" cannot be a category name.").arg(name);
     for (const QChar c : name)
         if (!allowedCharacter(c))
-            return tr("The category name \"%1\" may hold only ASCII letters, digits, blanks and punctuation "
+            return Quillmere::tr("The category name \"%1\" may hold only ASCII letters, digits, blanks and punctuation "
                       "other than <>:\"/\\|?*.")
                 .arg(name);
     if (name.endsWith(u'.') || name.endsWith(u' '))
-        return tr("The category name \"%1\" must not end in a dot or a blank.").arg(name);
+        return Quillmere::tr("The category name \"%1\" must not end in a dot or a blank.").arg(name);
     if (name.size() > kMaxCategoryName)
-        return tr("The category name \"%1\" is too long: a device takes at most %2 characters.")
+        return Quillmere::tr("The category name \"%1\" is too long: a device takes at most %2 characters.")
             .arg(name)
             .arg(kMaxCategoryName);
     if (isWindowsDeviceName(name))
-        return tr("\"%1\" cannot be a category name: Windows keeps it for a device.").arg(name);
+        return Quillmere::tr("\"%1\" cannot be a category name: Windows keeps it for a device.").arg(name);
     return {};
 }
 

@@ -4,9 +4,9 @@
 #include "core/formats/Ov2File.h"
 #include "core/io/AtomicFile.h"
 #include "core/io/AtomicWrite.h"
+#include "core/Messages.h"
 #include "core/QuillmereError.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <optional>
@@ -14,8 +14,6 @@
 namespace quillmere {
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Quillmere", text); }
 
 QString fileIgnoringCase(const QString &folder, const QString &fileName)
 {
@@ -55,7 +53,7 @@ CategorySaved saveCategory(const PoiList &list, const CategorySave &save)
     CategorySaved saved;
     saved.leftovers = removeTemporaryFilesLeftIn(save.mapFolder);
     if (const QString existing = existingCategory(save.mapFolder, save.name); !existing.isEmpty() && !save.replace)
-        throw QuillmereError(tr("The category \"%1\" exists already: \"%2\".").arg(save.name, existing));
+        throw QuillmereError(Quillmere::tr("The category \"%1\" exists already: \"%2\".").arg(save.name, existing));
     const QString ov2 = categoryFile(save.mapFolder, save.name + u".ov2"_qs);
 
     AtomicFile pois(ov2);
@@ -72,7 +70,7 @@ CategorySaved saveCategory(const PoiList &list, const CategorySave &save)
         try {
             icon->replaceTarget();
         } catch (const QuillmereError &e) {
-            throw QuillmereError(tr("%1 Nothing on the device was changed.").arg(e.message()));
+            throw QuillmereError(Quillmere::tr("%1 Nothing on the device was changed.").arg(e.message()));
         }
     }
     try {
@@ -80,8 +78,8 @@ CategorySaved saveCategory(const PoiList &list, const CategorySave &save)
     } catch (const QuillmereError &e) {
         if (!icon)
             throw;
-        throw QuillmereError(
-            tr("%1 Only the icon \"%2\" was written; \"%3\" was not.").arg(e.message(), icon->fileName(), ov2));
+        throw QuillmereError(Quillmere::tr("%1 Only the icon \"%2\" was written; \"%3\" was not.")
+                                 .arg(e.message(), icon->fileName(), ov2));
     }
     saved.written << ov2;
     if (icon)

@@ -24,7 +24,6 @@ namespace quillmere {
 
 namespace {
 
-using msg::tr;
 
 // One field of a record: a view into the file, or, for a quoted field with
 // doubled quotes, into the record's scratch text.
@@ -134,7 +133,7 @@ private:
         };
         for (;;) {
             if (p >= text_.size())
-                fail(tr("a quoted field is not closed"), quote, openLine, openLineStart);
+                fail(Quillmere::tr("a quoted field is not closed"), quote, openLine, openLineStart);
             const char c = text_[p];
             if (c == '"') {
                 if (p + 1 < text_.size() && text_[p + 1] == '"') {
@@ -162,7 +161,7 @@ private:
         while (p < text_.size() && isBlank(text_[p]))
             ++p;
         if (p < text_.size() && text_[p] != delimiter_ && text_[p] != '\r' && text_[p] != '\n')
-            fail(tr("text follows a closing quote"), p, line_, lineStart_);
+            fail(Quillmere::tr("text follows a closing quote"), p, line_, lineStart_);
         pos_ = p;
         return f;
     }
@@ -292,8 +291,9 @@ Layout headerLayout(const CsvScanner &scanner, const std::vector<Field> &fields,
     }
     if (layout.lat < 0 || layout.lon < 0) {
         if (layout.url < 0)
-            throw QuillmereError(msg::notReadableCsv(
-                fileName, tr("the header names no latitude and longitude columns"), scanner.recordLine(), 1));
+            throw QuillmereError(
+                msg::notReadableCsv(fileName, Quillmere::tr("the header names no latitude and longitude columns"),
+                                    scanner.recordLine(), 1));
         layout.positionFromUrl = true;
     }
     return layout;

@@ -25,7 +25,6 @@ namespace quillmere {
 
 namespace {
 
-using msg::tr;
 using Element = simdjson::dom::element;
 using Type = simdjson::dom::element_type;
 
@@ -421,7 +420,7 @@ LoadResult readGeoJson(const QByteArray &json, const QString &fileNameForErrors)
     const std::string_view type = topLevelType(parsed.root);
     if (type.empty())
         throw QuillmereError(msg::notReadableGeoJson(
-            fileNameForErrors, tr("its top-level value is not a FeatureCollection or a Feature")));
+            fileNameForErrors, Quillmere::tr("its top-level value is not a FeatureCollection or a Feature")));
     return readFeatures(parsed.root, type, fileNameForErrors);
 }
 

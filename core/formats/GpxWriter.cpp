@@ -274,9 +274,11 @@ PinnedTime sourceDateEpoch()
     constexpr qint64 kLast = 253402300799; // 9999-12-31T23:59:59Z
     const qint64 seconds = digits ? value.toLongLong() : -1;
     if (seconds < 0 || seconds > kLast) {
+        // Only quillmere-cli shows this (the window ignores such a value), so
+        // it is one of the CLI's English texts.
         pinned.problem = QCoreApplication::translate(
-                             "Quillmere", "SOURCE_DATE_EPOCH is \"%1\": it must be a whole number of seconds "
-                                          "since 1970-01-01 UTC, at most 253402300799 (the end of the year 9999).")
+                             "quillmere-cli", "SOURCE_DATE_EPOCH is \"%1\": it must be a whole number of seconds "
+                                              "since 1970-01-01 UTC, at most 253402300799 (the end of the year 9999).")
                              .arg(QString::fromLocal8Bit(value.left(40)));
         return pinned;
     }

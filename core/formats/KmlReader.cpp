@@ -32,7 +32,6 @@ namespace quillmere {
 
 namespace {
 
-using msg::tr;
 
 // The longest text of a name, ID or coordinates element kept.
 constexpr std::size_t kMaxText = std::size_t(1) << 20;
@@ -198,7 +197,7 @@ private:
         if (QStringDecoder(declared->constData()).isValid())
             return {XmlEncoding::Named, *declared};
         throw QuillmereError(msg::notReadableXml(
-            fileName_, tr("the encoding \"%1\" is not supported").arg(QString::fromLatin1(*declared)), 1, 1));
+            fileName_, Quillmere::tr("the encoding \"%1\" is not supported").arg(QString::fromLatin1(*declared)), 1, 1));
     }
 
     // Decides the encoding from the first bytes, creates the parser and
@@ -302,7 +301,7 @@ private:
     static void onEntityDecl(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
                              const XML_Char *, const XML_Char *, const XML_Char *)
     {
-        static_cast<Parser *>(self)->stop(tr("entity declarations are not allowed"));
+        static_cast<Parser *>(self)->stop(Quillmere::tr("entity declarations are not allowed"));
     }
 
     static bool isIdData(const XML_Char **attributes)
@@ -318,7 +317,7 @@ private:
         if (!failure_.isEmpty())
             return;
         if (open_.size() >= std::size_t(kMaxKmlDepth)) {
-            stop(tr("elements are nested deeper than %1 levels").arg(kMaxKmlDepth));
+            stop(Quillmere::tr("elements are nested deeper than %1 levels").arg(kMaxKmlDepth));
             return;
         }
         const Kind parent = open_.empty() ? Kind::Other : open_.back();
@@ -381,7 +380,7 @@ private:
         default: return;
         }
         if (target->size() + s.size() > kMaxText) {
-            stop(tr("a text is longer than %1").arg(msg::sizeText(qsizetype(kMaxText))));
+            stop(Quillmere::tr("a text is longer than %1").arg(msg::sizeText(qsizetype(kMaxText))));
             return;
         }
         target->append(s);

@@ -21,7 +21,6 @@ namespace quillmere {
 
 namespace {
 
-using msg::tr;
 
 // The archive in memory, as minizip's file functions see it.
 struct MemoryFile {
@@ -95,7 +94,7 @@ LoadResult readKmz(const QByteArray &archive, const QString &fileNameForErrors, 
     functions.opaque = &memory;
     unzFile zip = unzOpen2_64("archive", &functions);
     if (!zip)
-        throw fail(tr("it is not a zip archive"));
+        throw fail(Quillmere::tr("it is not a zip archive"));
     const auto closeZip = qScopeGuard([zip] { unzClose(zip); });
 
     // The first entry, in the archive's order, whose name ends in ".kml".
@@ -104,18 +103,18 @@ LoadResult readKmz(const QByteArray &archive, const QString &fileNameForErrors, 
     bool found = false;
     for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-            throw fail(tr("its table of contents is damaged"));
+            throw fail(Quillmere::tr("its table of contents is damaged"));
         if (isKmlName(name)) {
             found = true;
             break;
         }
     }
     if (!found)
-        throw fail(tr("it holds no .kml document"));
+        throw fail(Quillmere::tr("it holds no .kml document"));
     if (info.flag & 1)
-        throw fail(tr("its document is encrypted"));
+        throw fail(Quillmere::tr("its document is encrypted"));
     if (unzOpenCurrentFile(zip) != UNZ_OK)
-        throw fail(tr("its document cannot be unpacked"));
+        throw fail(Quillmere::tr("its document cannot be unpacked"));
     auto closeEntry = qScopeGuard([zip] { unzCloseCurrentFile(zip); });
 
     KmlStream stream(fileName);
@@ -124,17 +123,17 @@ LoadResult readKmz(const QByteArray &archive, const QString &fileNameForErrors, 
     for (;;) {
         const int got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
         if (got < 0)
-            throw fail(tr("its document is damaged"));
+            throw fail(Quillmere::tr("its document is damaged"));
         if (got == 0)
             break;
         total += got;
         if (total > limit)
-            throw fail(tr("its document is larger than %1").arg(msg::sizeText(limit)));
+            throw fail(Quillmere::tr("its document is larger than %1").arg(msg::sizeText(limit)));
         stream.feed(QByteArrayView(buffer.constData(), got));
     }
     closeEntry.dismiss();
     if (unzCloseCurrentFile(zip) == UNZ_CRCERROR)
-        throw fail(tr("its document is damaged"));
+        throw fail(Quillmere::tr("its document is damaged"));
     return stream.finish();
 }
 

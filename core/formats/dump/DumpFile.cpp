@@ -16,7 +16,6 @@ namespace {
 
 using quillmere::kJsonReadAhead;
 using quillmere::msg::sizeText;
-using quillmere::msg::tr;
 
 // Leaves kJsonReadAhead zero bytes allocated behind `used` bytes of `data`,
 // so that the parser can read the text in place.
@@ -37,7 +36,7 @@ QByteArray readDumpFile(QIODevice &file, const QString &fileName, qsizetype limi
         if (used == capacity) {
             if (capacity > limit)
                 throw QuillmereError(
-                    tr("Cannot read \"%1\": the file is larger than %2.").arg(fileName, sizeText(limit)));
+                    Quillmere::tr("Cannot read \"%1\": the file is larger than %2.").arg(fileName, sizeText(limit)));
             capacity = qMin(capacity * 2, limit + 1);
             data.resize(capacity + kJsonReadAhead);
         }
@@ -61,7 +60,8 @@ QByteArray inflateDump(const QByteArray &compressed, const QString &fileNameForE
     z_stream s{};
     // 15 + 32: a 32 KiB window, gzip or zlib header detected automatically.
     if (inflateInit2(&s, 47) != Z_OK)
-        throw QuillmereError(tr("\"%1\" cannot be decompressed: there is not enough memory.").arg(fileName));
+        throw QuillmereError(
+            Quillmere::tr("\"%1\" cannot be decompressed: there is not enough memory.").arg(fileName));
     const auto end = qScopeGuard([&s] { inflateEnd(&s); });
 
     const auto *in = reinterpret_cast<const Bytef *>(compressed.constData());
@@ -90,19 +90,21 @@ QByteArray inflateDump(const QByteArray &compressed, const QString &fileNameForE
         const int rc = inflate(&s, Z_NO_FLUSH);
         used += room - qsizetype(s.avail_out);
         if (used > limit)
-            throw QuillmereError(tr("\"%1\" cannot be decompressed: its content is larger than %2.")
+            throw QuillmereError(Quillmere::tr("\"%1\" cannot be decompressed: its content is larger than %2.")
                                      .arg(fileName, sizeText(limit)));
         if (rc == Z_STREAM_END)
             break; // whatever follows the first stream is not read
         if (rc == Z_OK)
             continue;
         if (rc == Z_BUF_ERROR && s.avail_in == 0 && inLeft == 0)
-            throw QuillmereError(
-                tr("\"%1\" cannot be decompressed: the compressed data ends too early, the file is truncated.")
-                    .arg(fileName));
+            throw QuillmereError(Quillmere::tr("\"%1\" cannot be decompressed: the compressed data ends too early, "
+                                               "the file is truncated.")
+                                     .arg(fileName));
         if (rc == Z_MEM_ERROR)
-            throw QuillmereError(tr("\"%1\" cannot be decompressed: there is not enough memory.").arg(fileName));
-        throw QuillmereError(tr("\"%1\" cannot be decompressed: it is not gzip or zlib data, or it is damaged (%2).")
+            throw QuillmereError(
+                Quillmere::tr("\"%1\" cannot be decompressed: there is not enough memory.").arg(fileName));
+        throw QuillmereError(Quillmere::tr("\"%1\" cannot be decompressed: it is not gzip or zlib data, or it is "
+                                           "damaged (%2).")
                                  .arg(fileName, QString::fromLatin1(s.msg ? s.msg : "no stream end")));
     }
     finishBuffer(out, used);

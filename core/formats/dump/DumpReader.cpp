@@ -15,7 +15,7 @@ LoadResult readDump(const QByteArray &json, const QString &fileNameForErrors, Du
         return none;
     }
     if (!parsed.topIsObject())
-        throw QuillmereError(msg::tr("\"%1\" is not a MyDrive backup: its top-level JSON value is not an object.")
+        throw QuillmereError(Quillmere::tr("\"%1\" is not a MyDrive backup: its top-level JSON value is not an object.")
                                  .arg(fileNameForErrors));
     return readDumpEntries(parsed, walk);
 }

@@ -236,7 +236,7 @@ Please verify the correct directory name was given.</source>
     </message>
     <message>
         <source>Translation text</source>
-        <translation>Texte de remplacement</translation>
+        <translation>Translation text</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>

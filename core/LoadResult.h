@@ -2,6 +2,9 @@
 
 #include "core/PoiList.h"
 #include "core/RowList.h"
+#include "core/formats/PoiLayers.h"
+
+#include <QList>
 
 namespace quillmere {
 
@@ -27,6 +30,10 @@ struct LoadResult {
     // KML placemarks without a point, GeoJSON features that are not points),
     // skipped. Unlike the deleted records above, the user is told how many.
     qsizetype skippedWithoutCoordinates = 0;
+    // The file's layers (KML/KMZ folders, the values of a CSV column or a
+    // GeoJSON property naming a category), in file order; empty when the
+    // file has none. The window keeps one list; a send per layer uses them.
+    QList<PoiLayer> layers;
 };
 
 } // namespace quillmere

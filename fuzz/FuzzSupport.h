@@ -5,6 +5,7 @@
 
 #include "core/PoiList.h"
 #include "core/RowList.h"
+#include "core/formats/PoiLayers.h"
 
 #include <QByteArrayView>
 
@@ -48,6 +49,30 @@ inline bool sameReading(const quillmere::RowList &aRows, const quillmere::PoiLis
         return false;
     for (qsizetype i = 0; i < a.count(); ++i)
         if (!(a.at(i) == b.at(i)) || aRows.text(i, a) != bRows.text(i, b) || aRows.detail(i, a) != bRows.detail(i, b))
+            return false;
+    return true;
+}
+
+// A file's layers: each holds records, every index in range and strictly
+// increasing (file order, no record twice).
+inline void checkLayers(const QList<quillmere::PoiLayer> &layers, qsizetype recordCount)
+{
+    for (const quillmere::PoiLayer &layer : layers) {
+        check(!layer.records.isEmpty(), "a layer without records");
+        for (qsizetype i = 0; i < layer.records.size(); ++i) {
+            check(qsizetype(layer.records[i]) < recordCount, "a layer's record index is out of range");
+            check(i == 0 || layer.records[i - 1] < layer.records[i], "a layer's record indexes do not increase");
+        }
+    }
+}
+
+inline bool sameLayers(const QList<quillmere::PoiLayer> &a, const QList<quillmere::PoiLayer> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].records != b[i].records || a[i].iconHref != b[i].iconHref ||
+            a[i].iconPicture != b[i].iconPicture)
             return false;
     return true;
 }

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     fuzz::checkLoaded(read.rows, read.records);
+    fuzz::checkLayers(read.layers, read.records.count());
 
     const QByteArray written = quillmere::formatCsv(read.records, &read.rows);
     const quillmere::LoadResult back = quillmere::readCsv(written, QStringLiteral("fuzz.csv"));

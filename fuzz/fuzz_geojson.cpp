@@ -24,13 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     fuzz::checkLoaded(read.rows, read.records);
+    fuzz::checkLayers(read.layers, read.records.count());
 
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const quillmere::LoadResult asBackup = quillmere::readBackupOrGeoJson(buffer, QStringLiteral("fuzz.json"), quillmere::DumpPacking::Plain);
     fuzz::check(fuzz::sameReading(read.rows, read.records, asBackup.rows, asBackup.records) &&
-                    read.skippedWithoutCoordinates == asBackup.skippedWithoutCoordinates,
+                    read.skippedWithoutCoordinates == asBackup.skippedWithoutCoordinates &&
+                    fuzz::sameLayers(read.layers, asBackup.layers),
                 "GeoJSON read as a .json backup differs");
 
     const QByteArray written = quillmere::formatGeoJson(read.records, &read.rows);

@@ -3,7 +3,7 @@
 // files. The reader streams, so the input is read whole and again in pieces
 // whose size the first byte chooses: both must give the same outcome, as
 // must a read split in two halves parsed at once (down to the line and
-// column of an error). What was read, written by the KML writer, reads back
+// column of an error, and the layers). What was read, written by the KML writer, reads back
 // the same.
 #include "fuzz/FuzzSupport.h"
 #include "core/formats/KmlFile.h"
@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!whole)
         return 0;
     fuzz::checkLoaded(whole->rows, whole->records);
+    fuzz::checkLayers(whole->layers, whole->records.count());
+    fuzz::check(fuzz::sameLayers(whole->layers, pieces->layers), "KML layers read in pieces differ");
+    fuzz::check(fuzz::sameLayers(whole->layers, split->layers), "KML layers read in two halves differ");
     fuzz::check(fuzz::sameReading(whole->rows, whole->records, pieces->rows, pieces->records) &&
                     whole->skippedWithoutCoordinates == pieces->skippedWithoutCoordinates,
                 "KML read in pieces differs from the whole read");

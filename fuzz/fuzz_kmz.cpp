@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const quillmere::LoadResult read = quillmere::readKmz(bytes, QStringLiteral("fuzz.kmz"), qsizetype(1) << 20);
         fuzz::checkLoaded(read.rows, read.records);
+        fuzz::checkLayers(read.layers, read.records.count());
     } catch (const QuillmereError &e) {
         fuzz::check(!e.message().isEmpty(), "KMZ error without a message");
     }

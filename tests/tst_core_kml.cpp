@@ -327,6 +327,55 @@ private slots:
         QCOMPARE(rowTexts(readKmz(buffer, u"t.kmz"_qs)), (QStringList{u"Łódź Žižkov"_qs, u"Brno – náměstí Svobody"_qs}));
     }
 
+    // A layer's icon that names a file of the archive comes with its bytes:
+    // relative to the document's folder, else to the archive's root; a link
+    // elsewhere, a missing file or one too large keep only the href.
+    void kmzLayerIcons_data()
+    {
+        QTest::addColumn<QByteArray>("documentName");
+        QTest::addColumn<QByteArray>("href");
+        QTest::addColumn<QByteArray>("pictureName");
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray png("\x89PNG\r\n\x1a\n icon");
+        QTest::newRow("My Maps") << QByteArray("doc.kml") << QByteArray("images/icon-1.png")
+                                 << QByteArray("images/icon-1.png") << png << png;
+        QTest::newRow("beside a document in a folder")
+            << QByteArray("files/doc.kml") << QByteArray("icons/a.png") << QByteArray("files/icons/a.png") << png
+            << png;
+        QTest::newRow("from the root, the document in a folder")
+            << QByteArray("files/doc.kml") << QByteArray("./icons/a.png") << QByteArray("icons/a.png") << png << png;
+        QTest::newRow("a link elsewhere") << QByteArray("doc.kml") << QByteArray("https://example.org/a.png")
+                                          << QByteArray("https://example.org/a.png") << png << QByteArray();
+        QTest::newRow("missing") << QByteArray("doc.kml") << QByteArray("images/b.png")
+                                 << QByteArray("images/a.png") << png << QByteArray();
+        QTest::newRow("too large") << QByteArray("doc.kml") << QByteArray("a.png") << QByteArray("a.png")
+                                   << QByteArray(kMaxLayerIconSize + 1, 'x') << QByteArray();
+        QTest::newRow("as large as allowed") << QByteArray("doc.kml") << QByteArray("a.png") << QByteArray("a.png")
+                                             << QByteArray(kMaxLayerIconSize, 'x')
+                                             << QByteArray(kMaxLayerIconSize, 'x');
+    }
+
+    void kmzLayerIcons()
+    {
+        QFETCH(QByteArray, documentName);
+        QFETCH(QByteArray, href);
+        QFETCH(QByteArray, pictureName);
+        QFETCH(QByteArray, picture);
+        QFETCH(QByteArray, expected);
+        const QByteArray document =
+            kml("<Style id=\"s\"><IconStyle><Icon><href>" + href + "</href></Icon></IconStyle></Style>" +
+                "<Folder><name>One</name><Placemark><styleUrl>#s</styleUrl><Point><coordinates>1,2</coordinates>"
+                "</Point></Placemark></Folder><Folder><name>Two</name><Placemark><styleUrl>#s</styleUrl><Point>"
+                "<coordinates>3,4</coordinates></Point></Placemark></Folder>");
+        const LoadResult read = readKmz(zipOf({{documentName, document}, {pictureName, picture}}), u"t.kmz"_qs);
+        QCOMPARE(read.layers.size(), 2);
+        for (const PoiLayer &layer : read.layers) {
+            QCOMPARE(layer.iconHref, QString::fromUtf8(href));
+            QCOMPARE(layer.iconPicture, expected);
+        }
+    }
+
     void kmzErrors_data()
     {
         addErrorColumns();

@@ -24,7 +24,11 @@ constexpr qsizetype kMaxCsvSize = qsizetype(512) << 20;
 // header, its names matched without regard to letter case and blanks:
 // `name`, `title`, `business name` or `label`; `lat`, `latitude` or `y`;
 // `lon`, `lng`, `long`, `longitude` or `x`; `id`, `key`, `identifier`,
-// `cmt` or `comment`; `url` (others ignored). Without one the columns are
+// `cmt` or `comment`; `url`; `category`, `layer`, `folder` or `group`
+// (others ignored). The last names each row's layer (LoadResult::layers;
+// of several such columns the first name in that list counts): rows are
+// grouped by its value, in order of first appearance, an empty value being
+// a layer with an empty name. Without a header, no layers. Without one the columns are
 // TomTom's: longitude, latitude, name. Coordinates are decimal degrees (","
 // as the decimal mark too unless it is the delimiter); a header with links
 // but no coordinate columns (Google's saved lists: Title, Note, URL) takes

@@ -2,6 +2,7 @@
 
 #include "core/io/CappedRead.h"
 #include "core/AnsiCodec.h"
+#include "core/formats/LayerGroups.h"
 #include "core/formats/MapsLink.h"
 #include "core/Utf8PoiText.h"
 #include "core/CoordinateText.h"
@@ -260,6 +261,7 @@ Column columnNamed(std::string_view text)
 // Where each value stands in a record; -1 when it has no column.
 struct Layout {
     int name = 2, lat = 1, lon = 0, id = -1, url = -1; // TomTom's order without a header
+    int layer = -1; // the column that names each row's layer
     // No coordinate columns but a link to each place (Google's saved lists).
     bool positionFromUrl = false;
 };
@@ -276,9 +278,16 @@ bool isBlankRecord(const CsvScanner &scanner, const std::vector<Field> &fields)
 Layout headerLayout(const CsvScanner &scanner, const std::vector<Field> &fields, const QString &fileName)
 {
     Layout layout{-1, -1, -1, -1, -1};
+    int layerRank = kLayerAliases;
     for (int i = 0; i < int(fields.size()); ++i) {
+        const std::string_view text = scanner.text(fields[std::size_t(i)]);
+        if (const int rank = layerAliasRank(trimmedUtf8Blanks(QByteArrayView(text.data(), qsizetype(text.size()))));
+            rank >= 0 && rank < layerRank) {
+            layout.layer = i;
+            layerRank = rank;
+        }
         int *slot = nullptr;
-        switch (columnNamed(scanner.text(fields[std::size_t(i)]))) {
+        switch (columnNamed(text)) {
         case Column::Name: slot = &layout.name; break;
         case Column::Lat: slot = &layout.lat; break;
         case Column::Lon: slot = &layout.lon; break;
@@ -348,6 +357,19 @@ void appendMixedPoi(LoadResult &result, QByteArrayView name, QByteArrayView id, 
     appendUtf8Poi(result.rows, result.records, trimmedUtf8Blanks(name), trimmedUtf8Blanks(id), lon, lat);
 }
 
+// A field of a file that is not valid UTF-8 as a whole, as appendMixedPoi
+// reads it, without its blanks, as UTF-8 (in `scratch` when it is
+// converted): "Caf\xE9" and "Caf\xC3\xA9" are one text.
+QByteArrayView mixedAsUtf8(QByteArrayView bytes, std::string &scratch)
+{
+    if (fieldText(bytes) != FieldText::Ansi)
+        return trimmedUtf8Blanks(bytes);
+    const QByteArrayView trimmed = trimmedAnsiBlanks(bytes);
+    scratch.clear();
+    appendAnsiAsUtf8(scratch, trimmed.data(), trimmed.size());
+    return QByteArrayView(scratch.data(), qsizetype(scratch.size()));
+}
+
 // Excel's "Unicode text" and other UTF-16 files with a byte order mark, as
 // UTF-8; empty for any other text.
 QByteArray utf8OfUtf16(QByteArrayView data)
@@ -379,6 +401,8 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
     std::vector<Field> fields;
     LoadResult result;
     Layout layout;
+    LayerGroups layers;
+    std::string layerText; // a layer's name converted to UTF-8
     bool first = true;
     double ignored = 0;
     for (qint64 records = 0; scanner.next(fields); ++records) {
@@ -420,7 +444,14 @@ LoadResult readCsv(QByteArrayView data, const QString &fileNameForErrors)
                           poi::fromDegrees(lon), poi::fromDegrees(lat));
         else
             appendMixedPoi(result, nameBytes, idBytes, poi::fromDegrees(lon), poi::fromDegrees(lat));
+        if (layout.layer >= 0) {
+            const std::string_view layer = at(layout.layer);
+            const QByteArrayView bytes(layer.data(), qsizetype(layer.size()));
+            const QByteArrayView value = utf8 ? trimmedUtf8Blanks(bytes) : mixedAsUtf8(bytes, layerText);
+            layers.add(quint32(result.records.count() - 1), 1, value);
+        }
     }
+    result.layers = layers.take();
     WorkProgress::report(qint64(text.size()), qint64(text.size()));
     if (layout.positionFromUrl && result.records.isEmpty() && result.skippedWithoutCoordinates > 0)
         throw QuillmereError(msg::savedListWithoutCoordinates(fileNameForErrors, result.skippedWithoutCoordinates));

@@ -24,8 +24,13 @@ namespace quillmere {
 // `name`, `title`, `label` or `business name` (text), else
 // `properties.location.name` or `properties.Location."Business Name"`; the
 // ID is `id`, `key`, `identifier`, `cmt` or `comment` (text or a number),
-// else the Feature's own `id`. Google Takeout's saved places (properties
-// with `google_maps_url` or "Google Maps URL") follow Takeout's rule (their
+// else the Feature's own `id`. The layer (LoadResult::layers) is named by
+// `category`, `layer`, `folder` or `group` (text or a number), as a CSV
+// file's column: features grouped by its value in order of first
+// appearance; when any feature has it, those without it (before or after)
+// or with an empty value form a layer with an empty name. Google Takeout's
+// saved places (properties with `google_maps_url` or "Google Maps URL")
+// follow Takeout's rule (their
 // ID is `id` alone, as their "Comment" is Google's note on the place): the
 // point unless it is [0, 0], else "Geo Coordinates", else the position of
 // the Google Maps link (MapsLink.h); the name is the newer form's location

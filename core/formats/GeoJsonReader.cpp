@@ -1,6 +1,7 @@
 #include "core/formats/GeoJsonFile.h"
 
 #include "core/CoordinateText.h"
+#include "core/formats/LayerGroups.h"
 #include "core/formats/MapsLink.h"
 #include "core/formats/dump/DumpReader.h"
 #include "core/formats/dump/JsonGrammar.h"
@@ -191,6 +192,7 @@ struct Point {
 // lines and areas, and no point, is refused.
 struct Reading {
     LoadResult result;
+    LayerGroups layers;
     bool anyPoint = false;      // a Point or MultiPoint, usable or not, or a Takeout place
     bool anyLineOrArea = false; // a LineString, Polygon or their Multi forms
 };
@@ -304,7 +306,28 @@ void append(LoadResult &result, std::string_view name, std::string_view id, cons
                   poi::fromDegrees(p.lat));
 }
 
-void readFeature(Element feature, Reading &reading)
+// The records from `firstRecord` on are the feature's: the property that
+// names a layer puts them into one (text or a number, as an ID). When a
+// feature names one, features that do not, before it (LayerGroups adds
+// those) or after it, are in the layer of the empty name.
+void groupFeature(Element feature, qsizetype firstRecord, Reading &reading)
+{
+    const qsizetype records = reading.result.records.count() - firstRecord;
+    Element properties, layer;
+    char buffer[32];
+    std::string_view value;
+    if (records <= 0)
+        return;
+    if (member(feature, "properties", properties) &&
+        aliasMember(properties, {"category", "layer", "folder", "group"}, &isTextOrNumber, layer))
+        value = idText(layer, buffer);
+    else if (!reading.layers.started())
+        return;
+    reading.layers.add(quint32(firstRecord), quint32(records),
+                       trimmedUtf8Blanks(QByteArrayView(value.data(), qsizetype(value.size()))));
+}
+
+void readFeaturePoints(Element feature, Reading &reading)
 {
     LoadResult &result = reading.result;
     Element properties;
@@ -339,6 +362,13 @@ void readFeature(Element feature, Reading &reading)
         append(result, name, i == 0 ? id : std::string_view(), points[i]);
 }
 
+void readFeature(Element feature, Reading &reading)
+{
+    const qsizetype firstRecord = reading.result.records.count();
+    readFeaturePoints(feature, reading);
+    groupFeature(feature, firstRecord, reading);
+}
+
 // Throws when the file's geometries are lines and areas without any point.
 LoadResult readFeatures(Element root, std::string_view type, const QString &fileName)
 {
@@ -363,6 +393,7 @@ LoadResult readFeatures(Element root, std::string_view type, const QString &file
     }
     if (!reading.anyPoint && reading.anyLineOrArea)
         throw QuillmereError(msg::geoJsonWithoutPoints(fileName));
+    result.layers = reading.layers.take();
     return std::move(result);
 }
 

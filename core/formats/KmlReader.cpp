@@ -7,6 +7,7 @@
 #include "core/PoiText.h"
 #include "core/Utf8PoiText.h"
 #include "core/QuillmereError.h"
+#include "core/formats/KmlLayers.h"
 #include "core/formats/XmlSplit.h"
 #include "core/formats/XmlText.h"
 
@@ -103,7 +104,13 @@ public:
         feedDecoded(bytes, false);
     }
 
-    void parseText(QByteArrayView text) override { feed(text); }
+    // The copied start tags: the folder among them goes on the first
+    // half's open folder.
+    void parseText(QByteArrayView text) override
+    {
+        copiedTags_ = text.count('<');
+        feed(text);
+    }
 
     // Reads the next chunk of `in`, at most `step` bytes, and parses it; 0
     // at the end of the file. A UTF-8 file is read straight into the
@@ -140,8 +147,13 @@ public:
 
     LoadResult takeResult(XmlParse *later) override
     {
-        if (later)
-            appendResult(result_, static_cast<Parser *>(later)->takeResult(nullptr));
+        if (later) {
+            auto *second = static_cast<Parser *>(later);
+            const auto records = std::size_t(result_.records.count());
+            appendResult(result_, std::move(second->result_));
+            layers_.append(std::move(second->layers_), records);
+        }
+        result_.layers = layers_.take();
         return std::move(result_);
     }
 
@@ -161,12 +173,18 @@ public:
 
 private:
     // What an open element is to the reader.
-    enum class Kind : unsigned char { Other, Placemark, Name, Point, Coordinates, ExtendedData, DataId, Value };
+    enum class Kind : unsigned char {
+        Other, Placemark, Name, Point, Coordinates, ExtendedData, DataId, Value, StyleUrl,
+        // Outside placemarks: what makes the layers.
+        Document, DocumentName, Folder, FolderName, Style, IconStyle, Icon, Href, StyleMap, Pair, PairKey,
+        PairStyleUrl
+    };
 
     // A placemark's name and ID, and its points: one, or several in a
     // MultiGeometry, each becoming a POI.
     struct Placemark {
         std::string name, id, coordinates; // coordinates: of the open Point
+        std::string styleUrl;
         std::vector<std::pair<double, double>> positions; // lon, lat of each usable Point
         int points = 0;   // Point elements seen
         int unusable = 0; // of them, without usable coordinates
@@ -177,12 +195,24 @@ private:
             name.clear();
             id.clear();
             coordinates.clear();
+            styleUrl.clear();
             positions.clear();
             points = unusable = 0;
             nameSeen = idSeen = inPoint = coordinatesSeen = false;
         }
     };
-    static bool collects(Kind kind) { return kind == Kind::Name || kind == Kind::Coordinates || kind == Kind::Value; }
+    static bool collects(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Name: case Kind::Coordinates: case Kind::Value: case Kind::StyleUrl: case Kind::DocumentName:
+        case Kind::FolderName: case Kind::Href: case Kind::PairKey: case Kind::PairStyleUrl:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The texts that go to the layers.
+    static bool layerText(Kind kind) { return kind >= Kind::DocumentName && collects(kind); }
 
     // A byte order mark decides; else a declared encoding of the ANSI code
     // page's kind, UTF-8, or any other that Qt (with ICU) can decode
@@ -273,8 +303,10 @@ private:
     {
         if (split_.due(parser_)) {
             trackNames_ = false;
+            // Not inside a style or a name: what those hold is read whole.
             return !split_.decide(parser_, localName(name) == "Placemark" && openPlacemarks_ == 0
-                                               && failure_.isEmpty() && context_ == openTags());
+                                               && failure_.isEmpty() && context_ == openTags() && collecting_ == 0
+                                               && !layers_.inStyle() && !layers_.inStyleMap());
         }
         if (names_.size() <= depth_)
             names_.resize(depth_ + 1);
@@ -304,6 +336,51 @@ private:
         static_cast<Parser *>(self)->stop(Quillmere::tr("entity declarations are not allowed"));
     }
 
+    static std::string_view idOf(const XML_Char **attributes)
+    {
+        for (const XML_Char **a = attributes; a[0]; a += 2)
+            if (localName(a[0]) == "id")
+                return a[1];
+        return {};
+    }
+
+    // An element outside placemarks: the document, its folders and styles.
+    Kind structure(std::string_view name, Kind parent, const XML_Char **attributes)
+    {
+        if (name == "Folder") {
+            layers_.folderStarts(started_ <= copiedTags_);
+            return Kind::Folder;
+        }
+        if (name == "Document")
+            return layers_.documentStarts(started_ <= copiedTags_) ? Kind::Document : Kind::Other;
+        if (name == "name") {
+            if (parent == Kind::Document)
+                return Kind::DocumentName;
+            return parent == Kind::Folder && layers_.folderDepth() == 1 ? Kind::FolderName : Kind::Other;
+        }
+        if (name == "Style" && !layers_.inStyle()) {
+            layers_.styleStarts(idOf(attributes));
+            return Kind::Style;
+        }
+        if (name == "StyleMap" && !layers_.inStyleMap()) {
+            layers_.styleMapStarts(idOf(attributes));
+            return Kind::StyleMap;
+        }
+        switch (parent) {
+        case Kind::Style: return name == "IconStyle" ? Kind::IconStyle : Kind::Other;
+        case Kind::IconStyle: return name == "Icon" ? Kind::Icon : Kind::Other;
+        case Kind::Icon: return name == "href" ? Kind::Href : Kind::Other;
+        case Kind::StyleMap:
+            if (name != "Pair")
+                return Kind::Other;
+            layers_.pairStarts();
+            return Kind::Pair;
+        case Kind::Pair:
+            return name == "key" ? Kind::PairKey : name == "styleUrl" ? Kind::PairStyleUrl : Kind::Other;
+        default: return Kind::Other;
+        }
+    }
+
     static bool isIdData(const XML_Char **attributes)
     {
         for (const XML_Char **a = attributes; a[0]; a += 2)
@@ -322,6 +399,7 @@ private:
         }
         const Kind parent = open_.empty() ? Kind::Other : open_.back();
         Kind kind = Kind::Other;
+        ++started_;
         if (name == "Placemark") {
             openPlacemark();
             kind = Kind::Placemark;
@@ -331,6 +409,8 @@ private:
                 kind = Kind::Name;
             } else if (parent == Kind::Placemark && name == "ExtendedData") {
                 kind = Kind::ExtendedData;
+            } else if (parent == Kind::Placemark && name == "styleUrl" && p.styleUrl.empty()) {
+                kind = Kind::StyleUrl;
             } else if (name == "Point" && !p.inPoint) {
                 p.inPoint = true;
                 p.coordinatesSeen = false;
@@ -344,6 +424,10 @@ private:
             } else if (parent == Kind::DataId && name == "value" && !p.idSeen) {
                 kind = Kind::Value;
             }
+        } else {
+            kind = structure(name, parent, attributes);
+            if (layerText(kind))
+                layers_.text().clear();
         }
         open_.push_back(kind);
         if (collects(kind) && collecting_++ == 0)
@@ -364,6 +448,15 @@ private:
         case Kind::Value: placemark().idSeen = true; break;
         case Kind::Point: endPoint(); break;
         case Kind::Placemark: endPlacemark(); break;
+        case Kind::Folder: layers_.folderEnds(); break;
+        case Kind::DocumentName: layers_.setDocumentName(layers_.text()); break;
+        case Kind::FolderName: layers_.setLayerName(layers_.text()); break;
+        case Kind::Style: layers_.styleEnds(); break;
+        case Kind::Href: layers_.iconHref(layers_.text()); break;
+        case Kind::StyleMap: layers_.styleMapEnds(); break;
+        case Kind::Pair: layers_.pairEnds(); break;
+        case Kind::PairKey: layers_.pairKey(layers_.text()); break;
+        case Kind::PairStyleUrl: layers_.pairStyleUrl(layers_.text()); break;
         default: break;
         }
     }
@@ -377,7 +470,12 @@ private:
         case Kind::Name: target = &placemark().name; break;
         case Kind::Coordinates: target = &placemark().coordinates; break;
         case Kind::Value: target = &placemark().id; break;
-        default: return;
+        case Kind::StyleUrl: target = &placemark().styleUrl; break;
+        default:
+            if (!layerText(open_.back()))
+                return;
+            target = &layers_.text();
+            break;
         }
         if (target->size() + s.size() > kMaxText) {
             stop(Quillmere::tr("a text is longer than %1").arg(msg::sizeText(qsizetype(kMaxText))));
@@ -419,10 +517,12 @@ private:
         result_.skippedWithoutCoordinates += p.points == 0 ? 1 : p.unusable;
         const QByteArrayView name = trimmedUtf8Blanks(QByteArrayView(p.name.data(), qsizetype(p.name.size())));
         QByteArrayView id = trimmedUtf8Blanks(QByteArrayView(p.id.data(), qsizetype(p.id.size())));
+        const auto first = std::size_t(result_.records.count());
         for (const auto &[lon, lat] : p.positions) {
             appendUtf8Poi(result_.rows, result_.records, name, id, poi::fromDegrees(lon), poi::fromDegrees(lat));
             id = {};
         }
+        layers_.placemarkEnds(first, p.positions.size(), p.styleUrl);
     }
 
     const QString fileName_;
@@ -436,6 +536,10 @@ private:
     std::size_t openPlacemarks_ = 0;
     int collecting_ = 0; // open elements whose text is kept
     LoadResult result_;
+    KmlLayers layers_;
+    // Start tags met, and of them copied in front of a second half.
+    qsizetype started_ = 0;
+    qsizetype copiedTags_ = 0;
     qsizetype skipped_ = 0;
     qint64 read_ = 0; // bytes read by parseFrom
     // Splitting.

@@ -4,12 +4,14 @@
 #include "core/Messages.h"
 #include "core/QuillmereError.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <minizip/unzip.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 // A KMZ file is a zip archive whose first ".kml" entry is the document. The
 // archive is read from memory through minizip's file functions; the entry
@@ -68,6 +70,82 @@ long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 
 int ZCALLBACK closeMemory(voidpf, voidpf) { return 0; }
 int ZCALLBACK errorMemory(voidpf, voidpf) { return 0; }
+
+// Where each entry of the archive is, by name: one pass over its table of
+// contents, however many icons are looked up.
+using EntryIndex = QHash<QByteArray, unz64_file_pos>;
+
+EntryIndex entryIndex(unzFile zip)
+{
+    EntryIndex index;
+    char name[1024];
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        unz64_file_pos at{};
+        if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzGetFilePos64(zip, &at) != UNZ_OK)
+            break;
+        if (const QByteArray key(name); !index.contains(key)) // of two entries of one name, the first
+            index.insert(key, at);
+    }
+    return index;
+}
+
+// The bytes of the entry `name`, when it is there, unencrypted, intact and
+// no larger than kMaxLayerIconSize; empty otherwise.
+QByteArray entryBytes(unzFile zip, const EntryIndex &index, const QByteArray &name)
+{
+    const auto at = index.constFind(name);
+    unz_file_info64 info{};
+    if (at == index.constEnd() || unzGoToFilePos64(zip, &*at) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK || (info.flag & 1) ||
+        info.uncompressed_size > ZPOS64_T(kMaxLayerIconSize) || unzOpenCurrentFile(zip) != UNZ_OK)
+        return {};
+    QByteArray bytes(qsizetype(info.uncompressed_size) + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        const int got = unzReadCurrentFile(zip, bytes.data() + total, unsigned(bytes.size() - total));
+        if (got <= 0) {
+            const bool intact = unzCloseCurrentFile(zip) == UNZ_OK && got == 0;
+            bytes.truncate(total);
+            return intact ? bytes : QByteArray();
+        }
+        total += got;
+        if (total >= bytes.size()) { // more than its header said
+            unzCloseCurrentFile(zip);
+            return {};
+        }
+    }
+}
+
+// The pictures of the layers' icons that the archive holds (My Maps puts
+// them in "images/"): an href is taken relative to the document's folder,
+// else from the archive's root. Links to elsewhere keep only their href.
+void readLayerIcons(unzFile zip, const QByteArray &documentName, QList<PoiLayer> &layers)
+{
+    const qsizetype slash = documentName.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? documentName.first(slash + 1) : QByteArray();
+    QHash<QString, QByteArray> read;
+    std::optional<EntryIndex> index;
+    for (PoiLayer &layer : layers) {
+        const QString &href = layer.iconHref;
+        if (href.isEmpty() || href.contains(u"://"_qs) || href.startsWith(u'/'))
+            continue;
+        if (const auto known = read.constFind(href); known != read.constEnd()) {
+            layer.iconPicture = *known;
+            continue;
+        }
+        if (!index)
+            index = entryIndex(zip);
+        QByteArray path = href.toUtf8();
+        while (path.startsWith("./"))
+            path.remove(0, 2);
+        QByteArray bytes = folder.isEmpty() ? QByteArray() : entryBytes(zip, *index, folder + path);
+        if (bytes.isEmpty())
+            bytes = entryBytes(zip, *index, path);
+        read.insert(href, bytes);
+        layer.iconPicture = bytes;
+    }
+}
 
 bool isKmlName(const char *name)
 {
@@ -134,7 +212,9 @@ LoadResult readKmz(const QByteArray &archive, const QString &fileNameForErrors, 
     closeEntry.dismiss();
     if (unzCloseCurrentFile(zip) == UNZ_CRCERROR)
         throw fail(Quillmere::tr("its document is damaged"));
-    return stream.finish();
+    LoadResult result = stream.finish();
+    readLayerIcons(zip, QByteArray(name), result.layers);
+    return result;
 }
 
 LoadResult readKmz(QIODevice &in, const QString &fileName)

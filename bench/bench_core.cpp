@@ -12,6 +12,8 @@
 //   bench_core compare N [-r R] [--within M]
 //                                           -> median_s min_s checked_left checked_right peak_rss_kib median_cpu_s
 //                                              (--within: places within M metres count as present)
+//   bench_core generate-map FILES N FOLDER  FILES plain OV2 files of N POIs each in FOLDER,
+//                                           a device's map folder
 //   bench_core write-ov2 N OUT [-r R] [--index]
 //                                           -> median_s min_s peak_rss_kib median_cpu_s
 //                                              (N POIs written as a plain or an indexed OV2; run
@@ -45,7 +47,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: bench_core generate-pois N OV2 GPX | generate-dump N JSON |\n"
+    std::fputs("usage: bench_core generate-pois N OV2 GPX | generate-dump N JSON | generate-map FILES N FOLDER |\n"
                "       measure [-r R] -- CMD ARGS... | read-dump FILE [-r R] [--source] |\n"
                "       compare N [-r R] [--within M] | write-ov2 N OUT [-r R] [--index]\n",
                stderr);
@@ -69,6 +71,17 @@ int generatePois(qsizetype count, const QString &ov2, const QString &gpx)
     const PoiBounds bounds = poiBounds(list);
     SaveOV2(ov2, list, bounds, false);
     SaveGPX(gpx, list, bounds, writeTime());
+    return 0;
+}
+
+// The categories of a device's map: each file the same POIs, as plain OV2
+// files (no index), which the listing reads whole.
+int generateMap(int files, qsizetype count, const QString &folder)
+{
+    const PoiList list = bench::makePois(count);
+    const PoiBounds bounds = poiBounds(list);
+    for (int i = 0; i < files; ++i)
+        SaveOV2(folder + u"/Category %1.ov2"_qs.arg(i + 1, 2, 10, QChar(u'0')), list, bounds, false);
     return 0;
 }
 
@@ -252,6 +265,8 @@ int run(QStringList args)
     const int within = takeWithin(args);
     if (mode == u"generate-pois" && args.size() == 3)
         return generatePois(args[0].toLongLong(), args[1], args[2]);
+    if (mode == u"generate-map" && args.size() == 3)
+        return generateMap(args[0].toInt(), args[1].toLongLong(), args[2]);
     if (mode == u"generate-dump" && args.size() == 2)
         return generateDump(args[0].toLongLong(), args[1]);
     if (mode == u"read-dump" && (args.size() == 1 || (args.size() == 2 && args[1] == u"--source")))

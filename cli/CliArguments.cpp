@@ -16,7 +16,7 @@ struct CommandShape {
     const char *name;
     const char *synopsis;
     CliCommand command;
-    int files;
+    int files;        // -1: one or more
     bool takesOutput; // -o and --within
 };
 
@@ -27,29 +27,43 @@ constexpr CommandShape kCommands[] = {
     {"devices", "devices", CliCommand::Devices, 0, false},
     {"send", "send IN [--device ROOT] [--map MAPNAME] [--name NAME] [--icon IMAGE|builtin:NAME] [--replace]",
      CliCommand::Send, 1, false},
+    {"categories", "categories [--device ROOT] [--map MAPNAME]", CliCommand::Categories, 0, false},
+    {"index", "index FILE.ov2 [FILE.ov2...] [--force]", CliCommand::Index, -1, false},
 };
 
-// The options of send and convert beyond -o: "--device ROOT" or
-// "--device=ROOT", and the flags. Returns false when `args[i]` is none of
-// them; `error` is set when it is one but malformed.
+// The options of send, categories, convert and index beyond -o: "--device
+// ROOT" or "--device=ROOT", and the flags. Returns false when `args[i]` is
+// none of them; `error` is set when it is one but malformed.
 bool takeCommandOption(CliCommand command, const QStringList &args, qsizetype &i, CliArguments &a, QString &error)
 {
     const QString &arg = args[i];
-    if (command == CliCommand::Convert && arg == u"--index") {
-        a.index = true;
-        return true;
+    const bool send = command == CliCommand::Send;
+    const struct {
+        CliCommand command;
+        const char16_t *name;
+        bool *value;
+    } flags[] = {{CliCommand::Convert, u"--index", &a.index},
+                 {CliCommand::Send, u"--replace", &a.replace},
+                 {CliCommand::Index, u"--force", &a.force}};
+    for (const auto &flag : flags) {
+        if (command == flag.command && arg == QStringView(flag.name)) {
+            *flag.value = true;
+            return true;
+        }
     }
-    if (command != CliCommand::Send)
+    if (!send && command != CliCommand::Categories)
         return false;
-    if (arg == u"--replace") {
-        a.replace = true;
-        return true;
-    }
     const struct {
         QString name;
         QString *value;
-    } valued[] = {{u"--device"_qs, &a.device}, {u"--map"_qs, &a.map}, {u"--name"_qs, &a.name}, {u"--icon"_qs, &a.icon}};
+        bool sendOnly;
+    } valued[] = {{u"--device"_qs, &a.device, false},
+                  {u"--map"_qs, &a.map, false},
+                  {u"--name"_qs, &a.name, true},
+                  {u"--icon"_qs, &a.icon, true}};
     for (const auto &option : valued) {
+        if (option.sendOnly && !send)
+            continue;
         QString value;
         bool given = false;
         if (arg == option.name) {
@@ -182,12 +196,19 @@ CliArguments parseCliArguments(const QStringList &args)
         }
         a.files << arg;
     }
-    if (a.files.size() != shape->files)
+    if (shape->files < 0 ? a.files.isEmpty() : a.files.size() != shape->files)
         return usageError(tr("Wrong number of file names for %1; it is used as: quillmere-cli %2")
                               .arg(QLatin1String(shape->name), QLatin1String(shape->synopsis)));
     const PoiFormat *indexed = a.index ? formatForWriting(a.files.at(1)) : nullptr;
     if (a.index && !(indexed && indexed->indexable))
         return usageError(tr("The option --index needs an .ov2 output file, not \"%1\".").arg(a.files.at(1)));
+    if (a.command == CliCommand::Index) {
+        for (const QString &file : a.files) {
+            const PoiFormat *format = formatForWriting(file);
+            if (!(format && format->indexable))
+                return usageError(tr("index takes .ov2 files only, not \"%1\".").arg(file));
+        }
+    }
     return a;
 }
 
@@ -224,6 +245,9 @@ Commands:
       one). Devices are sought in /media/$USER, /run/media/$USER, /media and
       /mnt and the folders in them, or in the folders that
       QUILLMERE_DEVICE_ROOTS lists (separated by ":") instead.
+      Without QUILLMERE_DEVICE_ROOTS, the root of every mounted volume
+      (card, USB drive; not pseudo file systems) is searched too, wherever
+      it is mounted.
   send IN [--device ROOT] [--map MAPNAME] [--name NAME]
           [--icon IMAGE|builtin:NAME] [--replace]
       Writes the POIs of IN as the category NAME onto the device ROOT, or the
@@ -237,6 +261,25 @@ Commands:
       22x22; builtin:NAME is one of the built-in icons: %1.
       Newer devices that sync only through MyDrive are not reachable as a
       drive: convert to a file and import it on the MyDrive web site.
+  categories [--device ROOT] [--map MAPNAME]
+      Prints one line per category on the device ROOT, or the only device
+      found (the .ov2 files of the map folder, letter case ignored), sorted
+      by name without regard to case:
+        NAME<TAB>POIS<TAB>indexed|plain<TAB>ICON
+      POIS is the number of POIs read; indexed means the POIs are grouped
+      under skipper records of at most 64 POIs each, which keeps the file
+      fast on the device; ICON is the absolute path of NAME.bmp, or "-".
+      A damaged file is listed with the POIs that could be read, and one
+      line on stderr names it and tells what is wrong.
+  index FILE.ov2 [FILE.ov2...] [--force]
+      Rewrites each file in place, indexed as send and convert --index
+      write: every POI record is kept byte for byte (name, ID and the third
+      string of extended records); deleted records and old skipper records
+      go, and the order of the POIs may change. The file is replaced only
+      once the new one is complete. A damaged file is refused and kept as
+      it was; with --force, what could be read is written, and stderr says
+      how many records were lost. With several files, a failure does not
+      stop the others.
 
 Files are told apart by their extension (letter case ignored):
 %2  FILE, IN and DUMP may be any of these; POIFILE any but a backup.
@@ -252,11 +295,14 @@ Options:
       --within METRES  missing: places this near count as present
   --index            convert: write an indexed OV2 file
   --device ROOT      send: the device's folder
+                     (categories: the same)
   --map MAPNAME      send: the map folder on the device
+                     (categories: the same)
   --name NAME        send: the category name
   --icon IMAGE|builtin:NAME
                      send: the category's icon
   --replace          send: replace an existing category
+  --force            index: write what could be read of a damaged file
   -h, --help         shows this text
       --version      shows the version
   --                 ends the options (for file names beginning with "-")
@@ -265,6 +311,9 @@ Exit status: 0 done, 1 a file could not be read or written (send: also no
 device, several devices without --device, no map, or a category that
 exists), 2 wrong usage (also a malformed SOURCE_DATE_EPOCH, and for send a
 NAME that is not allowed or an icon that cannot be read).
+categories exits 1 as send does when it finds no device, several without
+--device, or no map. index exits 1 when any file failed (also a damaged one
+without --force), 2 for a file that is not .ov2, before any is touched.
 A damaged OV2 file is read as far as possible, with a warning on stderr;
 entries without usable coordinates (GPX waypoints, CSV rows, KML
 placemarks, GeoJSON features) are skipped, and their number is told
@@ -282,6 +331,8 @@ Examples:
   quillmere-cli convert mydrive-backup.json favourites.ov2 --index
   quillmere-cli devices
   quillmere-cli send mydrive-backup.json --name Favourites --icon builtin:star
+  quillmere-cli categories --map Europe
+  quillmere-cli index /media/$USER/GO/Europe/Speedcams.ov2
 )")
         .arg(builtinIconList(), formatHelp());
 }

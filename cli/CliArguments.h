@@ -5,11 +5,12 @@
 
 namespace quillmere {
 
-enum class CliCommand { Help, Version, List, Convert, Missing, Devices, Send };
+enum class CliCommand { Help, Version, List, Convert, Missing, Devices, Send, Categories, Index };
 
 // The command line of quillmere-cli, parsed. `files` holds the command's
 // positional arguments (list: 1, convert: 2, missing: 2, devices: 0,
-// send: 1); `output` is the file of `missing -o`, empty when not given.
+// send: 1, categories: 0, index: 1 or more, each an .ov2 file); `output`
+// is the file of `missing -o`, empty when not given.
 struct CliArguments {
     CliCommand command = CliCommand::Help;
     QStringList files;
@@ -17,7 +18,8 @@ struct CliArguments {
     // The distance of `missing --within`, in metres (0 .. 100000); -1 when
     // not given.
     int withinMetres = -1;
-    // send: --device, --map, --name, --icon (empty when not given), --replace
+    // send: --device, --map, --name, --icon (empty when not given), --replace;
+    // categories: --device, --map
     QString device;
     QString map;
     QString name;
@@ -26,6 +28,8 @@ struct CliArguments {
     bool replace = false;
     // convert: --index (an OV2 output only)
     bool index = false;
+    // index: --force (write what could be read of a damaged file)
+    bool force = false;
     // Set when the command line is wrong: what is wrong, for stderr.
     QString usageError;
 };

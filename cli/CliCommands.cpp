@@ -159,6 +159,10 @@ int runCliCommand(const CliArguments &args)
             return runDevices();
         case CliCommand::Send:
             return runSend(args);
+        case CliCommand::Categories:
+            return runCategories(args);
+        case CliCommand::Index:
+            return runIndex(args);
         case CliCommand::Missing:
             runMissing(args.files.at(0), args.files.at(1), args.output, args.withinMetres);
             break;

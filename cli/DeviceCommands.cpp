@@ -4,6 +4,7 @@
 #include "core/device/CategoryIcon.h"
 #include "core/device/CategoryName.h"
 #include "core/device/CategorySave.h"
+#include "core/device/DeviceCategories.h"
 #include "core/device/TomTomDevice.h"
 #include "core/QuillmereError.h"
 #include "core/TOptions.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,7 +63,32 @@ private:
 };
 #endif
 
-QString searched() { return deviceSearchPlaces().join(u", "_qs); }
+// Where devices were sought, for the message that none was found.
+QString searched()
+{
+    const QString places = deviceSearchPlaces().join(u", "_qs);
+    if (qEnvironmentVariableIsSet("QUILLMERE_DEVICE_ROOTS"))
+        return places;
+    return tr("%1 and the mounted volumes").arg(places);
+}
+
+// A name or path as one field of a tab-separated line: backslash, tab, CR
+// and LF escaped as list escapes them.
+QString field(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t escaped = c == u'\\' ? u'\\' : c == u'\t' ? u't' : c == u'\r' ? u'r' : c == u'\n' ? u'n' : 0;
+        if (escaped) {
+            out += u'\\';
+            out += QChar(escaped);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 QByteArray iconFor(const QString &icon)
 {
@@ -134,6 +161,47 @@ QString chooseMap(const TomTomDevice &device, const QString &map)
 }
 
 } // namespace
+
+int runCategories(const CliArguments &args)
+{
+    const TomTomDevice device = chooseDevice(args.device);
+    const QList<DeviceCategory> categories = categoriesIn(chooseMap(device, args.map));
+    QString out;
+    for (const DeviceCategory &c : categories) {
+        out += field(c.name) + u'\t' + QString::number(c.pois) + u'\t'
+               + (c.indexed ? u"indexed"_qs : u"plain"_qs) + u'\t'
+               + (c.iconPath.isEmpty() ? u"-"_qs : field(c.iconPath)) + u'\n';
+        if (!c.damage.isEmpty())
+            printCliMessage(tr("warning: \"%1\": %2").arg(c.filePath, c.damage));
+    }
+    printText(stdout, out);
+    return 0;
+}
+
+int runIndex(const CliArguments &args)
+{
+    int status = 0;
+    for (const QString &file : args.files) {
+        try {
+            const ReindexResult result = reindexOv2File(file, args.force);
+            if (!result.damage.isEmpty())
+                printCliMessage(tr("warning: \"%1\": %2 Records lost: %3; POIs written: %4.")
+                                    .arg(file, result.damage)
+                                    .arg(result.lost)
+                                    .arg(result.kept));
+        } catch (const DamagedOv2Error &e) {
+            printCliMessage(e.message() + u' ' + tr("Give --force to write the POIs that could be read."));
+            status = 1;
+        } catch (const QuillmereError &e) {
+            printCliMessage(e.message());
+            status = 1;
+        } catch (const std::bad_alloc &) {
+            printCliMessage(tr("Cannot re-index \"%1\": out of memory.").arg(file));
+            status = 1;
+        }
+    }
+    return status;
+}
 
 QString builtinIconList() { return builtinIconNames().join(u", "_qs); }
 

@@ -1,13 +1,17 @@
-// quillmere-cli devices, send and convert --index, run as a user runs them,
-// on fake device trees that QUILLMERE_DEVICE_ROOTS points to.
+// quillmere-cli devices, send, categories, index and convert --index, run
+// as a user runs them, on fake device trees that QUILLMERE_DEVICE_ROOTS
+// points to.
 #include "core/device/CategoryIcon.h"
+#include "core/device/DeviceCategories.h"
 #include "core/formats/Ov2File.h"
 #include "core/PoiBounds.h"
 #include "tests/support/FailingDisk.h"
+#include "tests/support/Ov2Bytes.h"
 #include "tests/support/PoiTestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +19,9 @@
 using namespace quillmere;
 using namespace testsupport;
 using testsupport::ScopedMount;
+using testsupport::ov2bytes::IndexWalk;
+using testsupport::ov2bytes::IndexWalker;
+using testsupport::ov2bytes::poiRecords;
 
 namespace {
 
@@ -72,6 +79,50 @@ class TestCliDevice : public QObject {
             QVERIFY(QDir().mkpath(root + u'/' + m));
             QVERIFY(writeFile(root + u'/' + m + u'/' + m + u".pna"_qs, "map"));
         }
+    }
+
+    // The devices of a case: "none", "one", "two" devices, one with two
+    // "maps" and no current one, or one with an "icon" in its map.
+    void makeSetup(const QString &setup)
+    {
+        if (setup == u"one") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+        } else if (setup == u"two") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+            makeDevice(path(u"media/GO 2"_qs), {u"USA"_qs});
+        } else if (setup == u"maps") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs, u"USA"_qs}, false);
+        } else if (setup == u"icon") {
+            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+            QVERIFY(writeFile(path(u"media/GO/Europe/cafes.BMP"_qs), "the user's icon"));
+        }
+    }
+
+    // The columns setup, options, status and message, and the rows of a
+    // command that chooses a device and its map as send does.
+    static void deviceChoiceRows()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no device") << u"none"_qs << QStringList{} << 1 << u"No TomTom device found"_qs;
+        QTest::newRow("several devices") << u"two"_qs << QStringList{} << 1 << u"choose one with --device"_qs;
+        QTest::newRow("ROOT is no device")
+            << u"two"_qs << QStringList{u"--device"_qs, u"{dir}"_qs} << 1 << u"is no TomTom device"_qs;
+        QTest::newRow("several maps, no current") << u"maps"_qs << QStringList{} << 1 << u"choose one with --map"_qs;
+        QTest::newRow("no such map") << u"maps"_qs << QStringList{u"--map"_qs, u"Asia"_qs} << 1 << u"Asia"_qs;
+    }
+
+    // Runs `command` with the options of the current row on its setup.
+    CliRun runCase(const QStringList &command)
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, options);
+        makeSetup(setup);
+        for (QString &o : options)
+            o.replace(u"{dir}"_qs, dir_.path());
+        return run(command + options);
     }
 
 private slots:
@@ -139,16 +190,7 @@ private slots:
     // What send refuses: the status and one line naming what is wrong.
     void sendRefuses_data()
     {
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no device") << u"none"_qs << QStringList{} << 1 << u"No TomTom device found"_qs;
-        QTest::newRow("several devices") << u"two"_qs << QStringList{} << 1 << u"choose one with --device"_qs;
-        QTest::newRow("ROOT is no device")
-            << u"two"_qs << QStringList{u"--device"_qs, u"{dir}"_qs} << 1 << u"is no TomTom device"_qs;
-        QTest::newRow("several maps, no current") << u"maps"_qs << QStringList{} << 1 << u"choose one with --map"_qs;
-        QTest::newRow("no such map") << u"maps"_qs << QStringList{u"--map"_qs, u"Asia"_qs} << 1 << u"Asia"_qs;
+        deviceChoiceRows();
         QTest::newRow("name empty") << u"one"_qs << QStringList{u"--name"_qs, u""_qs} << 2
                                     << u"The category name is empty."_qs;
         QTest::newRow("name leads out") << u"one"_qs << QStringList{u"--name"_qs, u"../x"_qs} << 2 << u"../x"_qs;
@@ -174,23 +216,9 @@ private slots:
     void sendRefuses()
     {
         QFETCH(QString, setup);
-        QFETCH(QStringList, options);
         QFETCH(int, status);
         QFETCH(QString, message);
-        if (setup == u"one") {
-            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
-        } else if (setup == u"two") {
-            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
-            makeDevice(path(u"media/GO 2"_qs), {u"USA"_qs});
-        } else if (setup == u"maps") {
-            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs, u"USA"_qs}, false);
-        } else if (setup == u"icon") {
-            makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
-            QVERIFY(writeFile(path(u"media/GO/Europe/cafes.BMP"_qs), "the user's icon"));
-        }
-        for (QString &o : options)
-            o.replace(u"{dir}"_qs, dir_.path());
-        const CliRun r = run(QStringList{u"send"_qs, path(u"Caf\u00e9s.ov2"_qs)} + options);
+        const CliRun r = runCase(QStringList{u"send"_qs, path(u"Caf\u00e9s.ov2"_qs)});
         QCOMPARE(r.exitCode, status);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.count(u'\n'), 1);
@@ -310,12 +338,133 @@ private slots:
         QVERIFY(!QFile::exists(path(u"out.gpx"_qs)));
     }
 
+    // categories: a line of four fields per category, sorted without
+    // regard to case, icons found whatever their case, a line on stderr for
+    // a damaged file.
+    void categoriesListsTheMap()
+    {
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs, u"USA"_qs});
+        const QString map = path(u"media/GO/Europe"_qs);
+        PoiList many;
+        for (int i = 0; i < 100; ++i)
+            many.append("Camera " + QByteArray::number(i), {}, 1337770 + i, 5251627 + i);
+        QVERIFY(writeFile(map + u"/Speedcams.OV2"_qs, formatOv2(many, poiBounds(many), false)));
+        QVERIFY(writeFile(map + u"/cafes.ov2"_qs, formatOv2Indexed(threePois(), false)));
+        QVERIFY(writeFile(map + u"/CAFES.bmp"_qs, builtinIcon(u"food"_qs)));
+        QVERIFY(writeFile(map + u"/Broken.ov2"_qs, formatOv2(threePois(), poiBounds(threePois()), false) + "\7"));
+        QVERIFY(writeFile(map + u"/Tab\tName.ov2"_qs, formatOv2Indexed(threePois(), false)));
+        QVERIFY(writeFile(map + u"/Logo.bmp"_qs, builtinIcon(u"star"_qs)));
+        const QString expected = u"Broken\t3\tindexed\t-\n"_qs + u"cafes\t3\tindexed\t"_qs + map
+            + u"/CAFES.bmp\n"_qs + u"Speedcams\t100\tplain\t-\n"_qs + u"Tab\\tName\t3\tindexed\t-\n"_qs;
+        const CliRun r = run({u"categories"_qs});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.contains(map + u"/Broken.ov2"_qs), qPrintable(r.err));
+        const CliRun chosen =
+            run({u"categories"_qs, u"--device"_qs, path(u"media/GO"_qs), u"--map=europe"_qs});
+        QCOMPARE(chosen.exitCode, 0);
+        QCOMPARE(chosen.out, expected);
+        const CliRun empty = run({u"categories"_qs, u"--map"_qs, u"USA"_qs});
+        QCOMPARE(empty.exitCode, 0);
+        QCOMPARE(empty.out, QString());
+        QCOMPARE(empty.err, QString());
+    }
+
+    void categoriesRefuses_data()
+    {
+        deviceChoiceRows();
+        QTest::newRow("a send option") << u"one"_qs << QStringList{u"--name"_qs, u"x"_qs} << 2
+                                       << u"Unknown option \"--name\""_qs;
+        QTest::newRow("a file") << u"one"_qs << QStringList{u"x.ov2"_qs} << 2 << u"Wrong number of file names"_qs;
+        QTest::newRow("--map without a value") << u"one"_qs << QStringList{u"--map"_qs} << 2 << u"needs a value"_qs;
+    }
+    void categoriesRefuses()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const CliRun r = runCase(QStringList{u"categories"_qs});
+        QCOMPARE(r.exitCode, status);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (status == 1)
+            QCOMPARE(r.err.count(u'\n'), 1);
+        QCOMPARE(r.out, QString());
+    }
+
+    // index: each file rewritten with the index and its POI records byte
+    // for byte; damaged files only with --force; not an .ov2, nothing.
+    void index_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // on stderr; empty: stderr is empty
+        QTest::addColumn<QStringList>("indexed");
+        QTest::addColumn<QStringList>("unchanged");
+        const QString plain = u"plain.ov2"_qs, other = u"other.OV2"_qs, damaged = u"damaged.ov2"_qs;
+        QTest::newRow("one file") << QStringList{plain} << QStringList{} << 0 << QString() << QStringList{plain}
+                                  << QStringList{};
+        QTest::newRow("several") << QStringList{plain, other} << QStringList{} << 0 << QString()
+                                 << QStringList{plain, other} << QStringList{};
+        QTest::newRow("damaged") << QStringList{damaged} << QStringList{} << 1 << u"--force"_qs << QStringList{}
+                                 << QStringList{damaged};
+        QTest::newRow("damaged, forced") << QStringList{damaged} << QStringList{u"--force"_qs} << 0
+                                         << u"Records lost: 1"_qs << QStringList{damaged} << QStringList{};
+        QTest::newRow("goes on after failures")
+            << QStringList{u"missing.ov2"_qs, damaged, plain} << QStringList{} << 1 << u"missing.ov2"_qs
+            << QStringList{plain} << QStringList{damaged};
+        QTest::newRow("not an OV2 file") << QStringList{plain, u"notes.gpx"_qs} << QStringList{} << 2
+                                         << u"notes.gpx"_qs << QStringList{} << QStringList{plain};
+        QTest::newRow("no file") << QStringList{} << QStringList{} << 2 << u"Wrong number of file names"_qs
+                                 << QStringList{} << QStringList{};
+        QTest::newRow("a send option") << QStringList{plain} << QStringList{u"--replace"_qs} << 2
+                                       << u"Unknown option"_qs << QStringList{} << QStringList{plain};
+    }
+    void index()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QStringList, indexed);
+        QFETCH(QStringList, unchanged);
+        using namespace testsupport::ov2bytes;
+        const QByteArray readable = manyRecords(100) + simple("After", 500, 500);
+        const QMap<QString, QByteArray> contents{
+            {u"plain.ov2"_qs, skipper(21) + manyRecords(500) + deleted(9)},
+            {u"other.OV2"_qs, manyRecords(70, "Other ")},
+            {u"damaged.ov2"_qs, manyRecords(100) + "\7\7" + simple("After", 500, 500)},
+            {u"notes.gpx"_qs, "<gpx/>"}};
+        const QMap<QString, QByteArray> records{{u"damaged.ov2"_qs, readable}};
+        for (auto it = contents.begin(); it != contents.end(); ++it)
+            QVERIFY(writeFile(path(it.key()), it.value()));
+        QStringList args{u"index"_qs};
+        for (const QString &f : files)
+            args << path(f);
+        const CliRun r = run(args + options);
+        QCOMPARE(r.exitCode, status);
+        QCOMPARE(r.out, QString());
+        if (message.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        for (const QString &f : indexed) {
+            const IndexWalk walk = IndexWalker(readFile(path(f))).run();
+            QVERIFY2(walk.fault.isEmpty(), qPrintable(f + u": "_qs + walk.fault));
+            QCOMPARE(walk.records, poiRecords(records.value(f, contents.value(f))));
+            QVERIFY(readCategory(path(f)).indexed);
+        }
+        for (const QString &f : unchanged)
+            QCOMPARE(readFile(path(f)), contents.value(f));
+    }
+
     void helpNamesTheNewCommands()
     {
         const CliRun r = run({u"--help"_qs});
         QCOMPARE(r.exitCode, 0);
         for (const QString &word : {u"devices"_qs, u"send IN"_qs, u"--index"_qs, u"QUILLMERE_DEVICE_ROOTS"_qs,
-                                    u"MyDrive"_qs})
+                                    u"MyDrive"_qs, u"categories [--device ROOT]"_qs, u"index FILE.ov2"_qs,
+                                    u"--force"_qs, u"mounted volume"_qs})
             QVERIFY2(r.out.contains(word), qPrintable(word));
         for (const QString &icon : builtinIconNames())
             QVERIFY2(r.out.contains(icon), qPrintable(icon));

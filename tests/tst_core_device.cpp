@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -178,10 +179,55 @@ private slots:
     {
         qputenv("QUILLMERE_DEVICE_ROOTS", "/a/b::/c");
         QCOMPARE(deviceSearchPlaces(), (QStringList{u"/a/b"_qs, u"/c"_qs}));
+        // The variable replaces the mounted volumes too.
+        QCOMPARE(mountedVolumeRoots(), QStringList());
         qunsetenv("QUILLMERE_DEVICE_ROOTS");
         const QStringList places = deviceSearchPlaces();
         QVERIFY(places.contains(u"/media"_qs) && places.contains(u"/mnt"_qs));
         QCOMPARE(places.last(), u"/mnt"_qs);
+    }
+
+    // The volumes are those mounted from a device file: no proc, sysfs or
+    // tmpfs, however many the machine has.
+    void volumeRootsSkipPseudoFileSystems()
+    {
+        qunsetenv("QUILLMERE_DEVICE_ROOTS");
+        QTemporaryDir dir;
+        ScopedMount pseudo;
+        const bool mounted = pseudo.tmpfs(dir.path(), "size=64k");
+        QFile mountInfo(u"/proc/self/mounts"_qs);
+        QVERIFY(mountInfo.open(QIODevice::ReadOnly));
+        QSet<QString> fromDevices;
+        QSet<QString> pseudoRoots;
+        for (const QByteArray &line : mountInfo.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 3)
+                continue;
+            const QString root = QString::fromUtf8(fields[1]).replace(u"\\040"_qs, u" "_qs);
+            (fields[0].startsWith('/') ? fromDevices : pseudoRoots).insert(root);
+        }
+        const QStringList roots = mountedVolumeRoots();
+        for (const QString &root : roots)
+            QVERIFY2(fromDevices.contains(root), qPrintable(root));
+        QVERIFY(!roots.contains(u"/proc"_qs) && !roots.contains(u"/sys"_qs));
+        if (mounted)
+            QVERIFY(!roots.contains(dir.path()));
+    }
+
+    // A volume root is a device itself or nothing: its folders are not
+    // searched, as the places' are.
+    void findsDevicesAtVolumeRoots()
+    {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {u"card/ttgo.bif=CurrentMap=Europe"_qs, u"card/Europe/"_qs,
+                              u"stick/GO/ttgo.bif=CurrentMap=USA"_qs, u"stick/GO/USA/"_qs});
+        const QString card = dir.filePath(u"card"_qs);
+        const QList<TomTomDevice> found = findDevices({}, {card, dir.filePath(u"stick"_qs), card});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.at(0).root, card);
+        QCOMPARE(found.at(0).mapFolders, QStringList{card + u"/Europe"_qs});
+        // Found once whether by a place or as a volume.
+        QCOMPARE(findDevices({dir.path()}, {card}).size(), 1);
     }
 
     void nameProblems_data()

@@ -40,10 +40,15 @@ QString existingCategoryFile(const QString &mapFolder, const QString &name)
     return fileIgnoringCase(mapFolder, name + u".ov2"_qs);
 }
 
+QString existingCategoryIcon(const QString &mapFolder, const QString &name)
+{
+    return fileIgnoringCase(mapFolder, name + u".bmp"_qs);
+}
+
 QString existingCategory(const QString &mapFolder, const QString &name)
 {
     const QString ov2 = existingCategoryFile(mapFolder, name);
-    return ov2.isEmpty() ? fileIgnoringCase(mapFolder, name + u".bmp"_qs) : ov2;
+    return ov2.isEmpty() ? existingCategoryIcon(mapFolder, name) : ov2;
 }
 
 CategorySaved saveCategory(const PoiList &list, const CategorySave &save)

@@ -23,6 +23,10 @@ struct CategorySave {
 // when there is none.
 QString existingCategoryFile(const QString &mapFolder, const QString &name);
 
+// The icon NAME.bmp in the folder, letter case ignored, or empty when
+// there is none.
+QString existingCategoryIcon(const QString &mapFolder, const QString &name);
+
 // What a save put onto the device.
 struct CategorySaved {
     QStringList written;  // the paths written, the .ov2 first

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QtEndian>
 
 namespace quillmere {
@@ -103,6 +104,21 @@ QStringList deviceSearchPlaces()
     return places;
 }
 
+QStringList mountedVolumeRoots()
+{
+    if (qEnvironmentVariableIsSet("QUILLMERE_DEVICE_ROOTS"))
+        return {};
+    QStringList roots;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &volume : volumes) {
+        // A pseudo file system has no device file behind it ("proc",
+        // "tmpfs", "overlay"); Qt leaves out some of them already.
+        if (volume.isValid() && volume.isReady() && volume.device().startsWith('/'))
+            roots << volume.rootPath();
+    }
+    return roots;
+}
+
 std::optional<TomTomDevice> deviceAt(const QString &root)
 {
     const QDir dir(root);
@@ -133,7 +149,7 @@ std::optional<TomTomDevice> deviceAt(const QString &root)
     return device;
 }
 
-QList<TomTomDevice> findDevices(const QStringList &places)
+QList<TomTomDevice> findDevices(const QStringList &places, const QStringList &volumeRoots)
 {
     QList<TomTomDevice> found;
     QSet<QString> seen;
@@ -152,6 +168,8 @@ QList<TomTomDevice> findDevices(const QStringList &places)
         for (const QString &entry : entries)
             consider(dir.filePath(entry));
     }
+    for (const QString &root : volumeRoots)
+        consider(root);
     std::sort(found.begin(), found.end(),
               [](const TomTomDevice &a, const TomTomDevice &b) { return a.root < b.root; });
     return found;

@@ -25,12 +25,18 @@ struct TomTomDevice {
 // else /media/$USER, /run/media/$USER, /media and /mnt.
 QStringList deviceSearchPlaces();
 
+// The roots of the mounted volumes, searched themselves only, so a device
+// is found wherever it is mounted: those of a device file (a card, a USB
+// drive), pseudo file systems (proc, tmpfs, overlays ...) left out. None
+// when QUILLMERE_DEVICE_ROOTS is set, which replaces every place.
+QStringList mountedVolumeRoots();
+
 // The device whose root is `root`, or nothing when it is none.
 std::optional<TomTomDevice> deviceAt(const QString &root);
 
-// Every device in the places and the folders directly inside them, each once,
-// sorted by root.
-QList<TomTomDevice> findDevices(const QStringList &places);
-inline QList<TomTomDevice> findDevices() { return findDevices(deviceSearchPlaces()); }
+// Every device in the places and the folders directly inside them, and at
+// the volume roots, each once, sorted by root.
+QList<TomTomDevice> findDevices(const QStringList &places, const QStringList &volumeRoots = {});
+inline QList<TomTomDevice> findDevices() { return findDevices(deviceSearchPlaces(), mountedVolumeRoots()); }
 
 } // namespace quillmere

@@ -1,5 +1,6 @@
 #include "core/formats/Ov2File.h"
 
+#include "core/formats/Ov2Records.h"
 #include "core/formats/Ov2Tree.h"
 #include "core/io/AtomicWrite.h"
 #include "core/Messages.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -28,200 +30,11 @@ namespace quillmere {
 
 namespace {
 
-enum : unsigned char { kDeleted = 0, kSkipper = 1, kSimple = 2, kExtended = 3 };
-constexpr qsizetype kSkipperSize = 21;
-constexpr qsizetype kPoiHeaderSize = 13; // type, L, X, Y
-constexpr qsizetype kReadChunkBytes = qsizetype(1) << 20;
-
-quint32 readU32(const unsigned char *p)
-{
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-
-qint32 readI32(const unsigned char *p) { return static_cast<qint32>(readU32(p)); }
-
-// The file's bytes seen through a window that slides forward: records are
-// read from it as from memory, and it is refilled from the device as the
-// reading moves on, so a file of any size costs a chunk or two of memory
-// (a string longer than that, as much as the string). Offsets are counted
-// from the current position, which only advance() moves, so views taken
-// after the finds of one record stay valid until the next advance().
-class ByteWindow {
-public:
-    explicit ByteWindow(QByteArrayView whole) : data_(whole.data()), size_(whole.size()), eof_(true) {}
-    ByteWindow(QIODevice &in, qsizetype chunk) : in_(&in), chunk_(std::max<qsizetype>(chunk, 1)) {}
-
-    // The bytes from the current position on that are at hand, after making
-    // sure of at least `n` of them where the file has that many.
-    qsizetype available(qsizetype n)
-    {
-        while (size_ - begin_ < n && fill()) {
-        }
-        return size_ - begin_;
-    }
-    const unsigned char *at() const { return reinterpret_cast<const unsigned char *>(data_ + begin_); }
-    QByteArrayView view(qsizetype from, qsizetype length) const { return {data_ + begin_ + from, length}; }
-
-    // Moves the current position on by `n`; past the end of the window the
-    // bytes are skipped in the file, past the end of the file it stops there.
-    void advance(qsizetype n)
-    {
-        const qsizetype here = size_ - begin_;
-        if (n <= here) {
-            begin_ += n;
-            return;
-        }
-        begin_ = size_;
-        qsizetype rest = n - here;
-        while (rest > 0 && in_ && !eof_) {
-            const qint64 skipped = in_->skip(rest);
-            if (skipped <= 0)
-                eof_ = true;
-            else
-                rest -= qsizetype(skipped);
-        }
-    }
-
-    // The offset of the next byte `b` at or after offset `from`, or -1 when
-    // the file ends first; all bytes up to there stay in the window.
-    qsizetype find(unsigned char b, qsizetype from)
-    {
-        for (qsizetype searched = from;;) {
-            if (searched < size_ - begin_) {
-                const void *hit = std::memchr(data_ + begin_ + searched, b, std::size_t(size_ - begin_ - searched));
-                if (hit)
-                    return static_cast<const char *>(hit) - (data_ + begin_);
-                searched = size_ - begin_;
-            }
-            if (!fill())
-                return -1;
-        }
-    }
-
-    // Moves on to the next byte `b` at or after offset `from`, or to the end;
-    // what it passes over is dropped, however much it is.
-    void skipTo(unsigned char b, qsizetype from)
-    {
-        for (;;) {
-            if (from < size_ - begin_) {
-                const void *hit = std::memchr(data_ + begin_ + from, b, std::size_t(size_ - begin_ - from));
-                if (hit) {
-                    begin_ = static_cast<const char *>(hit) - data_;
-                    return;
-                }
-            }
-            from = std::max<qsizetype>(from - (size_ - begin_), 0);
-            begin_ = size_;
-            if (!fill())
-                return;
-        }
-    }
-
-private:
-    // Reads another chunk behind what is at hand; false at the end of the file.
-    bool fill()
-    {
-        if (eof_ || !in_)
-            return false;
-        const qsizetype kept = size_ - begin_;
-        if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.constData() + begin_, std::size_t(kept));
-            begin_ = 0;
-            size_ = kept;
-        }
-        if (buffer_.size() < kept + chunk_)
-            buffer_.resize(kept + chunk_);
-        // A read error ends the reading with what arrived, as the end would.
-        const qint64 got = in_->read(buffer_.data() + size_, chunk_);
-        if (got <= 0) {
-            eof_ = true;
-            data_ = buffer_.constData();
-            return false;
-        }
-        size_ += qsizetype(got);
-        data_ = buffer_.constData();
-        return true;
-    }
-
-    QIODevice *in_ = nullptr;
-    qsizetype chunk_ = 0;
-    QByteArray buffer_;
-    const char *data_ = nullptr;
-    qsizetype begin_ = 0;
-    qsizetype size_ = 0;
-    bool eof_ = false;
-};
-
-// Walks the records and calls `onPoi(name, id, lon, lat)` for every POI
-// record; returns the damaged flag and counts the deleted records.
-template <class OnPoi>
-bool walkOV2(ByteWindow &w, qsizetype &deletedRecords, OnPoi &&onPoi)
-{
-    bool damaged = false;
-    // After damage, reading resumes at the next byte 2 (or the end). Only 2
-    // is sought, as a 3 is too common inside names.
-    const auto resumeAtSimpleRecord = [&] { w.skipTo(kSimple, 1); };
-
-    while (w.available(1) > 0) {
-        const unsigned char type = w.at()[0];
-        switch (type) {
-        case kDeleted: {
-            if (w.available(5) < 5)
-                return damaged; // its length is cut off: nothing more to read
-            const quint32 length = readU32(w.at() + 1);
-            if (length < 5) {
-                // A length that does not even cover the header cannot be
-                // skipped by; the record is treated like an unknown type,
-                // which also guarantees that reading moves forward.
-                damaged = true;
-                resumeAtSimpleRecord();
-            } else {
-                ++deletedRecords;
-                w.advance(qsizetype(length)); // past the end ends the loop
-            }
-            break;
-        }
-        case kSkipper:
-            w.advance(kSkipperSize);
-            break;
-        case kSimple:
-        case kExtended: {
-            if (w.available(kPoiHeaderSize) < kPoiHeaderSize) {
-                // Cut off before the name: no POI to show, and the bytes that
-                // are lost deserve the warning.
-                damaged = true;
-                return damaged;
-            }
-            const qint32 lon = readI32(w.at() + 5);
-            const qint32 lat = readI32(w.at() + 9);
-            // Zero-terminated strings; the end of the file also ends one, and
-            // a POI cut off there is still read with what there is.
-            qsizetype pos = kPoiHeaderSize;
-            const auto readString = [&](qsizetype &start, qsizetype &length) {
-                start = pos;
-                const qsizetype zero = w.find(0, pos);
-                const qsizetype end = zero >= 0 ? zero : w.available(0);
-                length = std::max<qsizetype>(end - start, 0);
-                pos = zero >= 0 ? zero + 1 : end;
-            };
-            qsizetype nameStart, nameLength, idStart = pos, idLength = 0, thirdStart, thirdLength;
-            readString(nameStart, nameLength);
-            if (type == kExtended) {
-                readString(idStart, idLength);
-                readString(thirdStart, thirdLength); // the third string carries nothing we use
-            }
-            onPoi(w.view(nameStart, nameLength), w.view(idStart, idLength), lon, lat);
-            w.advance(pos);
-            break;
-        }
-        default:
-            damaged = true;
-            resumeAtSimpleRecord();
-            break;
-        }
-    }
-    return damaged;
-}
+using ov2::kExtended;
+using ov2::kPoiHeaderSize;
+using ov2::kSimple;
+using ov2::kSkipper;
+using ov2::kSkipperSize;
 
 void putU32(char *&out, quint32 v)
 {
@@ -331,7 +144,16 @@ char *putPoiWithoutZeros(char *p, const PoiRef &poi, bool noExtEntries)
 
 namespace {
 
-LoadResult readFrom(ByteWindow &w, qsizetype sizeHint)
+// Fills a load result: a row and a record per POI, the deleted records
+// counted.
+struct ListFiller : ov2::RecordVisitor {
+    explicit ListFiller(LoadResult &r) : result(r) {}
+    void poi(const ov2::PoiRecord &r) { appendAnsiPoi(result.rows, result.records, r.name, r.id, r.lon, r.lat); }
+    void deleted() { ++result.skippedEntries; }
+    LoadResult &result;
+};
+
+LoadResult readFrom(ov2::ByteWindow &w, qsizetype sizeHint)
 {
     // No counting pass: room for the most records the bytes can hold (14
     // bytes each at least) is reserved instead. Pages that no record touches
@@ -343,10 +165,8 @@ LoadResult readFrom(ByteWindow &w, qsizetype sizeHint)
         result.records.reserve(most, sizeHint);
         result.rows.reserve(most);
     }
-    result.damaged = walkOV2(w, result.skippedEntries, [&](QByteArrayView name, QByteArrayView id, qint32 lon,
-                                                            qint32 lat) {
-        appendAnsiPoi(result.rows, result.records, name, id, lon, lat);
-    });
+    ListFiller filler(result);
+    result.damaged = ov2::walkRecords(w, filler);
     return result;
 }
 
@@ -354,7 +174,7 @@ LoadResult readFrom(ByteWindow &w, qsizetype sizeHint)
 
 LoadResult readOv2(QByteArrayView data)
 {
-    ByteWindow w(data);
+    ov2::ByteWindow w(data);
     return readFrom(w, data.size());
 }
 
@@ -364,11 +184,11 @@ LoadResult readOv2InChunks(QIODevice &in, qsizetype chunkBytes)
     // itself, and a mapped file on a USB drive pulled mid-read kills the
     // process instead of failing the read. A read error ends the reading
     // with what arrived; the POIs made from it stay.
-    ByteWindow w(in, chunkBytes);
+    ov2::ByteWindow w(in, chunkBytes);
     return readFrom(w, in.isSequential() ? 0 : qsizetype(in.size() - in.pos()));
 }
 
-LoadResult readOv2(QIODevice &in, const QString &) { return readOv2InChunks(in, kReadChunkBytes); }
+LoadResult readOv2(QIODevice &in, const QString &) { return readOv2InChunks(in, ov2::kReadChunkBytes); }
 
 
 namespace {
@@ -424,9 +244,21 @@ QByteArray formatOv2(const PoiList &list, const PoiBounds &bounds, bool noExtEnt
 
 namespace {
 
-Ov2Tree indexFor(const PoiList &list, bool noExtEntries)
+// The tree over the list, records `recordBytes(i)` long; a list too large
+// for OV2 fails as a write of `fileName`.
+Ov2Tree treeFor(const QString &fileName, const PoiList &list, const std::function<quint32(qsizetype)> &recordBytes)
 {
-    return buildOv2Tree(list, [&](qsizetype i) { return quint32(recordSize(list.at(i), noExtEntries)); });
+    try {
+        return buildOv2Tree(list, recordBytes);
+    } catch (const QuillmereError &e) {
+        throw QuillmereError(quillmere::msg::cannotWrite(fileName, e.message()));
+    }
+}
+
+// The size of each record of the list as written.
+std::function<quint32(qsizetype)> recordSizes(const PoiList &list, bool noExtEntries)
+{
+    return [&list, noExtEntries](qsizetype i) { return quint32(recordSize(list.at(i), noExtEntries)); };
 }
 
 // A stretch of the indexed file: consecutive areas, each leaf with its POIs.
@@ -456,9 +288,45 @@ std::vector<Ov2Piece> piecesOf(const Ov2Tree &tree, qsizetype pieceBytes)
     return pieces;
 }
 
+// Writes the POI records of a leaf, the stretch [begin, end) of the tree's
+// order, at `p`; returns their end.
+using LeafWriter = char *(*)(char *p, const PoiList &list, const Ov2Tree &tree, const Ov2Area &leaf, quint32 begin,
+                             quint32 end, bool noExtEntries);
+
+// A leaf of the list's POIs, written as the plain writer writes them.
+char *putPoiLeaf(char *p, const PoiList &list, const Ov2Tree &tree, const Ov2Area &leaf, quint32 begin, quint32 end,
+                 bool noExtEntries)
+{
+    // When a leaf's size as written is the sum of its strings' sizes, none
+    // of them holds a zero byte, and they are copied without looking.
+    quint64 plainBytes = kSkipperSize;
+    for (quint32 i = begin; i < end; ++i)
+        plainBytes += quint64(plainRecordSize(list.at(qsizetype(tree.order[i])), noExtEntries));
+    const bool noZeros = plainBytes == leaf.bytes;
+    for (quint32 k = begin; k < end; ++k) {
+        const PoiRef poi = list.at(qsizetype(tree.order[k]));
+        p = noZeros ? putPoiWithoutZeros(p, poi, noExtEntries) : putPoi(p, poi, noExtEntries);
+    }
+    return p;
+}
+
+// A leaf of records that are OV2 records already (each held as a name),
+// copied as they are.
+char *putRecordLeaf(char *p, const PoiList &list, const Ov2Tree &tree, const Ov2Area &, quint32 begin, quint32 end,
+                    bool)
+{
+    for (quint32 k = begin; k < end; ++k) {
+        const QByteArrayView record = list.at(qsizetype(tree.order[k])).name;
+        std::memcpy(p, record.data(), std::size_t(record.size()));
+        p += record.size();
+    }
+    return p;
+}
+
 // Makes `out` hold the piece: its areas in file order, each leaf followed
 // by its POIs.
-void formatPiece(const PoiList &list, const Ov2Tree &tree, const Ov2Piece &piece, bool noExtEntries, QByteArray &out)
+void formatPiece(const PoiList &list, const Ov2Tree &tree, const Ov2Piece &piece, bool noExtEntries,
+                 LeafWriter putLeaf, QByteArray &out)
 {
     out.resize(piece.bytes);
     char *p = out.data();
@@ -468,29 +336,19 @@ void formatPiece(const PoiList &list, const Ov2Tree &tree, const Ov2Piece &piece
         const Ov2Area &area = tree.areas[a];
         p = putSkipper(p, area.bounds, area.bytes);
         Q_ASSERT(area.count == 0 || area.first == k);
-        // When a leaf's size as written is the sum of its strings' sizes,
-        // none of them holds a zero byte, and they are copied without
-        // looking.
-        const quint32 leafEnd = k + area.count;
-        quint64 plainBytes = kSkipperSize;
-        for (quint32 i = k; i < leafEnd; ++i)
-            plainBytes += quint64(plainRecordSize(list.at(qsizetype(tree.order[i])), noExtEntries));
-        const bool noZeros = plainBytes == area.bytes;
-        for (; k < leafEnd; ++k) {
-            const PoiRef poi = list.at(qsizetype(tree.order[k]));
-            p = noZeros ? putPoiWithoutZeros(p, poi, noExtEntries) : putPoi(p, poi, noExtEntries);
-        }
+        p = putLeaf(p, list, tree, area, k, k + area.count, noExtEntries);
+        k += area.count;
     }
     Q_ASSERT(p == out.data() + out.size());
 }
 
 // The indexed file to `sink`, a piece at a time. False when the sink failed.
 bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntries, qsizetype pieceBytes,
-                       const ChunkSink &sink)
+                       const ChunkSink &sink, LeafWriter putLeaf = putPoiLeaf)
 {
     QByteArray out;
     for (const Ov2Piece &piece : piecesOf(tree, pieceBytes)) {
-        formatPiece(list, tree, piece, noExtEntries, out);
+        formatPiece(list, tree, piece, noExtEntries, putLeaf, out);
         if (!sink(out))
             return false;
     }
@@ -501,7 +359,7 @@ bool formatIndexedInto(const PoiList &list, const Ov2Tree &tree, bool noExtEntri
 
 QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries, qsizetype pieceBytes)
 {
-    const Ov2Tree tree = indexFor(list, noExtEntries);
+    const Ov2Tree tree = buildOv2Tree(list, recordSizes(list, noExtEntries));
     QByteArray file;
     file.reserve(tree.areas.empty() ? 0 : qsizetype(tree.areas.front().bytes));
     formatIndexedInto(list, tree, noExtEntries, pieceBytes, [&](QByteArrayView piece) {
@@ -513,13 +371,14 @@ QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries, qsizetype pi
 
 bool formatOv2IndexedInto(const QString &fileName, const PoiList &list, bool noExtEntries, const ChunkSink &sink)
 {
-    Ov2Tree tree;
-    try {
-        tree = indexFor(list, noExtEntries);
-    } catch (const QuillmereError &e) {
-        throw QuillmereError(quillmere::msg::cannotWrite(fileName, e.message()));
-    }
+    const Ov2Tree tree = treeFor(fileName, list, recordSizes(list, noExtEntries));
     return formatIndexedInto(list, tree, noExtEntries, kOv2PieceBytes, sink);
+}
+
+bool formatOv2RecordsIndexedInto(const QString &fileName, const PoiList &records, const ChunkSink &sink)
+{
+    const Ov2Tree tree = treeFor(fileName, records, [&](qsizetype i) { return quint32(records.at(i).name.size()); });
+    return formatIndexedInto(records, tree, false, kOv2PieceBytes, sink, putRecordLeaf);
 }
 
 void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntries)

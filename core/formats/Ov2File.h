@@ -45,5 +45,11 @@ void SaveOV2Indexed(const QString &fileName, const PoiList &list, bool noExtEntr
 // names the file in errors. False as soon as `sink` fails.
 bool formatOv2IndexedInto(const QString &fileName, const PoiList &list, bool noExtEntries, const ChunkSink &sink);
 QByteArray formatOv2Indexed(const PoiList &list, bool noExtEntries, qsizetype pieceBytes = kOv2PieceBytes);
+// The same tree over records that are OV2 POI records already: each entry
+// of `records` holds one whole record (its type byte to its last
+// terminator, L counting exactly that) as its name, with its coordinates.
+// The records are copied byte for byte, so a file is re-indexed without
+// changing a name, an ID or a third string.
+bool formatOv2RecordsIndexedInto(const QString &fileName, const PoiList &records, const ChunkSink &sink);
 
 } // namespace quillmere

@@ -25,7 +25,8 @@ constexpr CommandShape kCommands[] = {
     {"convert", "convert IN OUT", CliCommand::Convert, 2, false},
     {"missing", "missing DUMP POIFILE [--within METRES] [-o OUT]", CliCommand::Missing, 2, true},
     {"devices", "devices", CliCommand::Devices, 0, false},
-    {"send", "send IN [--device ROOT] [--map MAPNAME] [--name NAME] [--icon IMAGE|builtin:NAME] [--replace]",
+    {"send",
+     "send IN [--device ROOT] [--map MAPNAME] [--name NAME] [--icon IMAGE|builtin:NAME] [--replace] [--per-layer]",
      CliCommand::Send, 1, false},
     {"categories", "categories [--device ROOT] [--map MAPNAME]", CliCommand::Categories, 0, false},
     {"index", "index FILE.ov2 [FILE.ov2...] [--force]", CliCommand::Index, -1, false},
@@ -44,6 +45,7 @@ bool takeCommandOption(CliCommand command, const QStringList &args, qsizetype &i
         bool *value;
     } flags[] = {{CliCommand::Convert, u"--index", &a.index},
                  {CliCommand::Send, u"--replace", &a.replace},
+                 {CliCommand::Send, u"--per-layer", &a.perLayer},
                  {CliCommand::Index, u"--force", &a.force}};
     for (const auto &flag : flags) {
         if (command == flag.command && arg == QStringView(flag.name)) {
@@ -202,6 +204,9 @@ CliArguments parseCliArguments(const QStringList &args)
     const PoiFormat *indexed = a.index ? formatForWriting(a.files.at(1)) : nullptr;
     if (a.index && !(indexed && indexed->indexable))
         return usageError(tr("The option --index needs an .ov2 output file, not \"%1\".").arg(a.files.at(1)));
+    if (a.perLayer && (a.nameGiven || !a.icon.isEmpty()))
+        return usageError(tr("send --per-layer names each category after its layer and takes its icon from IN: "
+                             "--name and --icon do not go with it."));
     if (a.command == CliCommand::Index) {
         for (const QString &file : a.files) {
             const PoiFormat *format = formatForWriting(file);
@@ -261,6 +266,18 @@ Commands:
       22x22; builtin:NAME is one of the built-in icons: %1.
       Newer devices that sync only through MyDrive are not reachable as a
       drive: convert to a file and import it on the MyDrive web site.
+  send IN --per-layer [--device ROOT] [--map MAPNAME] [--replace]
+      Writes one category per layer of IN: each top-level folder of a KML
+      or KMZ file (placemarks outside the folders form one more, named
+      after the document), or the POIs of each value of a CSV column or
+      GeoJSON property category, layer, folder or group. Each category is
+      named after its layer, made safe as NAME above ("Layer 1", "Layer 2"
+      ... where nothing is left of it, " 2", " 3" ... added where two layers
+      give one name), with the icon most of its POIs use when the file holds
+      that picture (a KMZ from Google My Maps does). A file without layers
+      gives one category. Prints every path written, each .ov2 before its
+      .bmp; when any of the categories exists, nothing is written without
+      --replace.
   categories [--device ROOT] [--map MAPNAME]
       Prints one line per category on the device ROOT, or the only device
       found (the .ov2 files of the map folder, letter case ignored), sorted
@@ -302,6 +319,7 @@ Options:
   --icon IMAGE|builtin:NAME
                      send: the category's icon
   --replace          send: replace an existing category
+  --per-layer        send: one category per layer of IN
   --force            index: write what could be read of a damaged file
   -h, --help         shows this text
       --version      shows the version
@@ -331,6 +349,7 @@ Examples:
   quillmere-cli convert mydrive-backup.json favourites.ov2 --index
   quillmere-cli devices
   quillmere-cli send mydrive-backup.json --name Favourites --icon builtin:star
+  quillmere-cli send "My trip.kmz" --per-layer
   quillmere-cli categories --map Europe
   quillmere-cli index /media/$USER/GO/Europe/Speedcams.ov2
 )")

@@ -26,6 +26,8 @@ struct CliArguments {
     QString icon;
     bool nameGiven = false; // also when --name is empty, which send refuses
     bool replace = false;
+    // send: --per-layer, one category per layer of IN (not with --name or --icon)
+    bool perLayer = false;
     // convert: --index (an OV2 output only)
     bool index = false;
     // index: --force (write what could be read of a damaged file)

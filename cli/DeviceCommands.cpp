@@ -8,15 +8,19 @@
 #include "core/device/TomTomDevice.h"
 #include "core/QuillmereError.h"
 #include "core/TOptions.h"
+#include "core/formats/PoiLayers.h"
 
 #ifdef QUILLMERE_ICON_IMAGES
 #include "icon/CategoryImage.h"
+
+#include <QImage>
 #endif
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <fcntl.h>
@@ -221,8 +225,75 @@ int runDevices()
     return 0;
 }
 
+namespace {
+
+// The icon of a layer: its picture from the file made into the device's
+// bitmap, or none (a picture that cannot be read gets a note).
+QByteArray layerIcon(const LayerCategory &layer)
+{
+    if (layer.iconPicture.isEmpty())
+        return {};
+#ifdef QUILLMERE_ICON_IMAGES
+    QImage image;
+    {
+        const QuietStandardError quiet;
+        image = QImage::fromData(layer.iconPicture);
+    }
+    if (!image.isNull())
+        return categoryIconFromImage(image);
+    printCliMessage(tr("The icon \"%1\" of the layer \"%2\" is no picture that can be read; the category gets no icon.")
+                        .arg(layer.iconHref, layer.name));
+#endif
+    return {};
+}
+
+// send --per-layer: one category per layer of the file, each with its icon.
+int runSendPerLayer(const CliArguments &args)
+{
+    const TomTomDevice device = chooseDevice(args.device);
+    const QString mapFolder = chooseMap(device, args.map);
+    const QString &fileName = args.files.at(0);
+    const LoadResult in = loadForCli(fileName);
+    if (in.records.isEmpty())
+        throw QuillmereError(tr("\"%1\" holds no POIs to send.").arg(fileName));
+    const QList<LayerCategory> layers = layerCategories(in.layers, in.records.count(), categoryNameForFile(fileName));
+    if (!args.replace) {
+        QStringList existing;
+        for (const LayerCategory &layer : layers)
+            if (const QString file = existingCategory(mapFolder, layer.name); !file.isEmpty())
+                existing << file;
+        if (!existing.isEmpty())
+            throw QuillmereError(tr("Nothing was sent: these categories exist already (--replace replaces them): %1")
+                                     .arg(existing.join(u", "_qs)));
+    }
+#ifndef QUILLMERE_ICON_IMAGES
+    if (std::any_of(layers.cbegin(), layers.cend(), [](const LayerCategory &l) { return !l.iconPicture.isEmpty(); }))
+        printCliMessage(tr("This quillmere-cli is built without pictures: the categories get no icons."));
+#endif
+    for (const LayerCategory &layer : layers) {
+        PoiList list;
+        list.reserve(layer.records.size());
+        for (const quint32 i : layer.records) {
+            const PoiRef poi = in.records.at(i);
+            list.append(poi.name, poi.id, poi.lon, poi.lat);
+        }
+        const CategorySave save{mapFolder, layer.name, layerIcon(layer), args.replace, TOptions{}.NoExtEntries};
+        // Each category's paths are told once it is written, so a failure
+        // later on leaves a true account of what is on the device.
+        const CategorySaved saved = saveCategory(list, save);
+        for (const QString &leftover : saved.leftovers)
+            printCliMessage(tr("Removed \"%1\", left by an earlier save that was interrupted.").arg(leftover));
+        printText(stdout, saved.written.join(u'\n') + u'\n');
+    }
+    return 0;
+}
+
+} // namespace
+
 int runSend(const CliArguments &args)
 {
+    if (args.perLayer)
+        return runSendPerLayer(args);
     CategorySave save;
     QByteArray icon;
     try {

@@ -253,6 +253,89 @@ private slots:
         QCOMPARE(readFile(map + u"/Cafes.ov2"_qs), formatOv2Indexed(threePois(), false));
     }
 
+    // send --per-layer: one category per layer, each .ov2 before its .bmp,
+    // named after its layer and holding exactly the layer's POIs.
+    void sendPerLayer_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("categories"); // NAME:POIS, with "+icon" when a .bmp is written
+        // A My Maps export: two folders, each with its picture in the KMZ.
+        QTest::newRow("My Maps KMZ") << u"mymaps.kmz"_qs
+                                     << QStringList{u"Viewpoints:3+icon"_qs, u"Cafes:2+icon"_qs};
+        QTest::newRow("CSV category column")
+            << u"category.csv"_qs << QStringList{u"Food:2"_qs, u"Culture:2"_qs, u"Layer 1:1"_qs};
+        QTest::newRow("KML without folders") << u"no-folders.kml"_qs << QStringList{u"no-folders:2"_qs};
+    }
+    void sendPerLayer()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, categories);
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+        const QString in = QStringLiteral(QUILLMERE_TEST_DATA "/layers/") + file;
+        const CliRun r = run({u"send"_qs, in, u"--per-layer"_qs});
+        QCOMPARE(r.exitCode, 0);
+        const QString map = path(u"media/GO/Europe"_qs);
+        QString expected;
+        qsizetype total = 0;
+        for (const QString &c : categories) {
+            const QString name = c.section(u':', 0, 0);
+            const bool icon = c.endsWith(u"+icon");
+            const qsizetype pois = c.section(u':', 1).remove(u"+icon"_qs).toInt();
+            expected += map + u'/' + name + u".ov2\n"_qs;
+            if (icon)
+                expected += map + u'/' + name + u".bmp\n"_qs;
+            const LoadResult written = readOv2(readFile(map + u'/' + name + u".ov2"_qs));
+            QCOMPARE(written.records.count(), pois);
+            total += pois;
+            if (icon)
+                QCOMPARE(readFile(map + u'/' + name + u".bmp"_qs).size(), builtinIcon(u"star"_qs).size());
+        }
+        QCOMPARE(r.out, expected);
+        // Every POI of the file went into one category.
+        const CliRun list = run({u"list"_qs, in});
+        QCOMPARE(list.out.count(u'\n'), total);
+        // The same again refuses, naming every category, and writes nothing.
+        const QByteArray before = readFile(map + u'/' + categories.first().section(u':', 0, 0) + u".ov2"_qs);
+        const CliRun again = run({u"send"_qs, in, u"--per-layer"_qs});
+        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(again.out, QString());
+        for (const QString &c : categories)
+            QVERIFY2(again.err.contains(map + u'/' + c.section(u':', 0, 0) + u".ov2"_qs), qPrintable(again.err));
+        QCOMPARE(readFile(map + u'/' + categories.first().section(u':', 0, 0) + u".ov2"_qs), before);
+        QCOMPARE(run({u"send"_qs, in, u"--per-layer"_qs, u"--replace"_qs}).out, expected);
+    }
+
+    // One existing category (here only its icon) stops the whole send.
+    void sendPerLayerRefusesWhenOneExists()
+    {
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+        const QString map = path(u"media/GO/Europe"_qs);
+        QVERIFY(writeFile(map + u"/CULTURE.bmp"_qs, "the user's icon"));
+        const CliRun r =
+            run({u"send"_qs, QStringLiteral(QUILLMERE_TEST_DATA "/layers/category.csv"), u"--per-layer"_qs});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(map + u"/CULTURE.bmp"_qs), qPrintable(r.err));
+        QCOMPARE(QDir(map).entryList(QDir::Files), (QStringList{u"CULTURE.bmp"_qs, u"Europe.pna"_qs}));
+    }
+
+    void sendPerLayerUsage_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("with --name") << QStringList{u"--name"_qs, u"Trip"_qs};
+        QTest::newRow("with --icon") << QStringList{u"--icon"_qs, u"builtin:star"_qs};
+    }
+    void sendPerLayerUsage()
+    {
+        QFETCH(QStringList, options);
+        makeDevice(path(u"media/GO"_qs), {u"Europe"_qs});
+        const CliRun r = run(QStringList{u"send"_qs, QStringLiteral(QUILLMERE_TEST_DATA "/layers/mymaps.kmz"),
+                                         u"--per-layer"_qs} +
+                             options);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(u"--name and --icon do not go with it"_qs), qPrintable(r.err));
+        QCOMPARE(QDir(path(u"media/GO/Europe"_qs)).entryList(QDir::Files), QStringList{u"Europe.pna"_qs});
+    }
+
     // Saves onto a real, small file system that is full or fills up part
     // way, as a memory card does: exit 1 with one line naming the file, the
     // old files as they were, nothing of ours left.

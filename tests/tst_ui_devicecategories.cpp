@@ -395,10 +395,22 @@ private slots:
         QCOMPARE(readFile(map_ + u"/Cams.ov2"_qs), QByteArray("cams"));
     }
 
-    // Where the second rename fails, the message says which file has the
-    // new name and which the old.
+    // Where the second rename fails, the first is renamed back; where that
+    // fails too, the pair stays split. Either way the message says where
+    // each file is, and the list shows what is on the card.
+    void renameFailsHalfWay_data()
+    {
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<int>("renamed");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("the second rename, undone") << QList<int>{2} << 0 << u"Nothing on the device was changed"_qs;
+        QTest::newRow("the second rename and its undoing") << QList<int>{2, 3} << 1 << u"is now"_qs;
+    }
     void renameFailsHalfWay()
     {
+        QFETCH(QList<int>, failing);
+        QFETCH(int, renamed);
+        QFETCH(QString, says);
         QVERIFY(writeFile(map_ + u"/Cams.ov2"_qs, "cams"));
         QVERIFY(writeFile(map_ + u"/Cams.bmp"_qs, "cams icon"));
         ScriptedDialogs dialogs;
@@ -409,7 +421,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         int renames = 0;
-        setSystemCallFaultHook([&renames](SystemCall c) { return c == SystemCall::Rename && ++renames == 2 ? EIO : 0; });
+        setSystemCallFaultHook([&](SystemCall c) { return c == SystemCall::Rename && failing.contains(++renames) ? EIO : 0; });
         dialog.renameSelected();
         setSystemCallFaultHook({});
         const QStringList log = dialogs.takeLog();
@@ -418,12 +430,11 @@ private slots:
         QVERIFY2(error.startsWith(u"error: "_qs), qPrintable(error));
         const QStringList now = entries(map_);
         QCOMPARE(now.size(), 2);
-        // One of the two has the new name, and the message names both.
-        QCOMPARE(now.filter(u"Blitzer"_qs).size(), 1);
-        QCOMPARE(now.filter(u"Cams"_qs).size(), 1);
-        QVERIFY2(error.contains(now.filter(u"Blitzer"_qs).at(0)) && error.contains(now.filter(u"Cams"_qs).at(0)),
-                 qPrintable(error));
-        // The list shows what is on the card now.
+        QCOMPARE(now.filter(u"Blitzer"_qs).size(), renamed);
+        QVERIFY2(error.contains(says), qPrintable(error));
+        if (renamed > 0)
+            for (const QString &file : now)
+                QVERIFY2(error.contains(file), qPrintable(file + u": "_qs + error));
         QCOMPARE(dialog.categoryRows().size(), 1);
     }
 

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillmere {
 
 DeviceSaveDialog::DeviceSaveDialog(const PoiList &list, const QString &listFileName, Dialogs &dialogs,
@@ -94,7 +96,12 @@ void DeviceSaveDialog::offerLayers(const QList<PoiLayer> &layers, bool listChang
 {
     layers_.clear();
     listChanged_ = listChanged;
-    for (const LayerCategory &category : layerCategories(layers, list_.count(), name_->text())) {
+    layeredFile_ = std::count_if(layers.begin(), layers.end(),
+                                 [](const PoiLayer &layer) { return !layer.records.isEmpty(); }) > 1;
+    // The layers name the records as read: of a changed list, nothing.
+    const QList<LayerCategory> categories =
+        listChanged ? QList<LayerCategory>() : layerCategories(layers, list_.count(), name_->text());
+    for (const LayerCategory &category : categories) {
         // A layer's picture that Qt cannot read gives the category no icon.
         const QImage picture =
             category.iconPicture.isEmpty() ? QImage() : QImage::fromData(category.iconPicture);
@@ -113,7 +120,7 @@ void DeviceSaveDialog::offerLayers(const QList<PoiLayer> &layers, bool listChang
     retranslate();
 }
 
-bool DeviceSaveDialog::perLayerOffered() const { return layers_.size() > 1 && !listChanged_; }
+bool DeviceSaveDialog::perLayerOffered() const { return layeredFile_ && !listChanged_ && layers_.size() > 1; }
 
 QString DeviceSaveDialog::perLayerToolTip() const { return perLayer_->toolTip(); }
 
@@ -139,7 +146,7 @@ void DeviceSaveDialog::retranslate()
     if (perLayerOffered())
         perLayer_->setToolTip(tr("Each layer of the file becomes a category of its own, named after the layer "
                                  "and with the layer's icon."));
-    else if (layers_.size() > 1)
+    else if (layeredFile_ && listChanged_)
         perLayer_->setToolTip(tr("The list has changed since it was opened, so its layers no longer match it. "
                                  "Open the file again to save it as one category per layer."));
     else

@@ -99,6 +99,7 @@ private:
     const PoiList &list_;
     Dialogs &dialogs_;
     QList<LayerSave> layers_;
+    bool layeredFile_ = false; // the list's file has more than one layer with POIs
     bool listChanged_ = false;
 
     QStringList written_;

@@ -227,6 +227,50 @@ Please verify the correct directory name was given.</source>
         <source>&quot;%1&quot; holds no points: its features are lines or areas, and only points become POIs.</source>
         <translation>„%1“ enthält keine Punkte: Die Features der Datei sind Linien oder Flächen, und nur Punkte werden zu POIs.</translation>
     </message>
+    <message>
+        <source>There is no category &quot;%1&quot; in &quot;%2&quot;.</source>
+        <translation>In „%2“ gibt es keine Kategorie „%1“.</translation>
+    </message>
+    <message>
+        <source>Cannot rename &quot;%1&quot; to &quot;%2&quot;: %3</source>
+        <translation>„%1“ kann nicht in „%2“ umbenannt werden: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not renamed.</source>
+        <translation>„%1“ wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is now &quot;%2&quot;.</source>
+        <translation>„%1“ heißt jetzt „%2“.</translation>
+    </message>
+    <message>
+        <source>Cannot rename &quot;%1&quot;: &quot;%2&quot; is in the way.</source>
+        <translation>„%1“ kann nicht umbenannt werden: „%2“ steht im Weg.</translation>
+    </message>
+    <message>
+        <source>Cannot remove &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was removed.</source>
+        <translation>„%1“ wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>Unreadable bytes were skipped: %1 bytes in all, the first at byte %2; stretches skipped: %3.</source>
+        <translation>Unlesbare Bytes wurden übersprungen: %1 Bytes insgesamt, das erste bei Byte %2; übersprungene Abschnitte: %3.</translation>
+    </message>
+    <message>
+        <source>The file ends inside the record at byte %1.</source>
+        <translation>Die Datei endet mitten im Eintrag bei Byte %1.</translation>
+    </message>
+    <message>
+        <source>Reading stopped at byte %1: %2</source>
+        <translation>Das Lesen brach bei Byte %1 ab: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged and was left as it was: %2</source>
+        <translation>„%1“ ist beschädigt und blieb, wie es war: %2</translation>
+    </message>
 </context>
 <context>
     <name>TChangeName</name>

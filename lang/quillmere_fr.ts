@@ -227,6 +227,50 @@ Please verify the correct directory name was given.</source>
         <source>&quot;%1&quot; holds no points: its features are lines or areas, and only points become POIs.</source>
         <translation>«&#xa0;%1&#xa0;» ne contient aucun point&#xa0;: ses Features sont des lignes ou des surfaces, et seuls les points deviennent des POI.</translation>
     </message>
+    <message>
+        <source>There is no category &quot;%1&quot; in &quot;%2&quot;.</source>
+        <translation>Il n&apos;y a pas de catégorie «&#xa0;%1&#xa0;» dans «&#xa0;%2&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Cannot rename &quot;%1&quot; to &quot;%2&quot;: %3</source>
+        <translation>Impossible de renommer «&#xa0;%1&#xa0;» en «&#xa0;%2&#xa0;»&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not renamed.</source>
+        <translation>«&#xa0;%1&#xa0;» n&apos;a pas été renommé.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is now &quot;%2&quot;.</source>
+        <translation>«&#xa0;%1&#xa0;» s&apos;appelle maintenant «&#xa0;%2&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Cannot rename &quot;%1&quot;: &quot;%2&quot; is in the way.</source>
+        <translation>Impossible de renommer «&#xa0;%1&#xa0;»&#xa0;: «&#xa0;%2&#xa0;» est dans le chemin.</translation>
+    </message>
+    <message>
+        <source>Cannot remove &quot;%1&quot;: %2</source>
+        <translation>Impossible de supprimer «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was removed.</source>
+        <translation>«&#xa0;%1&#xa0;» a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Unreadable bytes were skipped: %1 bytes in all, the first at byte %2; stretches skipped: %3.</source>
+        <translation>Des octets illisibles ont été ignorés&#xa0;: %1&#xa0;octets en tout, le premier à l&apos;octet %2&#xa0;; passages ignorés&#xa0;: %3.</translation>
+    </message>
+    <message>
+        <source>The file ends inside the record at byte %1.</source>
+        <translation>Le fichier se termine au milieu de l&apos;enregistrement à l&apos;octet %1.</translation>
+    </message>
+    <message>
+        <source>Reading stopped at byte %1: %2</source>
+        <translation>La lecture s&apos;est arrêtée à l&apos;octet %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged and was left as it was: %2</source>
+        <translation>«&#xa0;%1&#xa0;» est endommagé et a été laissé tel quel&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>TChangeName</name>

@@ -7,6 +7,7 @@ void PoiSide::replace(LoadResult &&result)
     RowUpdate update(rows_);
     records_ = std::move(result.records);
     rows_.takeRows(std::move(result.rows));
+    layers_ = std::move(result.layers);
     present_ = true;
     loaded_ = result.usable;
 }
@@ -16,6 +17,7 @@ void PoiSide::createEmpty()
     RowUpdate update(rows_);
     rows_.clear();
     records_ = PoiList();
+    layers_.clear();
     present_ = true;
     loaded_ = true;
 }
@@ -25,6 +27,7 @@ void PoiSide::drop()
     RowUpdate update(rows_);
     rows_.clear();
     records_ = PoiList();
+    layers_.clear();
     present_ = false;
     loaded_ = false;
 }

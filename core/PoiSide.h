@@ -4,7 +4,10 @@
 #include "core/PoiList.h"
 #include "core/RowList.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace quillmere {
 
@@ -38,6 +41,13 @@ public:
 
     QString fileName;
 
+    // The layers of the file the list was read from (LoadResult::layers),
+    // by record index as read; none after createEmpty or drop. Whether the
+    // records are still those is the caller's to know.
+    const QList<PoiLayer> &layers() const { return layers_; }
+    // Hands them over (to keep with the rest of the content), leaving none.
+    QList<PoiLayer> takeLayers() { return std::exchange(layers_, {}); }
+
     // Sort mode of the rows: 0 = appearance, anything else = by name.
     int sortMode() const { return rows_.Tag; }
     void setSortMode(int mode) { rows_.Tag = mode; }
@@ -57,6 +67,7 @@ public:
 private:
     PoiList records_;
     RowList rows_;
+    QList<PoiLayer> layers_;
     bool present_ = false;
     bool loaded_ = false;
 };

@@ -228,24 +228,8 @@ Please verify the correct directory name was given.</source>
         <translation>„%1“ enthält keine Punkte: Die Features der Datei sind Linien oder Flächen, und nur Punkte werden zu POIs.</translation>
     </message>
     <message>
-        <source>Unreadable bytes were skipped: %1 bytes in all, the first at byte %2; stretches skipped: %3.</source>
-        <translation>Unlesbare Bytes wurden übersprungen: %1 Bytes insgesamt, das erste bei Byte %2; übersprungene Abschnitte: %3.</translation>
-    </message>
-    <message>
-        <source>The file ends inside the record at byte %1.</source>
-        <translation>Die Datei endet mitten im Eintrag bei Byte %1.</translation>
-    </message>
-    <message>
-        <source>Reading stopped at byte %1: %2</source>
-        <translation>Das Lesen brach bei Byte %1 ab: %2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is damaged and was left as it was: %2</source>
-        <translation>„%1“ ist beschädigt und blieb, wie es war: %2</translation>
-    </message>
-    <message>
         <source>There is no category &quot;%1&quot; in &quot;%2&quot;.</source>
-        <translation>Es gibt keine Kategorie „%1“ in „%2“.</translation>
+        <translation>In „%2“ gibt es keine Kategorie „%1“.</translation>
     </message>
     <message>
         <source>Cannot rename &quot;%1&quot; to &quot;%2&quot;: %3</source>
@@ -261,7 +245,7 @@ Please verify the correct directory name was given.</source>
     </message>
     <message>
         <source>Cannot rename &quot;%1&quot;: &quot;%2&quot; is in the way.</source>
-        <translation>„%1“ kann nicht umbenannt werden: „%2“ ist im Weg.</translation>
+        <translation>„%1“ kann nicht umbenannt werden: „%2“ steht im Weg.</translation>
     </message>
     <message>
         <source>Cannot remove &quot;%1&quot;: %2</source>
@@ -270,6 +254,22 @@ Please verify the correct directory name was given.</source>
     <message>
         <source>&quot;%1&quot; was removed.</source>
         <translation>„%1“ wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>Unreadable bytes were skipped: %1 bytes in all, the first at byte %2; stretches skipped: %3.</source>
+        <translation>Unlesbare Bytes wurden übersprungen: %1 Bytes insgesamt, das erste bei Byte %2; übersprungene Abschnitte: %3.</translation>
+    </message>
+    <message>
+        <source>The file ends inside the record at byte %1.</source>
+        <translation>Die Datei endet mitten im Eintrag bei Byte %1.</translation>
+    </message>
+    <message>
+        <source>Reading stopped at byte %1: %2</source>
+        <translation>Das Lesen brach bei Byte %1 ab: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged and was left as it was: %2</source>
+        <translation>„%1“ ist beschädigt und blieb, wie es war: %2</translation>
     </message>
 </context>
 <context>
@@ -480,12 +480,39 @@ Please verify the correct directory name was given.</source>
         <source>Edit POIs</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Categories on the device…</source>
+        <translation>Kategorien auf dem Gerät…</translation>
+    </message>
 </context>
 <context>
     <name>quillmere-cli</name>
     <message>
         <source>SOURCE_DATE_EPOCH is &quot;%1&quot;: it must be a whole number of seconds since 1970-01-01 UTC, at most 253402300799 (the end of the year 9999).</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::CategoryIconDialog</name>
+    <message>
+        <source>Icon of &quot;%1&quot;</source>
+        <translation>Symbol von „%1“</translation>
+    </message>
+    <message>
+        <source>Now:</source>
+        <translation>Jetzt:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keines</translation>
+    </message>
+    <message>
+        <source>A picture that is not a bitmap</source>
+        <translation>Ein Bild, das keine Bitmap ist</translation>
+    </message>
+    <message>
+        <source>&amp;New icon:</source>
+        <translation>&amp;Neues Symbol:</translation>
     </message>
 </context>
 <context>
@@ -516,11 +543,98 @@ Please verify the correct directory name was given.</source>
     </message>
 </context>
 <context>
-    <name>quillmere::DeviceSaveDialog</name>
+    <name>quillmere::DeviceCategoriesDialog</name>
     <message>
-        <source>Save to device</source>
-        <translation>Auf dem Gerät speichern</translation>
+        <source>Categories on the device</source>
+        <translation>Kategorien auf dem Gerät</translation>
     </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>POIs</source>
+        <translation>POIs</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Damage</source>
+        <translation>Beschädigung</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Opens the category in the POI list; Save writes it back</source>
+        <translation>Öffnet die Kategorie in der POI-Liste; Speichern schreibt sie zurück</translation>
+    </message>
+    <message>
+        <source>Re-inde&amp;x</source>
+        <translation>Neu &amp;indizieren</translation>
+    </message>
+    <message>
+        <source>Writes the file anew with the index, so the device shows it faster</source>
+        <translation>Schreibt die Datei neu mit dem Index, damit das Gerät sie schneller zeigt</translation>
+    </message>
+    <message>
+        <source>Re&amp;name...</source>
+        <translation>&amp;Umbenennen...</translation>
+    </message>
+    <message>
+        <source>Change &amp;icon...</source>
+        <translation>S&amp;ymbol ändern...</translation>
+    </message>
+    <message>
+        <source>Re&amp;move...</source>
+        <translation>&amp;Entfernen...</translation>
+    </message>
+    <message>
+        <source>indexed</source>
+        <translation>indiziert</translation>
+    </message>
+    <message>
+        <source>plain</source>
+        <translation>ohne Index</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is open in the POI list, which has changes that are not saved. Save the list (an .ov2 file on the device is saved with the index) or undo its changes first.</source>
+        <translation>„%1“ ist in der POI-Liste geöffnet, die ungespeicherte Änderungen hat. Speichern Sie zuerst die Liste (eine .ov2-Datei auf dem Gerät wird mit Index gespeichert) oder machen Sie ihre Änderungen rückgängig.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged: %2
+Re-index the POIs that can be read? What cannot be read is lost.</source>
+        <translation>„%1“ ist beschädigt: %2
+Die lesbaren POIs neu indizieren? Was nicht gelesen werden kann, geht verloren.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is indexed now; POIs: %2.</source>
+        <translation>„%1“ ist jetzt indiziert; POIs: %2.</translation>
+    </message>
+    <message>
+        <source>Records that could not be read and are gone: %1.</source>
+        <translation>Nicht lesbare Einträge, die verloren sind: %1.</translation>
+    </message>
+    <message>
+        <source>Rename category</source>
+        <translation>Kategorie umbenennen</translation>
+    </message>
+    <message>
+        <source>New name of the category &quot;%1&quot;:</source>
+        <translation>Neuer Name der Kategorie „%1“:</translation>
+    </message>
+    <message>
+        <source>Remove the category &quot;%1&quot; from the device? These files are deleted:
+%2</source>
+        <translation>Die Kategorie „%1“ vom Gerät entfernen? Diese Dateien werden gelöscht:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::DeviceChoice</name>
     <message>
         <source>&amp;Device:</source>
         <translation>&amp;Gerät:</translation>
@@ -538,6 +652,17 @@ Please verify the correct directory name was given.</source>
         <translation>Schließen Sie das Gerät per USB an und aktualisieren Sie. Neuere Geräte, die nur über MyDrive synchronisieren, erscheinen nicht als Laufwerk: Speichern Sie die Liste dann als Datei und importieren Sie sie auf der MyDrive-Website.</translation>
     </message>
     <message>
+        <source>%1 (map %2)</source>
+        <translation>%1 (Karte %2)</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::DeviceSaveDialog</name>
+    <message>
+        <source>Save to device</source>
+        <translation>Auf dem Gerät speichern</translation>
+    </message>
+    <message>
         <source>&amp;Category:</source>
         <translation>&amp;Kategorie:</translation>
     </message>
@@ -546,28 +671,8 @@ Please verify the correct directory name was given.</source>
         <translation>&amp;Symbol:</translation>
     </message>
     <message>
-        <source>None</source>
-        <translation>Keines</translation>
-    </message>
-    <message>
-        <source>&amp;Picture...</source>
-        <translation>&amp;Bild...</translation>
-    </message>
-    <message>
         <source>&amp;Save</source>
         <translation>&amp;Speichern</translation>
-    </message>
-    <message>
-        <source>%1 (map %2)</source>
-        <translation>%1 (Karte %2)</translation>
-    </message>
-    <message>
-        <source>Icon picture</source>
-        <translation>Bild für das Symbol</translation>
-    </message>
-    <message>
-        <source>Pictures|*.png;*.jpg;*.jpeg;*.svg;*.bmp|All files|*</source>
-        <translation>Bilder|*.png;*.jpg;*.jpeg;*.svg;*.bmp|Alle Dateien|*</translation>
     </message>
     <message>
         <source>The category &quot;%1&quot; exists on the device already:
@@ -588,6 +693,95 @@ Ersetzen?</translation>
 %1</source>
         <translation>Auf das Gerät geschrieben:
 %1</translation>
+    </message>
+    <message>
+        <source>One category per &amp;layer</source>
+        <translation>Eine Kategorie je &amp;Ebene</translation>
+    </message>
+    <message>
+        <source>Each layer of the file becomes a category of its own, named after the layer and with the layer&apos;s icon.</source>
+        <translation>Jede Ebene der Datei wird eine eigene Kategorie, benannt nach der Ebene und mit deren Symbol.</translation>
+    </message>
+    <message>
+        <source>The list has changed since it was opened, so its layers no longer match it. Open the file again to save it as one category per layer.</source>
+        <translation>Die Liste wurde seit dem Öffnen geändert, daher passen ihre Ebenen nicht mehr zu ihr. Öffnen Sie die Datei erneut, um sie als eine Kategorie je Ebene zu speichern.</translation>
+    </message>
+    <message>
+        <source>Only a list opened from a file with several layers (the folders of a KML or KMZ file, a &quot;category&quot; column of a CSV file) can be saved as one category per layer.</source>
+        <translation>Nur eine Liste aus einer Datei mit mehreren Ebenen (den Ordnern einer KML- oder KMZ-Datei, einer Spalte „category“ einer CSV-Datei) kann als eine Kategorie je Ebene gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>POIs</source>
+        <translation>POIs</translation>
+    </message>
+    <message>
+        <source>These categories exist on the device already:
+%1
+Replace them?</source>
+        <translation>Diese Kategorien sind auf dem Gerät schon vorhanden:
+%1
+Ersetzen?</translation>
+    </message>
+    <message>
+        <source>Written to the device before that:
+%1</source>
+        <translation>Davor auf das Gerät geschrieben:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::IconChoice</name>
+    <message>
+        <source>star</source>
+        <translation>Stern</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>Herz</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>Zuhause</translation>
+    </message>
+    <message>
+        <source>fuel</source>
+        <translation>Tankstelle</translation>
+    </message>
+    <message>
+        <source>food</source>
+        <translation>Essen</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>parking</source>
+        <translation>Parkplatz</translation>
+    </message>
+    <message>
+        <source>flag</source>
+        <translation>Flagge</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keines</translation>
+    </message>
+    <message>
+        <source>&amp;Picture...</source>
+        <translation>&amp;Bild...</translation>
+    </message>
+    <message>
+        <source>Icon picture</source>
+        <translation>Bild für das Symbol</translation>
+    </message>
+    <message>
+        <source>Pictures|*.png;*.jpg;*.jpeg;*.svg;*.bmp|All files|*</source>
+        <translation>Bilder|*.png;*.jpg;*.jpeg;*.svg;*.bmp|Alle Dateien|*</translation>
     </message>
 </context>
 <context>

@@ -228,22 +228,6 @@ Please verify the correct directory name was given.</source>
         <translation>«&#xa0;%1&#xa0;» ne contient aucun point&#xa0;: ses Features sont des lignes ou des surfaces, et seuls les points deviennent des POI.</translation>
     </message>
     <message>
-        <source>Unreadable bytes were skipped: %1 bytes in all, the first at byte %2; stretches skipped: %3.</source>
-        <translation>Des octets illisibles ont été sautés&#xa0;: %1 octets en tout, le premier à l&apos;octet %2&#xa0;; passages sautés&#xa0;: %3.</translation>
-    </message>
-    <message>
-        <source>The file ends inside the record at byte %1.</source>
-        <translation>Le fichier s&apos;arrête au milieu de l&apos;enregistrement à l&apos;octet %1.</translation>
-    </message>
-    <message>
-        <source>Reading stopped at byte %1: %2</source>
-        <translation>La lecture s&apos;est arrêtée à l&apos;octet %1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is damaged and was left as it was: %2</source>
-        <translation>«&#xa0;%1&#xa0;» est endommagé et a été laissé tel quel&#xa0;: %2</translation>
-    </message>
-    <message>
         <source>There is no category &quot;%1&quot; in &quot;%2&quot;.</source>
         <translation>Il n&apos;y a pas de catégorie «&#xa0;%1&#xa0;» dans «&#xa0;%2&#xa0;».</translation>
     </message>
@@ -257,7 +241,7 @@ Please verify the correct directory name was given.</source>
     </message>
     <message>
         <source>&quot;%1&quot; is now &quot;%2&quot;.</source>
-        <translation>«&#xa0;%1&#xa0;» s&apos;appelle désormais «&#xa0;%2&#xa0;».</translation>
+        <translation>«&#xa0;%1&#xa0;» s&apos;appelle maintenant «&#xa0;%2&#xa0;».</translation>
     </message>
     <message>
         <source>Cannot rename &quot;%1&quot;: &quot;%2&quot; is in the way.</source>
@@ -270,6 +254,22 @@ Please verify the correct directory name was given.</source>
     <message>
         <source>&quot;%1&quot; was removed.</source>
         <translation>«&#xa0;%1&#xa0;» a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Unreadable bytes were skipped: %1 bytes in all, the first at byte %2; stretches skipped: %3.</source>
+        <translation>Des octets illisibles ont été ignorés&#xa0;: %1&#xa0;octets en tout, le premier à l&apos;octet %2&#xa0;; passages ignorés&#xa0;: %3.</translation>
+    </message>
+    <message>
+        <source>The file ends inside the record at byte %1.</source>
+        <translation>Le fichier se termine au milieu de l&apos;enregistrement à l&apos;octet %1.</translation>
+    </message>
+    <message>
+        <source>Reading stopped at byte %1: %2</source>
+        <translation>La lecture s&apos;est arrêtée à l&apos;octet %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged and was left as it was: %2</source>
+        <translation>«&#xa0;%1&#xa0;» est endommagé et a été laissé tel quel&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -480,12 +480,39 @@ Please verify the correct directory name was given.</source>
         <source>Edit POIs</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Categories on the device…</source>
+        <translation>Catégories sur l&apos;appareil…</translation>
+    </message>
 </context>
 <context>
     <name>quillmere-cli</name>
     <message>
         <source>SOURCE_DATE_EPOCH is &quot;%1&quot;: it must be a whole number of seconds since 1970-01-01 UTC, at most 253402300799 (the end of the year 9999).</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::CategoryIconDialog</name>
+    <message>
+        <source>Icon of &quot;%1&quot;</source>
+        <translation>Icône de «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Now:</source>
+        <translation>Actuelle&#xa0;:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>A picture that is not a bitmap</source>
+        <translation>Une image qui n&apos;est pas un bitmap</translation>
+    </message>
+    <message>
+        <source>&amp;New icon:</source>
+        <translation>&amp;Nouvelle icône&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -516,11 +543,98 @@ Please verify the correct directory name was given.</source>
     </message>
 </context>
 <context>
-    <name>quillmere::DeviceSaveDialog</name>
+    <name>quillmere::DeviceCategoriesDialog</name>
     <message>
-        <source>Save to device</source>
-        <translation>Enregistrer sur l&apos;appareil</translation>
+        <source>Categories on the device</source>
+        <translation>Catégories sur l&apos;appareil</translation>
     </message>
+    <message>
+        <source>Category</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>POIs</source>
+        <translation>POI</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Damage</source>
+        <translation>Dommages</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Ouvrir</translation>
+    </message>
+    <message>
+        <source>Opens the category in the POI list; Save writes it back</source>
+        <translation>Ouvre la catégorie dans la liste de POI&#xa0;; l&apos;enregistrement l&apos;y réécrit</translation>
+    </message>
+    <message>
+        <source>Re-inde&amp;x</source>
+        <translation>Réin&amp;dexer</translation>
+    </message>
+    <message>
+        <source>Writes the file anew with the index, so the device shows it faster</source>
+        <translation>Réécrit le fichier avec l&apos;index, pour que l&apos;appareil l&apos;affiche plus vite</translation>
+    </message>
+    <message>
+        <source>Re&amp;name...</source>
+        <translation>Re&amp;nommer...</translation>
+    </message>
+    <message>
+        <source>Change &amp;icon...</source>
+        <translation>Changer l&apos;&amp;icône...</translation>
+    </message>
+    <message>
+        <source>Re&amp;move...</source>
+        <translation>&amp;Supprimer...</translation>
+    </message>
+    <message>
+        <source>indexed</source>
+        <translation>indexé</translation>
+    </message>
+    <message>
+        <source>plain</source>
+        <translation>sans index</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is open in the POI list, which has changes that are not saved. Save the list (an .ov2 file on the device is saved with the index) or undo its changes first.</source>
+        <translation>«&#xa0;%1&#xa0;» est ouvert dans la liste de POI, qui a des modifications non enregistrées. Enregistrez d&apos;abord la liste (un fichier .ov2 sur l&apos;appareil est enregistré avec l&apos;index) ou annulez ses modifications.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged: %2
+Re-index the POIs that can be read? What cannot be read is lost.</source>
+        <translation>«&#xa0;%1&#xa0;» est endommagé&#xa0;: %2
+Réindexer les POI lisibles&#xa0;? Ce qui ne peut pas être lu est perdu.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is indexed now; POIs: %2.</source>
+        <translation>«&#xa0;%1&#xa0;» est maintenant indexé&#xa0;; POI&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Records that could not be read and are gone: %1.</source>
+        <translation>Enregistrements illisibles, perdus&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Rename category</source>
+        <translation>Renommer la catégorie</translation>
+    </message>
+    <message>
+        <source>New name of the category &quot;%1&quot;:</source>
+        <translation>Nouveau nom de la catégorie «&#xa0;%1&#xa0;»&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Remove the category &quot;%1&quot; from the device? These files are deleted:
+%2</source>
+        <translation>Supprimer la catégorie «&#xa0;%1&#xa0;» de l&apos;appareil&#xa0;? Ces fichiers sont effacés&#xa0;:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::DeviceChoice</name>
     <message>
         <source>&amp;Device:</source>
         <translation>&amp;Appareil&#xa0;:</translation>
@@ -538,6 +652,17 @@ Please verify the correct directory name was given.</source>
         <translation>Branchez l&apos;appareil en USB puis actualisez. Les appareils récents, qui se synchronisent uniquement par MyDrive, n&apos;apparaissent pas comme un lecteur&#xa0;: enregistrez alors la liste dans un fichier et importez-la sur le site web MyDrive.</translation>
     </message>
     <message>
+        <source>%1 (map %2)</source>
+        <translation>%1 (carte %2)</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::DeviceSaveDialog</name>
+    <message>
+        <source>Save to device</source>
+        <translation>Enregistrer sur l&apos;appareil</translation>
+    </message>
+    <message>
         <source>&amp;Category:</source>
         <translation>&amp;Catégorie&#xa0;:</translation>
     </message>
@@ -546,28 +671,8 @@ Please verify the correct directory name was given.</source>
         <translation>&amp;Icône&#xa0;:</translation>
     </message>
     <message>
-        <source>None</source>
-        <translation>Aucune</translation>
-    </message>
-    <message>
-        <source>&amp;Picture...</source>
-        <translation>&amp;Image...</translation>
-    </message>
-    <message>
         <source>&amp;Save</source>
         <translation>&amp;Enregistrer</translation>
-    </message>
-    <message>
-        <source>%1 (map %2)</source>
-        <translation>%1 (carte %2)</translation>
-    </message>
-    <message>
-        <source>Icon picture</source>
-        <translation>Image de l&apos;icône</translation>
-    </message>
-    <message>
-        <source>Pictures|*.png;*.jpg;*.jpeg;*.svg;*.bmp|All files|*</source>
-        <translation>Images|*.png;*.jpg;*.jpeg;*.svg;*.bmp|Tous les fichiers|*</translation>
     </message>
     <message>
         <source>The category &quot;%1&quot; exists on the device already:
@@ -588,6 +693,95 @@ La remplacer&#xa0;?</translation>
 %1</source>
         <translation>Écrit sur l&apos;appareil&#xa0;:
 %1</translation>
+    </message>
+    <message>
+        <source>One category per &amp;layer</source>
+        <translation>Une catégorie par ca&amp;lque</translation>
+    </message>
+    <message>
+        <source>Each layer of the file becomes a category of its own, named after the layer and with the layer&apos;s icon.</source>
+        <translation>Chaque calque du fichier devient une catégorie à part, nommée d&apos;après le calque et avec son icône.</translation>
+    </message>
+    <message>
+        <source>The list has changed since it was opened, so its layers no longer match it. Open the file again to save it as one category per layer.</source>
+        <translation>La liste a changé depuis son ouverture, ses calques ne lui correspondent donc plus. Rouvrez le fichier pour l&apos;enregistrer en une catégorie par calque.</translation>
+    </message>
+    <message>
+        <source>Only a list opened from a file with several layers (the folders of a KML or KMZ file, a &quot;category&quot; column of a CSV file) can be saved as one category per layer.</source>
+        <translation>Seule une liste ouverte depuis un fichier à plusieurs calques (les dossiers d&apos;un fichier KML ou KMZ, une colonne «&#xa0;category&#xa0;» d&apos;un fichier CSV) peut être enregistrée en une catégorie par calque.</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>POIs</source>
+        <translation>POI</translation>
+    </message>
+    <message>
+        <source>These categories exist on the device already:
+%1
+Replace them?</source>
+        <translation>Ces catégories existent déjà sur l&apos;appareil&#xa0;:
+%1
+Les remplacer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Written to the device before that:
+%1</source>
+        <translation>Écrit sur l&apos;appareil auparavant&#xa0;:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::IconChoice</name>
+    <message>
+        <source>star</source>
+        <translation>étoile</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>cœur</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>maison</translation>
+    </message>
+    <message>
+        <source>fuel</source>
+        <translation>carburant</translation>
+    </message>
+    <message>
+        <source>food</source>
+        <translation>restauration</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>caméra</translation>
+    </message>
+    <message>
+        <source>parking</source>
+        <translation>parking</translation>
+    </message>
+    <message>
+        <source>flag</source>
+        <translation>drapeau</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>&amp;Picture...</source>
+        <translation>&amp;Image...</translation>
+    </message>
+    <message>
+        <source>Icon picture</source>
+        <translation>Image de l&apos;icône</translation>
+    </message>
+    <message>
+        <source>Pictures|*.png;*.jpg;*.jpeg;*.svg;*.bmp|All files|*</source>
+        <translation>Images|*.png;*.jpg;*.jpeg;*.svg;*.bmp|Tous les fichiers|*</translation>
     </message>
 </context>
 <context>

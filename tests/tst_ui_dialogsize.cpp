@@ -7,6 +7,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/CompareDistanceDialog.h"
 #include "ui/TEditPOI.h"
+#include "ui/device/CategoryIconDialog.h"
+#include "ui/device/DeviceCategoriesDialog.h"
 #include "ui/device/DeviceSaveDialog.h"
 #include "ui/map/NearbyDialog.h"
 
@@ -59,7 +61,7 @@ void makeDevice(const QString &root)
 
 // The wrapped hint and every other child fit inside the dialog: none is
 // lower than its text needs at its width, none reaches past the bottom.
-void verifyFits(const DeviceSaveDialog &dialog)
+void verifyFits(const QDialog &dialog)
 {
     QCoreApplication::processEvents(); // the resize reaches the layout
     for (const QLabel *label : dialog.findChildren<QLabel *>()) {
@@ -84,7 +86,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("dialog");
         for (const char *language : {"en", "de", "fr"})
-            for (const char *dialog : {"compare within", "find nearby", "device", "edit POI"})
+            for (const char *dialog :
+                 {"compare within", "find nearby", "device", "edit POI", "categories", "category icon"})
                 QTest::addRow("%s, %s", language, dialog) << QString::fromLatin1(language)
                                                            << QString::fromLatin1(dialog);
     }
@@ -103,6 +106,10 @@ private slots:
             shown = std::make_unique<NearbyDialog>(25);
         else if (dialog == u"device")
             shown = std::make_unique<DeviceSaveDialog>(list, u"x.ov2"_qs, dialogs);
+        else if (dialog == u"categories")
+            shown = std::make_unique<DeviceCategoriesDialog>(dialogs, DeviceCategoriesDialog::OpenList{});
+        else if (dialog == u"category icon")
+            shown = std::make_unique<CategoryIconDialog>(u"Speed cameras"_qs, QByteArray(), dialogs);
         else
             shown = std::make_unique<TEditPOI>(nullptr);
         shown->show();
@@ -146,6 +153,21 @@ private slots:
         QVERIFY(!dialog.noDeviceShown());
         verifyFits(dialog);
         QCOMPARE(dialog.height(), withDevice);
+    }
+
+    // The list of categories with no device: the hint shows whole.
+    void categoriesDialogShowsTheHintWhole_data() { deviceDialogFitsAfterRefresh_data(); }
+    void categoriesDialogShowsTheHintWhole()
+    {
+        QFETCH(QString, language);
+        const Language texts(language);
+        qputenv("QUILLMERE_DEVICE_ROOTS", QFile::encodeName(dir_.filePath(u"none"_qs)));
+        ScriptedDialogs dialogs;
+        DeviceCategoriesDialog dialog(dialogs, {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.noDeviceShown());
+        verifyFits(dialog);
     }
 };
 

@@ -211,8 +211,10 @@ void ListSession::openList(ListSide which, const QString &fileName,
         // The POI list just read is what its file holds: nothing to save.
         const bool pois = which == ListSide::Pois;
         pushStep(UndoTexts::open(fileName), std::move(before), swap, swap, pois);
-        if (pois)
+        if (pois) {
             markPoisSaved();
+            openedGeneration_.insert(listOf_[ListSide::Pois], poiGeneration_);
+        }
     };
     beginList(which);
     setFileName(which, fileName);
@@ -334,6 +336,12 @@ bool ListSession::poisModified() const
         return false;
     const auto saved = savedGeneration_.constFind(poiSide().fileName);
     return saved == savedGeneration_.constEnd() || *saved != poiGeneration_;
+}
+
+bool ListSession::poisAsOpened() const
+{
+    const auto opened = openedGeneration_.constFind(listOf_[ListSide::Pois]);
+    return poiSide().hasList() && opened != openedGeneration_.constEnd() && *opened == poiGeneration_;
 }
 
 } // namespace quillmere

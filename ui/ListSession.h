@@ -104,6 +104,10 @@ public:
     bool poisModified() const;
     // The POI list now matches the file it was saved to.
     void markPoisSaved() { savedGeneration_.insert(poiSide().fileName, poiGeneration_); }
+    // Whether the POI list holds exactly the records its file gave when it
+    // was opened (nothing changed since, or every change undone), so that
+    // the file's layers still name its records.
+    bool poisAsOpened() const;
 
 signals:
     // A side's path, counter or sort buttons may show something else.
@@ -152,6 +156,8 @@ private:
     quint64 poiGeneration_ = 0;
     quint64 nextGeneration_ = 1;
     QHash<QString, quint64> savedGeneration_;
+    // The generation each list opened from a file had then.
+    QHash<quint64, quint64> openedGeneration_;
 };
 
 } // namespace quillmere

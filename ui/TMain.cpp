@@ -7,6 +7,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/RowModel.h"
 #include "core/formats/PoiFormats.h"
+#include "ui/device/DeviceCategoriesDialog.h"
 #include "ui/device/DeviceSaveDialog.h"
 #include "ui/map/MapIntegration.h"
 #include "ui/undo/UndoTexts.h"
@@ -112,6 +113,8 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent) : QMainWindow(parent)
     // Not Ctrl+D: on X11 that deletes a character in text fields.
     mSaveToDevice->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     mSaveToDevice->setShortcutContext(Qt::WindowShortcut);
+    mDeviceCategories = mDevice->addAction(QString(), this, &TMain::mDeviceCategoriesClick);
+    mDeviceCategories->setObjectName(QStringLiteral("mDeviceCategories"));
     insertMenu(mDevice);
     retranslateDevice();
 }
@@ -122,6 +125,7 @@ void TMain::retranslateDevice()
         return;
     mDevice->setTitle(tr("&Device"));
     mSaveToDevice->setText(tr("Save to device…"));
+    mDeviceCategories->setText(tr("Categories on the device…"));
 }
 
 void TMain::mSaveToDeviceClick()
@@ -132,7 +136,31 @@ void TMain::mSaveToDeviceClick()
             dialogs_->information(this, tr("The POI list is empty."));
             return;
         }
-        DeviceSaveDialog::run(*list, poiSide().fileName, *dialogs_, this);
+        // The layers of the list's file name its records as read: they are
+        // offered only while the list is as it was opened.
+        DeviceSaveDialog::run(*list, poiSide().fileName, *dialogs_, this, poiSide().layers(),
+                              !session_.poisAsOpened());
+    });
+}
+
+void TMain::mDeviceCategoriesClick()
+{
+    guarded([this] {
+        DeviceCategoriesDialog dialog(*dialogs_, {poiSide().fileName, poisModified()}, this);
+        // The POI list read from a category that is renamed now belongs to
+        // the new name: Save writes there, and an unchanged list stays saved.
+        connect(&dialog, &DeviceCategoriesDialog::renamed, this, [this](const QString &from, const QString &to) {
+            if (poiSide().fileName != from)
+                return;
+            const bool modified = poisModified();
+            session_.setFileName(ListSide::Pois, to);
+            if (!modified)
+                session_.markPoisSaved();
+        });
+        dialogs_->execDialog(dialog);
+        activateWindow();
+        if (!dialog.toOpen().isEmpty())
+            openFile(poiSide(), dialog.toOpen());
     });
 }
 

@@ -90,9 +90,12 @@ public:
     QAction *mRedo;
     QMenu *mAbout;
     // Device: "Save to device…" writes the POI list onto a TomTom device as
-    // a category with its icon.
+    // a category with its icon (or one per layer of its file); "Categories
+    // on the device…" lists them to open, re-index, rename, give another
+    // icon or remove.
     QMenu *mDevice = nullptr;
     QAction *mSaveToDevice = nullptr;
+    QAction *mDeviceCategories = nullptr;
     QAction *mInfo;
     QAction *mHelp;
     QAction *mNewVersion;
@@ -197,6 +200,7 @@ public slots:
     void mHelpClick();
     void mNewVersionClick();
     void mSaveToDeviceClick();
+    void mDeviceCategoriesClick();
 
 signals:
     void infoRequested();

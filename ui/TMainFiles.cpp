@@ -7,6 +7,7 @@
 #include "ui/TMain.h"
 
 #include "core/ListCommands.h"
+#include "core/device/TomTomDevice.h"
 #include "core/formats/PoiFormats.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDrop.h"
@@ -55,6 +56,22 @@ FileDialogSetup poiSaveSpec(const QString &preset)
     return {QStringLiteral("Please select a filename to save the POIs"),
             QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx") + moreSaveFilters(),
             QStringLiteral("ov2"), {}, preset};
+}
+
+// Whether `fileName` stands in a map folder of a TomTom device, where its
+// categories are: a device reads an indexed .ov2 faster, and every reader
+// steps over the index.
+bool inDeviceMapFolder(const QString &fileName)
+{
+    const QFileInfo folder(QFileInfo(fileName).absolutePath());
+    const std::optional<TomTomDevice> device = deviceAt(folder.absolutePath());
+    if (!device)
+        return false;
+    const QString canonical = folder.canonicalFilePath();
+    for (const QString &map : device->mapFolders)
+        if (QFileInfo(map).canonicalFilePath() == canonical)
+            return true;
+    return false;
 }
 
 // What each side's Open shows, and the question (a key of the language
@@ -187,7 +204,8 @@ void TMain::bSaveClick()
         {
             BusyCursor busy;
             LongWork work(*workProgress_, tr("Saving…"));
-            saveList(*format, chosen, *POIs(), &poiRows(), Options);
+            saveList(*format, chosen, *POIs(), &poiRows(), Options,
+                     format->indexable && inDeviceMapFolder(chosen));
         }
         session_.markPoisSaved();
         rememberFile(poiSide(), chosen);

@@ -7,16 +7,20 @@
 #include "app/Shell.h"
 #include "app/TSplash.h"
 #include "core/PoiBounds.h"
+#include "core/device/CategoryIcon.h"
+#include "core/formats/Ov2File.h"
 #include "core/formats/PoiFormats.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/SidePanel.h"
 #include "ui/TMain.h"
+#include "ui/device/DeviceCategoriesDialog.h"
 #include "ui/map/MapIntegration.h"
 #include "ui/map/MapWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -150,6 +154,52 @@ bool writeDevice(const QString &folder, const QString &ov2)
 
 void settle() { QTest::qWait(400); }
 
+// A device as a user's desktop mounts it, with the categories of someone
+// who has used it for a while: their own, a downloaded speed-camera file
+// (large and plain), and an old import that was cut off. Where /media/me
+// cannot be made, a temporary folder stands in. The device's folder, and
+// `madeMedia` set when the folder of the mounts was made here.
+QString makeDevice(bool &madeMedia)
+{
+    QString media = QStringLiteral("/media/me");
+    madeMedia = !QDir(media).exists();
+    if (!QDir().mkpath(media)) {
+        media = QDir::tempPath() + QStringLiteral("/media");
+        madeMedia = !QDir(media).exists();
+        QDir().mkpath(media);
+    }
+    qputenv("QUILLMERE_DEVICE_ROOTS", QFile::encodeName(media));
+    const QString root = media + QStringLiteral("/GO 520");
+    const QString map = root + QStringLiteral("/Europe");
+    QDir().mkpath(map);
+    const auto write = [](const QString &path, const QByteArray &data) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    PoiList favourites;
+    for (const Place &p : kDevice)
+        favourites.append(QString::fromUtf8(p.name).toLatin1(), p.id, qRound(p.lon * 1e5), qRound(p.lat * 1e5));
+    PoiList cameras;
+    for (int i = 0; i < 2400; ++i)
+        cameras.append(QByteArray("Blitzer ") + QByteArray::number(i + 1), {}, 600000 + (i * 7919) % 900000,
+                       4750000 + (i * 6007) % 700000);
+    PoiList cafes;
+    for (int i : {1, 10, 21})
+        cafes.append(QString::fromUtf8(kFavourites[i].name).toLatin1(), {}, qRound(kFavourites[i].lon * 1e5), qRound(kFavourites[i].lat * 1e5));
+    // Bytes that start no record, where another tool's write went wrong.
+    QByteArray old = formatOv2(favourites, poiBounds(favourites), false);
+    old.insert(21, QByteArray("\x07\x07\x07\x07", 4)); // after the skipper record
+    const bool ok = write(root + QStringLiteral("/ttgo.bif"), "CurrentMap=Europe\n") &&
+                    write(map + QStringLiteral("/Favourites.ov2"), formatOv2Indexed(favourites, false)) &&
+                    write(map + QStringLiteral("/Favourites.bmp"), builtinIcon(QStringLiteral("star"))) &&
+                    write(map + QStringLiteral("/Speed cameras.ov2"), formatOv2(cameras, poiBounds(cameras), false)) &&
+                    write(map + QStringLiteral("/Speed cameras.bmp"), builtinIcon(QStringLiteral("camera"))) &&
+                    write(map + QStringLiteral("/Cafes.ov2"), formatOv2Indexed(cafes, false)) &&
+                    write(map + QStringLiteral("/Cafes.bmp"), builtinIcon(QStringLiteral("food"))) &&
+                    write(map + QStringLiteral("/Old import.ov2"), old);
+    return ok ? root : QString();
+}
+
 // `base` with the windows that lie over it (a menu, a dialog) painted where
 // the screen shows them.
 QImage picture(QWidget &base, std::initializer_list<QWidget *> over = {})
@@ -266,6 +316,23 @@ int main(int argc, char *argv[])
     settle();
     ok &= save(picture(main, {main.mEdit}), out, QStringLiteral("screenshot-edit-menu") + suffix);
     main.mEdit->close();
+
+    // "Categories on the device…" over a device, the speed cameras chosen.
+    bool madeMedia = false;
+    const QString deviceRoot = makeDevice(madeMedia);
+    ok &= !deviceRoot.isEmpty();
+    dialogs.answerDialog([&](QDialog &d) {
+        auto &categories = static_cast<DeviceCategoriesDialog &>(d);
+        categories.show();
+        categories.select(QStringLiteral("Speed cameras"));
+        settle();
+        ok &= save(picture(categories), out, QStringLiteral("screenshot-device-categories-") + lang);
+        return int(QDialog::Rejected);
+    });
+    main.mDeviceCategoriesClick();
+    QDir(deviceRoot).removeRecursively();
+    if (madeMedia)
+        QDir().rmdir(QFileInfo(deviceRoot).absolutePath());
 
     if (dialogs.unanswered != 0 || !dialogs.log.filter(QStringLiteral("error")).isEmpty()) {
         std::fprintf(stderr, "unexpected dialogs: %s\n", qPrintable(dialogs.log.join(u'\n')));

@@ -7,101 +7,83 @@
 #include "core/TOptions.h"
 #include "icon/CategoryImage.h"
 #include "ui/Dialogs.h"
+#include "ui/device/DeviceChoice.h"
+#include "ui/device/IconChoice.h"
 #include "ui/widgets/WholeTitle.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QLayout>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace quillmere {
 
-namespace {
-
-// A device bitmap as a picture for the list: magenta shown as transparent.
-QIcon iconPicture(const QByteArray &bmp)
-{
-    QImage image = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == 0xFF00FF)
-                line[x] = 0;
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
-
-constexpr int kNoIcon = 0; // row of "None"; the built-in icons follow
-
-} // namespace
-
 DeviceSaveDialog::DeviceSaveDialog(const PoiList &list, const QString &listFileName, Dialogs &dialogs,
                                    QWidget *parent)
-    : QDialog(parent), list_(list), dialogs_(dialogs), deviceLabel_(new QLabel(this)),
-      devicesBox_(new QComboBox(this)), refreshButton_(new QPushButton(this)), noDevice_(new QLabel(this)),
+    : QDialog(parent), list_(list), dialogs_(dialogs), devices_(new DeviceChoice(*this)),
       nameLabel_(new QLabel(this)), name_(new QLineEdit(categoryNameForFile(listFileName), this)),
-      iconLabel_(new QLabel(this)), icons_(new QComboBox(this)), pictureButton_(new QPushButton(this)),
-      buttons_(new QDialogButtonBox(QDialogButtonBox::Cancel, this)), saveButton_(nullptr)
+      iconLabel_(new QLabel(this)), icons_(new IconChoice(dialogs, *this)), perLayer_(new QCheckBox(this)),
+      layerView_(new QTreeWidget(this)), buttons_(new QDialogButtonBox(QDialogButtonBox::Cancel, this)),
+      saveButton_(nullptr)
 {
     setObjectName(u"DeviceSaveDialog"_qs);
     saveButton_ = buttons_->addButton(QString(), QDialogButtonBox::AcceptRole);
     saveButton_->setDefault(true);
-    noDevice_->setWordWrap(true);
-    devicesBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    icons_->setIconSize(QSize(kCategoryIconSize, kCategoryIconSize));
-    deviceLabel_->setBuddy(devicesBox_);
     nameLabel_->setBuddy(name_);
-    iconLabel_->setBuddy(icons_);
-
-    icons_->addItem(QString());
-    for (const QString &name : builtinIconNames())
-        icons_->addItem(iconPicture(builtinIcon(name)), name);
+    iconLabel_->setBuddy(icons_->box());
+    perLayer_->setObjectName(u"perLayer"_qs);
+    layerView_->setObjectName(u"layerView"_qs);
+    layerView_->setRootIsDecorated(false);
+    layerView_->setColumnCount(2);
+    layerView_->setIconSize(QSize(kCategoryIconSize, kCategoryIconSize));
+    layerView_->setSelectionMode(QAbstractItemView::NoSelection);
+    layerView_->header()->setStretchLastSection(false);
+    layerView_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    layerView_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    layerView_->hide();
 
     auto *grid = new QGridLayout;
-    grid->addWidget(deviceLabel_, 0, 0);
-    auto *deviceRow = new QHBoxLayout;
-    deviceRow->addWidget(devicesBox_, 1);
-    deviceRow->addWidget(refreshButton_);
-    grid->addLayout(deviceRow, 0, 1);
-    grid->addWidget(noDevice_, 1, 1);
+    devices_->place(*grid, 0);
     grid->addWidget(nameLabel_, 2, 0);
     grid->addWidget(name_, 2, 1);
     grid->addWidget(iconLabel_, 3, 0);
-    auto *iconRow = new QHBoxLayout;
-    iconRow->addWidget(icons_, 1);
-    iconRow->addWidget(pictureButton_);
-    grid->addLayout(iconRow, 3, 1);
+    grid->addLayout(icons_->row(), 3, 1);
+    grid->addWidget(perLayer_, 4, 1);
+    grid->addWidget(layerView_, 5, 0, 1, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();
     layout->addWidget(buttons_);
 
-    connect(refreshButton_, &QPushButton::clicked, this, &DeviceSaveDialog::refresh);
-    connect(pictureButton_, &QPushButton::clicked, this, &DeviceSaveDialog::choosePicture);
+    connect(devices_, &DeviceChoice::changed, this, &DeviceSaveDialog::devicesChanged);
+    connect(perLayer_, &QCheckBox::toggled, this, &DeviceSaveDialog::perLayerChanged);
     connect(saveButton_, &QPushButton::clicked, this, &DeviceSaveDialog::save);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     setMinimumWidth(460);
     keepTitleWhole(*this);
+    offerLayers({}, false);
     retranslate();
     refresh();
 }
 
 QStringList DeviceSaveDialog::run(const PoiList &list, const QString &listFileName, Dialogs &dialogs,
-                                  QWidget *parent)
+                                  QWidget *parent, const QList<PoiLayer> &layers, bool listChanged)
 {
     DeviceSaveDialog dialog(list, listFileName, dialogs, parent);
+    dialog.offerLayers(layers, listChanged);
     dialogs.execDialog(dialog);
     // A message box over the dialog, closed just before the dialog, can
     // leave the focus with no window: the main window takes it back.
@@ -110,21 +92,69 @@ QStringList DeviceSaveDialog::run(const PoiList &list, const QString &listFileNa
     return dialog.written();
 }
 
+void DeviceSaveDialog::offerLayers(const QList<PoiLayer> &layers, bool listChanged)
+{
+    layers_.clear();
+    listChanged_ = listChanged;
+    layeredFile_ = std::count_if(layers.begin(), layers.end(),
+                                 [](const PoiLayer &layer) { return !layer.records.isEmpty(); }) > 1;
+    // The layers name the records as read: of a changed list, nothing.
+    const QList<LayerCategory> categories =
+        listChanged ? QList<LayerCategory>() : layerCategories(layers, list_.count(), name_->text());
+    for (const LayerCategory &category : categories) {
+        // A layer's picture that Qt cannot read gives the category no icon.
+        const QImage picture =
+            category.iconPicture.isEmpty() ? QImage() : QImage::fromData(category.iconPicture);
+        layers_.append(LayerSave{category.name, category.records,
+                                 picture.isNull() ? QByteArray() : categoryIconFromImage(picture)});
+    }
+    layerView_->clear();
+    for (const LayerSave &layer : std::as_const(layers_)) {
+        auto *row = new QTreeWidgetItem(layerView_, {layer.name, QString::number(layer.records.size())});
+        row->setIcon(0, categoryIconOrBlank(layer.icon));
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (!perLayerOffered())
+        perLayer_->setChecked(false);
+    perLayer_->setEnabled(perLayerOffered());
+    retranslate();
+}
+
+bool DeviceSaveDialog::perLayerOffered() const { return layeredFile_ && !listChanged_ && layers_.size() > 1; }
+
+QString DeviceSaveDialog::perLayerToolTip() const { return perLayer_->toolTip(); }
+
+void DeviceSaveDialog::setPerLayer(bool on) { perLayer_->setChecked(on && perLayerOffered()); }
+
+QStringList DeviceSaveDialog::layerRows() const
+{
+    QStringList out;
+    for (const LayerSave &layer : layers_)
+        out << layer.name + u'\t' + QString::number(layer.records.size()) + u'\t' +
+                   (layer.icon.isEmpty() ? u"-"_qs : u"icon"_qs);
+    return out;
+}
+
 void DeviceSaveDialog::retranslate()
 {
     setWindowTitle(tr("Save to device"));
-    deviceLabel_->setText(tr("&Device:"));
-    refreshButton_->setText(tr("&Refresh"));
-    noDevice_->setText(tr("No device found") + u"\n"_qs +
-                       tr("Connect the device by USB and refresh. Newer devices that sync only through MyDrive "
-                          "do not appear as a drive: save the list as a file and import it on the MyDrive web "
-                          "site instead."));
+    devices_->retranslate();
     nameLabel_->setText(tr("&Category:"));
     iconLabel_->setText(tr("&Icon:"));
-    icons_->setItemText(kNoIcon, tr("None"));
-    pictureButton_->setText(tr("&Picture..."));
+    icons_->retranslate();
+    perLayer_->setText(tr("One category per &layer"));
+    if (perLayerOffered())
+        perLayer_->setToolTip(tr("Each layer of the file becomes a category of its own, named after the layer "
+                                 "and with the layer's icon."));
+    else if (layeredFile_ && listChanged_)
+        perLayer_->setToolTip(tr("The list has changed since it was opened, so its layers no longer match it. "
+                                 "Open the file again to save it as one category per layer."));
+    else
+        perLayer_->setToolTip(tr("Only a list opened from a file with several layers (the folders of a KML or "
+                                 "KMZ file, a \"category\" column of a CSV file) can be saved as one category per "
+                                 "layer."));
+    layerView_->setHeaderLabels({tr("Category"), tr("POIs")});
     saveButton_->setText(tr("&Save"));
-    fillDevices();
 }
 
 void DeviceSaveDialog::changeEvent(QEvent *event)
@@ -134,124 +164,50 @@ void DeviceSaveDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
-void DeviceSaveDialog::refresh()
+void DeviceSaveDialog::refresh() { devices_->refresh(); }
+
+void DeviceSaveDialog::devicesChanged()
 {
-    devices_ = findDevices();
-    fillDevices();
+    saveButton_->setEnabled(devices_->count() > 0);
+    fitToContents(*this, devices_->noDeviceHint());
 }
 
-void DeviceSaveDialog::fillDevices()
+void DeviceSaveDialog::perLayerChanged()
 {
-    const int kept = devicesBox_->currentIndex();
-    devicesBox_->clear();
-    for (const TomTomDevice &device : devices_)
-        for (const QString &map : device.mapFolders)
-            devicesBox_->addItem(tr("%1 (map %2)").arg(QDir::toNativeSeparators(device.root),
-                                                       QFileInfo(map).fileName()),
-                                 map);
-    if (kept >= 0 && kept < devicesBox_->count())
-        devicesBox_->setCurrentIndex(kept);
-    const bool none = devicesBox_->count() == 0;
-    devicesBox_->setEnabled(!none);
-    noDevice_->setVisible(none);
-    saveButton_->setEnabled(!none);
-    fitContents();
+    const bool on = perLayer_->isChecked();
+    name_->setEnabled(!on);
+    icons_->setEnabled(!on);
+    layerView_->setVisible(on);
+    fitToContents(*this, devices_->noDeviceHint());
 }
 
-void DeviceSaveDialog::fitContents()
-{
-    // The hint about newer devices wraps: its height depends on the width
-    // its column gets, which the grid foresees only roughly (a few pixels
-    // decide whether the German text takes four lines or five). So the
-    // dialog is laid out, the hint told the height it then needs, and the
-    // dialog given the height that all of it needs: the hint is never cut,
-    // and no gap stays where it was. Showing the dialog fits it the first
-    // time.
-    if (!isVisible())
-        return;
-    QLayout *box = layout();
-    const auto fit = [&] {
-        box->activate();
-        const int width = std::max(this->width(), minimumWidth());
-        const int height =
-            box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalSizeHint().height();
-        setMinimumHeight(height);
-        resize(width, height);
-        box->setGeometry(rect());
-    };
-    noDevice_->setMinimumHeight(0);
-    fit();
-    if (!noDevice_->isHidden()) {
-        const int needed = noDevice_->heightForWidth(noDevice_->width());
-        if (needed > noDevice_->height()) {
-            noDevice_->setMinimumHeight(needed);
-            fit();
-        }
-    }
-}
+int DeviceSaveDialog::deviceCount() const { return devices_->count(); }
 
-int DeviceSaveDialog::deviceCount() const { return devicesBox_->count(); }
-
-bool DeviceSaveDialog::noDeviceShown() const { return !noDevice_->isHidden(); }
+bool DeviceSaveDialog::noDeviceShown() const { return devices_->noDeviceShown(); }
 
 QString DeviceSaveDialog::categoryName() const { return name_->text(); }
 
 void DeviceSaveDialog::setCategoryName(const QString &name) { name_->setText(name); }
 
-QStringList DeviceSaveDialog::iconChoices() const
-{
-    QStringList out;
-    for (int i = 0; i < icons_->count(); ++i)
-        out << icons_->itemText(i);
-    return out;
-}
+QStringList DeviceSaveDialog::iconChoices() const { return icons_->choices(); }
 
-bool DeviceSaveDialog::selectIcon(const QString &choice)
-{
-    const int at = icons_->findText(choice);
-    if (at >= 0)
-        icons_->setCurrentIndex(at);
-    return at >= 0;
-}
+bool DeviceSaveDialog::selectIcon(const QString &choice) { return icons_->select(choice); }
 
-void DeviceSaveDialog::choosePicture()
-{
-    const QString file = dialogs_.openFile(
-        this, {tr("Icon picture"), tr("Pictures|*.png;*.jpg;*.jpeg;*.svg;*.bmp|All files|*"), {}, {}, picture_});
-    if (file.isEmpty())
-        return;
-    QByteArray bmp;
-    try {
-        bmp = categoryIconFromFile(file);
-    } catch (const QuillmereError &e) {
-        dialogs_.error(this, e.message());
-        return;
-    }
-    picture_ = file;
-    // One row for the chosen picture, after the built-in ones.
-    const int row = 1 + int(builtinIconNames().size());
-    if (icons_->count() <= row)
-        icons_->addItem(QString());
-    icons_->setItemIcon(row, iconPicture(bmp));
-    icons_->setItemText(row, QFileInfo(file).fileName());
-    icons_->setCurrentIndex(row);
-}
-
-QByteArray DeviceSaveDialog::chosenIcon()
-{
-    const int row = icons_->currentIndex();
-    if (row <= kNoIcon)
-        return {};
-    if (row <= builtinIconNames().size())
-        return builtinIcon(builtinIconNames().at(row - 1));
-    return categoryIconFromFile(picture_);
-}
+void DeviceSaveDialog::choosePicture() { icons_->choosePicture(); }
 
 void DeviceSaveDialog::save()
 {
-    const QString mapFolder = devicesBox_->currentData().toString();
+    const QString mapFolder = devices_->mapFolder();
     if (mapFolder.isEmpty())
         return;
+    if (perLayer_->isChecked())
+        savePerLayer(mapFolder);
+    else
+        saveOne(mapFolder);
+}
+
+void DeviceSaveDialog::saveOne(const QString &mapFolder)
+{
     CategorySave what;
     what.mapFolder = mapFolder;
     what.name = name_->text();
@@ -268,7 +224,7 @@ void DeviceSaveDialog::save()
         what.replace = true;
     }
     try {
-        what.icon = chosenIcon();
+        what.icon = icons_->chosen();
         const CategorySaved saved = saveCategory(list_, what);
         written_ = saved.written;
         leftovers_ = saved.leftovers;
@@ -276,15 +232,56 @@ void DeviceSaveDialog::save()
         dialogs_.error(this, e.message());
         return;
     }
-    const auto shown = [](const QStringList &paths) {
-        QStringList native;
-        for (const QString &path : paths)
-            native << QDir::toNativeSeparators(path);
-        return native.join(u'\n');
-    };
-    QString text = tr("Written to the device:\n%1").arg(shown(written_));
+    tellWritten();
+}
+
+void DeviceSaveDialog::savePerLayer(const QString &mapFolder)
+{
+    QStringList existing;
+    for (const LayerSave &layer : std::as_const(layers_))
+        if (const QString found = existingCategory(mapFolder, layer.name); !found.isEmpty())
+            existing << found;
+    if (!existing.isEmpty() &&
+        !dialogs_.question(this, tr("These categories exist on the device already:\n%1\nReplace them?")
+                                     .arg(nativePathLines(existing))))
+        return;
+    written_.clear();
+    leftovers_.clear();
+    for (const LayerSave &layer : std::as_const(layers_)) {
+        PoiList part;
+        part.reserve(layer.records.size());
+        for (const quint32 record : layer.records) {
+            const PoiRef poi = list_.at(record);
+            part.append(poi.name, poi.id, poi.lon, poi.lat);
+        }
+        CategorySave what;
+        what.mapFolder = mapFolder;
+        what.name = layer.name;
+        what.icon = layer.icon;
+        what.replace = !existing.isEmpty();
+        what.noExtEntries = TOptions{}.NoExtEntries;
+        try {
+            const CategorySaved saved = saveCategory(part, what);
+            written_ += saved.written;
+            leftovers_ += saved.leftovers;
+        } catch (const QuillmereError &e) {
+            // What the layers before this one put onto the device stays.
+            QString text = e.message();
+            if (!written_.isEmpty())
+                text += u"\n\n"_qs + tr("Written to the device before that:\n%1").arg(nativePathLines(written_));
+            dialogs_.error(this, text);
+            return;
+        }
+    }
+    tellWritten();
+}
+
+void DeviceSaveDialog::tellWritten()
+{
+    QString text = tr("Written to the device:\n%1").arg(nativePathLines(written_));
     if (!leftovers_.isEmpty())
-        text += u"\n\n"_qs + tr("Removed, left by an earlier save that was interrupted:\n%1").arg(shown(leftovers_));
+        text += u"\n\n"_qs +
+                tr("Removed, left by an earlier save that was interrupted:\n%1").arg(nativePathLines(leftovers_));
     dialogs_.information(this, text);
     accept();
 }

@@ -82,6 +82,9 @@ void KeptRecords::insertBack(PoiSide &side) const
         }
     }
     merged.usable = side.isLoaded();
+    // The layers of the list's file stay with the list: with the records
+    // back, they name the records as read once more.
+    merged.layers = side.takeLayers();
     side.replace(std::move(merged));
 }
 

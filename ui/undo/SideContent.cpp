@@ -10,6 +10,7 @@ void SideContent::swapWith(PoiSide &side)
     LoadResult was;
     was.records = std::move(side.records());
     was.rows.takeRows(std::move(side.rows()));
+    was.layers = side.takeLayers();
     was.usable = side.isLoaded();
     const bool wasPresent = side.hasList();
     if (present_)

@@ -4,7 +4,7 @@
 
 namespace quillmere {
 
-// The whole content of a side (records, rows, whether there is a list and
+// The whole content of a side (records, rows, layers, whether there is a list and
 // whether it is "loaded"), moved out of the side, not copied. An undo step
 // of an open or a clear keeps the list it replaced in one: that list is gone
 // from the window otherwise.

@@ -26,6 +26,12 @@ using testsupport::ov2bytes::poiRecords;
 namespace {
 
 const QString kCli = QStringLiteral(QUILLMERE_BIN_DIR "/quillmere-cli");
+// Whether this build's CLI decodes pictures (not without the window).
+#ifdef QUILLMERE_ICON_IMAGES
+constexpr bool kPictures = true;
+#else
+constexpr bool kPictures = false;
+#endif
 
 struct CliRun {
     int exitCode = -1;
@@ -279,7 +285,7 @@ private slots:
         qsizetype total = 0;
         for (const QString &c : categories) {
             const QString name = c.section(u':', 0, 0);
-            const bool icon = c.endsWith(u"+icon");
+            const bool icon = kPictures && c.endsWith(u"+icon");
             const qsizetype pois = c.section(u':', 1).remove(u"+icon"_qs).toInt();
             expected += map + u'/' + name + u".ov2\n"_qs;
             if (icon)
@@ -291,6 +297,8 @@ private slots:
                 QCOMPARE(readFile(map + u'/' + name + u".bmp"_qs).size(), builtinIcon(u"star"_qs).size());
         }
         QCOMPARE(r.out, expected);
+        // Without pictures the icons are left out, and that is said once.
+        QCOMPARE(r.err.count(u"built without pictures"_qs), qsizetype(!kPictures && categories.first().endsWith(u"+icon")));
         // Every POI of the file went into one category.
         const CliRun list = run({u"list"_qs, in});
         QCOMPARE(list.out.count(u'\n'), total);
